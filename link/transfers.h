@@ -1,0 +1,57 @@
+#pragma once
+// The transfers between the clone image and the receiver. They run on the caller's
+// thread (the exchanges wait in a local event loop), report through an observer and
+// return true when every step succeeded. Only one transfer may run at a time
+// (SerialLink::isBusy()).
+//
+// CONTRACT between the link and the programs; the link owns this file. Adding
+// observer methods with empty default bodies is fine; changing names is not.
+
+#include "model/cloneimage.h"
+#include <QString>
+
+namespace tqm4 {
+
+class SerialLink;
+
+class TransferObserver {
+public:
+    virtual ~TransferObserver() = default;
+    // A failed step: "COM Port Error" or "Communication Error"; detail may say more
+    // (a permission problem, a busy port). Shown once per failed transfer.
+    virtual void transferError(const QString &message, const QString &detail) = 0;
+    // Progress of the channel loop: value 0..maximum (maximum may be 0).
+    virtual void progressStarted(int maximum) { Q_UNUSED(maximum); }
+    virtual void progressChanged(int value) { Q_UNUSED(value); }
+    virtual void progressFinished() {}
+    // The memory buttons (Read/Write) or the bank buttons (Read Bank/Write Bank) or
+    // the settings buttons are busy (disabled) or idle again.
+    enum class Buttons { Memory, Bank, Settings };
+    virtual void buttonsBusy(Buttons which, bool busy) { Q_UNUSED(which); Q_UNUSED(busy); }
+    // The image changed: the bank page should show sizes / links again, the memory grid
+    // rebuild its rows, the channels be redrawn, the settings page and VFO grid follow.
+    virtual void bankSizesChanged() {}
+    virtual void linksChanged() {}
+    virtual void rowsChanged() {}
+    virtual void channelsChanged() {}
+    virtual void settingsChanged() {}
+};
+
+// Memory read of the view image.BankSelection (flags, bank table, links, then the slots).
+bool MemoryRead(CloneImage &image, SerialLink &link, TransferObserver &observer);
+// Read Bank: bank table and link block only.
+bool ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer);
+// Memory write of the view image.BankSelection.
+bool MemoryWrite(CloneImage &image, SerialLink &link, TransferObserver &observer);
+// Write Bank: bank table and link block only.
+bool WriteBankTransfer(CloneImage &image, SerialLink &link, TransferObserver &observer);
+// Settings read: both settings blocks and the 14 VFO records.
+bool SettingsRead(CloneImage &image, SerialLink &link, TransferObserver &observer);
+// Settings write: both blocks, the VFO records and the preset commands of the model.
+bool SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observer);
+// The "ALL" entries: settings half then the memory half of the view "All"
+// (a failed settings half does not stop the memory half).
+bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer);
+bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer);
+
+} // namespace tqm4

@@ -1,0 +1,18 @@
+#pragma once
+// Factory defaults of the VFO bands and the preset command lists.
+
+#include "model/cloneimage.h"
+#include <QStringList>
+
+namespace tqm4 {
+
+// Writes the factory defaults of all 14 bands for the model in image.Settings.model.
+// Leaves notes, Modified and the grids alone.
+void SetVFODefaults(CloneImage &image);
+
+// Preset group of a model: 0 -> 0, 1 -> 1, any other -> 2.
+int PresetGroup(int model);
+// The ready-made write commands of a group (68, 65 or 74), without the CR.
+const QStringList &PresetCommands(int group);
+
+} // namespace tqm4
