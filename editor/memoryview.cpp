@@ -20,8 +20,9 @@ QString ViewName(int view)
 int BankStart(const CloneImage &image, int bank)
 {
     int start = 0;
+    // A negative size counts as an empty bank.
     for (int i = 0; i < bank && i < BankCount; ++i)
-        start += image.BankSizes[i];
+        start += std::max<int>(image.BankSizes[i], 0);
     return std::clamp(start, 0, MemoryChannelCount);
 }
 

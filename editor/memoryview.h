@@ -19,7 +19,8 @@ QString ViewName(int view);
 // Slots of a view. A bank's range is clamped to the 1000 memory channels, so bank
 // sizes that are negative or run past 1000 never reach other slots.
 SlotRange ViewRange(const CloneImage &image, int view);
-// First slot of bank b: sum of BankSizes items 0..b-1 (clamped to 0..1000).
+// First slot of bank b: sum of BankSizes items 0..b-1, negative sizes counting as 0,
+// clamped to 0..1000.
 int BankStart(const CloneImage &image, int bank);
 // Row labels of a view, rows 1 onwards.
 QStringList RowLabels(const CloneImage &image, int view);

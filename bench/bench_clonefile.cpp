@@ -1,0 +1,47 @@
+// Open plus save of a full clone file (budget: 20 ms).
+
+#include "files/clonefile.h"
+#include "model/codecs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+using namespace tqm4;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    CloneImage image = StartupImage();
+    for (int s = 0; s < SlotCount; ++s) {
+        image.MemValue[s][FieldFrequency] = 100.0 + s * 0.0125;
+        image.MemValue[s][FieldStep] = s % 19;
+        DecodeChannelRecord(image, QStringLiteral("\r\n") + EncodeChannelRecord(image, s), s);
+        image.MemText[s][FieldNote] = QStringLiteral("Channel note %1, with text").arg(s);
+        image.MemEnable[s] = true;
+    }
+    const QString path = dir.filePath("bench.QM4");
+    if (SaveCloneFile(image, path) != FileResult::Ok)
+        return 1;
+    double bestOpen = 1e9, bestSave = 1e9;
+    for (int run = 0; run < 20; ++run) {
+        CloneImage loaded = StartupImage();
+        QElapsedTimer t;
+        t.start();
+        if (OpenCloneFile(loaded, path) != FileResult::Ok)
+            return 1;
+        bestOpen = std::min(bestOpen, t.nsecsElapsed() / 1e6);
+        t.restart();
+        if (SaveCloneFile(loaded, path) != FileResult::Ok)
+            return 1;
+        bestSave = std::min(bestSave, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("clonefile.open ms=%.2f (budget <= 20)\n", bestOpen);
+    std::printf("clonefile.save ms=%.2f (budget <= 20)\n", bestSave);
+    std::printf("clonefile.open+save ms=%.2f (budget <= 20) %s\n", bestOpen + bestSave,
+                bestOpen + bestSave <= 20 ? "OK" : "OVER");
+    return 0;
+}
