@@ -13,6 +13,7 @@ struct Command {
     const char *usage;    // one line: "convert -i IN.QM4 -o OUT.QM4"
     const char *summary;  // what it does
     int (*run)(const QStringList &args); // args after the command name
+    bool needsGui = false; // runs under a QGuiApplication (offscreen when there is no display)
 };
 
 bool registerCommand(const Command &command);

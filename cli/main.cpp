@@ -4,9 +4,11 @@
 #include "cli/command.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace tqm4::cli {
 
@@ -76,7 +78,17 @@ static void printHelp()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // A command that paints (the PDF listing) needs a QGuiApplication; without a display
+    // it runs on the offscreen platform.
+    bool gui = false;
+    for (const tqm4::cli::Command &c : tqm4::cli::commands())
+        gui = gui || (argc > 1 && c.needsGui && qstrcmp(argv[1], c.name) == 0);
+    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(gui ? new QGuiApplication(argc, argv)
+                                                      : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("tqm4"));
     QCoreApplication::setOrganizationName(QStringLiteral("tqm4"));
     QStringList args = app.arguments().mid(1);

@@ -20,7 +20,9 @@ public:
     // A failed step: "COM Port Error" or "Communication Error"; detail may say more
     // (a permission problem, a busy port). Shown once per failed transfer.
     virtual void transferError(const QString &message, const QString &detail) = 0;
-    // Progress of the channel loop: value 0..maximum (maximum may be 0).
+    // Progress of the channel loop: value 0..maximum (maximum may be 0). A memory
+    // transfer shows the bar at 0 when it starts (progressStarted(0)) and calls
+    // progressStarted again with the loop's maximum once the slot range is known.
     virtual void progressStarted(int maximum) { Q_UNUSED(maximum); }
     virtual void progressChanged(int value) { Q_UNUSED(value); }
     virtual void progressFinished() {}
@@ -35,6 +37,9 @@ public:
     virtual void rowsChanged() {}
     virtual void channelsChanged() {}
     virtual void settingsChanged() {}
+    // The VFO tables changed (settings read): redraw the VFO grid and make row 1,
+    // column 1 current with the whole row selected.
+    virtual void vfoChanged() {}
 };
 
 // Memory read of the view image.BankSelection (flags, bank table, links, then the slots).
@@ -53,5 +58,11 @@ bool SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observ
 // (a failed settings half does not stop the memory half).
 bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer);
 bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer);
+
+// Sends the preset commands of a group (0, 1, 2: 68, 65 or 74 commands) in order, each
+// with the write retry rule; false at the first command that fails ten times or meets a
+// port failure. Shows no message itself (the settings write reports
+// "Communication Error"). Runs inside a transfer; takes no lock of its own.
+bool SendPresets(SerialLink &link, int group);
 
 } // namespace tqm4

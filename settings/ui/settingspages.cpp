@@ -1,16 +1,448 @@
-// Placeholder pages; the settings pages replace this file.
 #include "settings/ui/settingspages.h"
+
+#include "settings/modelchange.h"
+#include "settings/ui/vfogridmodel.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QSlider>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
 
 namespace tqm4 {
 
-Settings1Page::Settings1Page(CloneImage &image, QWidget *parent) : QWidget(parent), m_image(image) {}
-void Settings1Page::showSettings() {}
-void Settings1Page::updateVfoData() {}
-void Settings1Page::selectFirstVfoRow() {}
-void Settings1Page::setTransferButtonsEnabled(bool) {}
+namespace {
 
-Settings2Page::Settings2Page(CloneImage &image, QWidget *parent) : QWidget(parent), m_image(image) {}
-void Settings2Page::showSettings() {}
-void Settings2Page::setTransferButtonsEnabled(bool) {}
+// Row height of the VFO grid: the grid's own 240 twips, or the font's height if larger.
+int gridRowHeight(const QWidget *w)
+{
+    return qMax(TwipsToPixels(240, w->logicalDpiY()), w->fontMetrics().height() + 4);
+}
+
+// Selects the item `id` of an exclusive group; with no such item, none is selected.
+void selectItem(QButtonGroup *group, int id)
+{
+    if (QAbstractButton *b = group->button(id)) {
+        b->setChecked(true);
+        return;
+    }
+    group->setExclusive(false);
+    for (QAbstractButton *b : group->buttons())
+        b->setChecked(false);
+    group->setExclusive(true);
+}
+
+// The pair of transfer buttons, "Write Settings" over "Read Settings", top right.
+QVBoxLayout *transferButtons(QWidget *page, int n, QPushButton *&read, QPushButton *&write)
+{
+    write = new QPushButton(QObject::tr("Write Settings"), page);
+    write->setObjectName(QStringLiteral("cmbTxData%1").arg(n));
+    read = new QPushButton(QObject::tr("Read Settings"), page);
+    read->setObjectName(QStringLiteral("cmbRxData%1").arg(n));
+    const int width = qMax(write->sizeHint().width(), read->sizeHint().width()) + 16;
+    write->setFixedWidth(width);
+    read->setFixedWidth(width);
+    auto *box = new QVBoxLayout;
+    box->setSpacing(6);
+    box->addWidget(write);
+    box->addWidget(read);
+    box->addStretch();
+    return box;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- "Settings 1"
+
+Settings1Page::Settings1Page(CloneImage &image, QWidget *parent)
+    : QWidget(parent), m_image(image)
+{
+    // Model: items 0..3 in one row; items 4 and 5 exist but are never shown.
+    auto *modelFrame = new QGroupBox(tr("Model"), this);
+    modelFrame->setObjectName(QStringLiteral("fraModel"));
+    auto *modelRow = new QHBoxLayout(modelFrame);
+    modelRow->setContentsMargins(8, 2, 8, 4);
+    modelRow->setSpacing(14);
+    m_modelGroup = new QButtonGroup(this);
+    for (int item = 0; item < ModelItemCount; ++item) {
+        const QString caption = item == 5 ? QStringLiteral("TQ-P2 E") : ModelName(item);
+        auto *button = new QRadioButton(caption, modelFrame);
+        button->setObjectName(QStringLiteral("opbModel_%1").arg(item));
+        m_modelGroup->addButton(button, item);
+        if (item < ShownModelItemCount)
+            modelRow->addWidget(button);
+        else
+            button->hide();
+    }
+    modelRow->addStretch();
+    m_modelGroup->button(0)->setChecked(true);
+    connect(m_modelGroup, &QButtonGroup::idToggled, this, [this](int item, bool checked) {
+        if (checked && !m_showing)
+            modelItemChosen(item);
+    });
+
+    // Volume and squelch: a slider with its value on the right.
+    auto makeSlider = [this](const QString &frameName, const QString &title,
+                             const QString &sliderName, const QString &labelName, int max,
+                             int tick, QAbstractSlider *&slider, QLabel *&label) {
+        auto *frame = new QGroupBox(title, this);
+        frame->setObjectName(frameName);
+        auto *row = new QHBoxLayout(frame);
+        row->setContentsMargins(8, 2, 8, 4);
+        auto *s = new QSlider(Qt::Horizontal, frame);
+        s->setObjectName(sliderName);
+        s->setRange(0, max);
+        s->setPageStep(tick);
+        s->setTickPosition(QSlider::NoTicks);
+        label = new QLabel(QStringLiteral("0"), frame);
+        label->setObjectName(labelName);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setMargin(2);
+        row->addWidget(s, 1);
+        row->addWidget(label);
+        slider = s;
+        return frame;
+    };
+    QGroupBox *volumeFrame = makeSlider(QStringLiteral("fraVolume"), tr("Volume"),
+                                        QStringLiteral("Slider1"), QStringLiteral("lblVol"),
+                                        50, 5, m_volume, m_volumeLabel);
+    QGroupBox *squelchFrame = makeSlider(QStringLiteral("fraSquelch"), tr("Squelch"),
+                                         QStringLiteral("Slider2"), QStringLiteral("lblSql"),
+                                         9, 1, m_squelch, m_squelchLabel);
+    connect(m_volume, &QAbstractSlider::valueChanged, this, [this](int v) {
+        sliderMoved(m_volumeLabel, &RadioSettings::volume, v);
+    });
+    connect(m_squelch, &QAbstractSlider::valueChanged, this, [this](int v) {
+        sliderMoved(m_squelchLabel, &RadioSettings::squelch, v);
+    });
+
+    // The VFO grid.
+    m_model = new VfoGridModel(m_image, this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("MSFlexGrid2"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setWordWrap(false);
+    m_grid->setCornerButtonEnabled(false);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QHeaderView *top = m_grid->horizontalHeader();
+    QHeaderView *side = m_grid->verticalHeader();
+    top->setSectionResizeMode(QHeaderView::Interactive);
+    top->setHighlightSections(false);
+    top->setDefaultAlignment(Qt::AlignCenter);
+    side->setSectionResizeMode(QHeaderView::Fixed);
+    side->setDefaultAlignment(Qt::AlignCenter);
+    side->setHighlightSections(false);
+    // Widths: the grid's own, in twips, widened where this font needs more room.
+    const int dpi = m_grid->logicalDpiX();
+    const int padding = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
+    for (int c = 0; c < FieldCount; ++c) {
+        int width = TwipsToPixels(VfoGridWidthsTwips[c + 1], dpi);
+        for (const QString &text : VfoGridWidestTexts(c))
+            width = qMax(width, m_grid->fontMetrics().horizontalAdvance(text) + padding);
+        m_grid->setColumnWidth(c, width);
+    }
+    // The note takes the rest of the row (and the grid scrolls if there is none).
+    m_grid->setColumnWidth(FieldNote, TwipsToPixels(1035, dpi));
+    top->setStretchLastSection(true);
+    side->setFixedWidth(qMax(TwipsToPixels(VfoGridWidthsTwips[0], dpi),
+                             m_grid->fontMetrics().horizontalAdvance(QStringLiteral("13")) + padding));
+    side->setDefaultSectionSize(gridRowHeight(m_grid));
+    side->setMinimumSectionSize(gridRowHeight(m_grid));
+    top->setFixedHeight(gridRowHeight(m_grid) + 2);
+    m_grid->setFixedHeight(top->height() + BandCount * side->defaultSectionSize()
+                           + 2 * m_grid->frameWidth());
+    connect(m_grid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { requestBand(index.row()); });
+    connect(side, &QHeaderView::sectionDoubleClicked, this,
+            [this](int band) { requestBand(band); });
+
+    // Buttons.
+    QVBoxLayout *buttons = transferButtons(this, 1, m_read, m_write);
+    connect(m_read, &QPushButton::clicked, this, &Settings1Page::readSettingsRequested);
+    connect(m_write, &QPushButton::clicked, this, &Settings1Page::writeSettingsRequested);
+
+    // Layout: "Model" with the buttons to its right; "Volume" beside "Squelch"; the grid.
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setHorizontalSpacing(10);
+    layout->setVerticalSpacing(6);
+    layout->addWidget(modelFrame, 0, 0, 1, 2);
+    layout->addLayout(buttons, 0, 2, 2, 1);
+    layout->addWidget(volumeFrame, 1, 0);
+    layout->addWidget(squelchFrame, 1, 1);
+    layout->addWidget(m_grid, 2, 0, 1, 3);
+    layout->setRowStretch(3, 1);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(1, 2);
+}
+
+void Settings1Page::showSettings()
+{
+    QScopedValueRollback<bool> showing(m_showing, true);
+    const RadioSettings &s = m_image.Settings;
+    FollowModel(m_image);
+    selectItem(m_modelGroup, s.model);
+    m_volume->setValue(s.volume);
+    m_volumeLabel->setText(QString::number(m_volume->value()));
+    m_squelch->setValue(s.squelch);
+    m_squelchLabel->setText(QString::number(m_squelch->value()));
+    if (s.model != m_shownModel)
+        modelShown();
+}
+
+void Settings1Page::updateVfoData()
+{
+    m_model->refresh();
+}
+
+void Settings1Page::updateVfoBand(int band)
+{
+    m_model->refreshBand(band);
+}
+
+void Settings1Page::selectFirstVfoRow()
+{
+    const QModelIndex first = m_model->index(0, 0);
+    m_grid->setCurrentIndex(first);
+    m_grid->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect
+                                                | QItemSelectionModel::Rows);
+    m_grid->scrollToTop();
+}
+
+void Settings1Page::setTransferButtonsEnabled(bool enabled)
+{
+    m_read->setEnabled(enabled);
+    m_write->setEnabled(enabled);
+}
+
+void Settings1Page::editCurrentBand()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    if (current.isValid())
+        requestBand(current.row());
+}
+
+void Settings1Page::setNoteFont(const QFont &font)
+{
+    m_model->setNoteFont(font);
+    selectFirstVfoRow();
+}
+
+void Settings1Page::requestBand(int band)
+{
+    if (band < 0 || band >= BandCount)
+        return;
+    m_grid->setCurrentIndex(m_model->index(band, 0));
+    if (VfoBandOpens(m_image, band))
+        emit vfoEditRequested(band);
+}
+
+void Settings1Page::modelItemChosen(int item)
+{
+    if (!ChooseModel(m_image, item))
+        return;
+    modelShown();
+}
+
+// The model change: ModelIndex has followed; the grid and the window follow.
+void Settings1Page::modelShown()
+{
+    m_shownModel = m_modelGroup->checkedId();
+    updateVfoData();
+    emit modelChanged();
+}
+
+// The label follows every move; a user's move also writes the field.
+void Settings1Page::sliderMoved(QLabel *label, int RadioSettings::*field, int v)
+{
+    label->setText(QString::number(v));
+    if (m_showing)
+        return;
+    m_image.Settings.*field = v;
+    m_image.Modified = true;
+}
+
+// ---------------------------------------------------------------- "Settings 2"
+
+QGroupBox *Settings2Page::addOptionArray(const QString &frameName, const QString &title,
+                                         const QString &name, const QList<int> &items,
+                                         const QStringList &captions, int RadioSettings::*field)
+{
+    auto *frame = new QGroupBox(title, this);
+    frame->setObjectName(frameName);
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(8, 2, 8, 4);
+    row->setSpacing(14);
+    auto *group = new QButtonGroup(frame);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(captions.at(i), frame);
+        button->setObjectName(QStringLiteral("%1_%2").arg(name).arg(items.at(i)));
+        group->addButton(button, items.at(i));
+        row->addWidget(button);
+    }
+    row->addStretch();
+    connect(group, &QButtonGroup::idToggled, this, [this, field](int id, bool checked) {
+        if (!checked || m_showing)
+            return;
+        m_image.Settings.*field = id;
+        m_image.Modified = true;
+    });
+    m_arrays.append({group, field});
+    return frame;
+}
+
+Settings2Page::Settings2Page(CloneImage &image, QWidget *parent)
+    : QWidget(parent), m_image(image)
+{
+    QGroupBox *opMode = addOptionArray(QStringLiteral("fraOpMode"), tr("Operating Mode"),
+                                       QStringLiteral("opbOpMode"), {0, 1, 11},
+                                       {tr("VFO"), tr("Memory"), tr("Preset")},
+                                       &RadioSettings::operatingMode);
+    QGroupBox *moni = addOptionArray(QStringLiteral("fraMONI"), tr("MONI key"),
+                                     QStringLiteral("opbMONI"), {0, 1},
+                                     {tr("Monitor"), tr("Mute")}, &RadioSettings::moniKey);
+    QGroupBox *scan = addOptionArray(QStringLiteral("fraScan"), tr("Scan"),
+                                     QStringLiteral("opbScanMode"), {0, 1},
+                                     {tr("Busy Scan"), tr("Timer Scan")},
+                                     &RadioSettings::scanMode);
+    QGroupBox *keyFunc = addOptionArray(QStringLiteral("fraKeyFunc"), tr("MONI key Function"),
+                                        QStringLiteral("opbKeyFunc"), {0, 1},
+                                        {tr("Push"), tr("Hold")},
+                                        &RadioSettings::moniKeyFunction);
+    QGroupBox *lamp = addOptionArray(QStringLiteral("fraLamp"), tr("Lamp"),
+                                     QStringLiteral("optLamp"), {0, 1, 2},
+                                     {tr("OFF"), tr("5sec"), tr("ON")}, &RadioSettings::lamp);
+    QGroupBox *apo = addOptionArray(QStringLiteral("fraAPO"), tr("Auto Power Off"),
+                                    QStringLiteral("opbAPO"), {0, 1, 2, 3},
+                                    {tr("Off"), tr("30"), tr("60"), tr("90")},
+                                    &RadioSettings::autoPowerOff);
+    m_bugFrame = addOptionArray(QStringLiteral("fraBug"), tr("Bug Sensitive Level"),
+                                QStringLiteral("opbBug"), {0, 1, 2, 3, 4},
+                                {tr("1"), tr("2"), tr("3"), tr("4"), tr("5")},
+                                &RadioSettings::bugLevel);
+    // The page keeps its shape when the frame is hidden for a model.
+    QSizePolicy keep = m_bugFrame->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_bugFrame->setSizePolicy(keep);
+
+    // Opening state: "VFO" selected, nothing else; not an edit.
+    {
+        QScopedValueRollback<bool> showing(m_showing, true);
+        m_arrays.first().group->button(0)->setChecked(true);
+    }
+
+    // The ten switches, in their rows.
+    auto *switches = new QGroupBox(this);
+    switches->setObjectName(QStringLiteral("fraSwitches"));
+    auto *grid = new QGridLayout(switches);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(8);
+    struct SwitchDef {
+        const char *name;
+        const char *caption;
+        bool RadioSettings::*field;
+        int row;
+        int column;
+    };
+    const SwitchDef defs[] = {
+        {"chkWP", QT_TR_NOOP("Write Protect"), &RadioSettings::writeProtect, 0, 0},
+        {"chkKey", QT_TR_NOOP("Keylock"), &RadioSettings::keylock, 0, 1},
+        {"chkAutoStep", QT_TR_NOOP("Auto Step"), &RadioSettings::autoStep, 1, 0},
+        {"chkBS", QT_TR_NOOP("Battery Save"), &RadioSettings::batterySave, 1, 1},
+        {"chkATT", QT_TR_NOOP("Attenuator"), &RadioSettings::attenuator, 1, 2},
+        {"chkEar", QT_TR_NOOP("Earphone Antenna"), &RadioSettings::earphoneAntenna, 2, 0},
+        {"chkBarSW", QT_TR_NOOP("SW bar antenna"), &RadioSettings::swBarAntenna, 2, 1},
+        {"chkBarAM", QT_TR_NOOP("AM bar antenna"), &RadioSettings::amBarAntenna, 2, 2},
+        {"chkBeep", QT_TR_NOOP("Beep"), &RadioSettings::beep, 3, 0},
+        {"chkBell", QT_TR_NOOP("Bell"), &RadioSettings::bell, 3, 1},
+    };
+    for (const SwitchDef &d : defs) {
+        auto *box = new QCheckBox(tr(d.caption), switches);
+        box->setObjectName(QString::fromLatin1(d.name));
+        grid->addWidget(box, d.row, d.column);
+        const auto field = d.field;
+        connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+            if (m_showing)
+                return;
+            m_image.Settings.*field = on;
+            m_image.Modified = true;
+        });
+        m_switches.append({box, d.field});
+    }
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnStretch(c, 1);
+
+    QVBoxLayout *buttons = transferButtons(this, 2, m_read, m_write);
+    connect(m_read, &QPushButton::clicked, this, &Settings2Page::readSettingsRequested);
+    connect(m_write, &QPushButton::clicked, this, &Settings2Page::writeSettingsRequested);
+
+    // Two columns of frames, the buttons top right, the switches below.
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setHorizontalSpacing(10);
+    layout->setVerticalSpacing(6);
+    layout->addWidget(opMode, 0, 0);
+    layout->addWidget(moni, 0, 1);
+    layout->addWidget(scan, 1, 0);
+    layout->addWidget(keyFunc, 1, 1);
+    layout->addWidget(lamp, 2, 0);
+    layout->addWidget(apo, 2, 1);
+    layout->addWidget(m_bugFrame, 3, 1);
+    layout->addWidget(switches, 4, 0, 1, 3);
+    layout->addLayout(buttons, 0, 2, 4, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(5, 1);
+
+    followModel();
+}
+
+void Settings2Page::showSettings()
+{
+    QScopedValueRollback<bool> showing(m_showing, true);
+    const RadioSettings &s = m_image.Settings;
+    for (const OptionArray &a : std::as_const(m_arrays))
+        selectItem(a.group, s.*(a.field));
+    for (const Switch &w : std::as_const(m_switches))
+        w.box->setChecked(s.*(w.field));
+    followModel();
+}
+
+void Settings2Page::setTransferButtonsEnabled(bool enabled)
+{
+    m_read->setEnabled(enabled);
+    m_write->setEnabled(enabled);
+}
+
+void Settings2Page::followModel()
+{
+    m_bugFrame->setVisible(BugLevelShown(m_image.Settings.model));
+}
+
+void Settings2Page::showEvent(QShowEvent *event)
+{
+    followModel();
+    QWidget::showEvent(event);
+}
+
+void linkSettingsPages(Settings1Page &page1, Settings2Page &page2)
+{
+    QObject::connect(&page1, &Settings1Page::modelChanged, &page2, &Settings2Page::followModel);
+}
 
 } // namespace tqm4

@@ -1,0 +1,127 @@
+// tqm4clone: the desktop program.
+#include "app/artwork.h"
+#include "app/demoimage.h"
+#include "app/mainwindow.h"
+#include "app/messageboxes.h"
+#include "app/stringtable.h"
+#include "link/virtualreceiverdevice.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSplashScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+using namespace tqm4;
+
+namespace {
+// The clone file named on the command line: arguments joined by blanks (a path with
+// blanks may arrive split), surrounding double quotes removed only when both are there.
+QString startupArgument(const QStringList &positional)
+{
+    QString arg = positional.join(QLatin1Char(' '));
+    if (arg.size() >= 2 && arg.startsWith(QLatin1Char('"')) && arg.endsWith(QLatin1Char('"')))
+        arg = arg.mid(1, arg.size() - 2);
+    return arg;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QElapsedTimer started;
+    started.start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tqm4clone"));
+    QApplication::setOrganizationName(QStringLiteral("tqm4"));
+    QApplication::setApplicationVersion(QStringLiteral("1.01"));
+    QApplication::setWindowIcon(ProgramIcon());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Clone utility for the TQ-M4 receiver."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption deviceOption(QStringLiteral("device"),
+        QStringLiteral("Use the serial device <path> for this run, whatever COM port is chosen."),
+        QStringLiteral("path"));
+    const QCommandLineOption demoOption(QStringLiteral("demo"),
+        QStringLiteral("Start the built-in virtual receiver and use it as the port."));
+    const QCommandLineOption langOption(QStringLiteral("lang"),
+        QStringLiteral("Menu language: en or ja (default: TQM4_LANG, else the system's)."),
+        QStringLiteral("language"));
+    const QCommandLineOption splashOption(QStringLiteral("splash-ms"),
+        QStringLiteral("How long the splash window stays, in ms (default 2000)."),
+        QStringLiteral("ms"), QStringLiteral("2000"));
+    const QCommandLineOption configOption(QStringLiteral("config-dir"),
+        QStringLiteral("Folder of TQ-M4.ini and the port choices (default: the user's configuration folder)."),
+        QStringLiteral("folder"));
+    const QCommandLineOption startupTimeOption(QStringLiteral("print-startup-ms"),
+        QStringLiteral("Print the start-up time less the splash pause, then run as usual."));
+    const QCommandLineOption demoBaudOption(QStringLiteral("demo-baud"),
+        QStringLiteral("Line speed of the virtual receiver in bit/s (default 9600; 0: as fast as it goes)."),
+        QStringLiteral("bits"), QStringLiteral("9600"));
+    parser.addOptions({deviceOption, demoOption, demoBaudOption, langOption, splashOption, configOption,
+                       startupTimeOption});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A clone file (.QM4) to open."));
+    parser.process(app);
+
+    MainWindowOptions options;
+    options.language = ChooseLanguage(parser.value(langOption));
+    options.configFolder = parser.isSet(configOption)
+        ? parser.value(configOption)
+        : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    options.deviceOverride = parser.value(deviceOption);
+    if (!options.deviceOverride.isEmpty())
+        options.overrideNote = QStringLiteral("This run uses %1 (--device) whatever port is chosen.")
+                                   .arg(options.deviceOverride);
+
+    // 1. The splash window, painted at once.
+    QSplashScreen splash(SplashPicture(AppTitle, QStringLiteral("Version 1.01")));
+    splash.setObjectName(QStringLiteral("frmSplash"));
+    splash.show();
+    app.processEvents();
+
+    StandardMessageBoxes messages;
+    QString demoError;
+    if (parser.isSet(demoOption)) {
+        if (VirtualReceiverPty *demo = StartDemoReceiver(&app, std::max(0, parser.value(demoBaudOption).toInt()), &demoError)) {
+            demo->receiver().loadImage(DemoImage());
+            options.deviceOverride = demo->devicePath();
+            options.overrideNote = QStringLiteral("Demo: this run talks to the built-in virtual "
+                                                  "receiver on %1.").arg(demo->devicePath());
+        }
+    }
+
+    // 2..4. The start-up argument, the window and its loading.
+    const QString argument = startupArgument(parser.positionalArguments());
+    MainWindow window(messages, options);
+    window.load();
+
+    // The start-up pause with the splash window showing.
+    const int pause = std::max(0, parser.value(splashOption).toInt());
+    qint64 paused = 0;
+    if (pause > 0) {
+        QElapsedTimer p;
+        p.start();
+        QEventLoop loop;
+        QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+        loop.exec();
+        paused = p.elapsed();
+    }
+    window.finishLoad(argument);
+
+    // 5..7. Splash gone, the main window shown (the edit dialog exists already, hidden).
+    splash.finish(&window);
+    window.show();
+    if (parser.isSet(startupTimeOption)) {
+        app.processEvents();
+        printf("startup_ms %lld\n", static_cast<long long>(started.elapsed() - paused));
+        fflush(stdout);
+    }
+    if (!demoError.isEmpty())
+        messages.error(&window, QStringLiteral("ERROR"), QStringLiteral("COM Port Error"),
+                       QStringLiteral("The virtual receiver could not start: %1").arg(demoError));
+    return app.exec();
+}

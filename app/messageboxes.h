@@ -1,0 +1,62 @@
+#pragma once
+// Every message box of the program goes through this interface: the QMessageBox
+// implementation is the default, tests answer with the scripted one.
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace tqm4 {
+
+class MessageBoxes {
+public:
+    enum class Answer { Ok, Cancel, Yes, No };
+    virtual ~MessageBoxes() = default;
+    // Critical icon, one OK button; detail (may be empty) goes into the detailed text.
+    virtual void error(QWidget *parent, const QString &title, const QString &text,
+                       const QString &detail = QString()) = 0;
+    // Exclamation icon, OK and Cancel, Cancel the default. True for OK.
+    virtual bool confirm(QWidget *parent, const QString &title, const QString &text) = 0;
+    // Information icon, Yes, No and Cancel.
+    virtual Answer saveQuestion(QWidget *parent, const QString &title, const QString &text) = 0;
+    // No icon, one OK button.
+    virtual void notice(QWidget *parent, const QString &title, const QString &text) = 0;
+};
+
+class StandardMessageBoxes : public MessageBoxes {
+public:
+    void error(QWidget *parent, const QString &title, const QString &text,
+               const QString &detail = QString()) override;
+    bool confirm(QWidget *parent, const QString &title, const QString &text) override;
+    Answer saveQuestion(QWidget *parent, const QString &title, const QString &text) override;
+    void notice(QWidget *parent, const QString &title, const QString &text) override;
+};
+
+// Answers from a script and records every box asked for; never shows a window.
+class ScriptedMessageBoxes : public MessageBoxes {
+public:
+    enum class Kind { Error, Confirm, SaveQuestion, Notice };
+    struct Shown {
+        Kind kind;
+        QString title;
+        QString text;
+        QString detail;
+    };
+    // Answers used in order by confirm and saveQuestion; when none is left, confirm
+    // answers Cancel and saveQuestion Cancel (the safe defaults).
+    QList<Answer> answers;
+    QList<Shown> shown;
+
+    void error(QWidget *parent, const QString &title, const QString &text,
+               const QString &detail = QString()) override;
+    bool confirm(QWidget *parent, const QString &title, const QString &text) override;
+    Answer saveQuestion(QWidget *parent, const QString &title, const QString &text) override;
+    void notice(QWidget *parent, const QString &title, const QString &text) override;
+
+    int count(Kind kind) const;
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    void clear() { shown.clear(); answers.clear(); }
+};
+
+} // namespace tqm4

@@ -1,0 +1,110 @@
+#include "editor/channelcommands.h"
+#include "editor/memoryview.h"
+
+#include <algorithm>
+
+namespace tqm4 {
+
+bool NeedsConfirmation(ChannelCommand command)
+{
+    return command == ChannelCommand::Clear || command == ChannelCommand::ClearAll;
+}
+
+QString ConfirmationText(ChannelCommand command)
+{
+    switch (command) {
+    case ChannelCommand::Clear:
+        return QStringLiteral("Clear cannot be undone.\r\nAre you sure that you want to do the clear?");
+    case ChannelCommand::ClearAll:
+        return QStringLiteral("Clear cannot be undone.\r\nAre you sure that you want to clear all memory?");
+    default:
+        return {};
+    }
+}
+
+bool IsSlotFilled(const CloneImage &image, int slot)
+{
+    if (slot < 0 || slot >= SlotCount)
+        return false;
+    return image.MemValue[slot][FieldFrequency] != 0 && !image.MemText[slot][FieldFrequency].isEmpty();
+}
+
+void ClearSlot(CloneImage &image, int slot)
+{
+    if (slot < 0 || slot >= SlotCount)
+        return;
+    image.MemEnable[slot] = false;
+    image.MemValue[slot].fill(0.0);
+    image.MemText[slot].fill(QString());
+}
+
+int SlotOfRow(const CloneImage &image, int view, int row)
+{
+    const SlotRange range = ViewRange(image, view);
+    if (row < 1 || row > range.count)
+        return -1;
+    return range.first + row - 1;
+}
+
+bool RunChannelCommand(CloneImage &image, ChannelCommand command, int view, int row)
+{
+    image.Modified = true;
+    const SlotRange range = ViewRange(image, view);
+    const int slot = SlotOfRow(image, view, row);
+    switch (command) {
+    case ChannelCommand::Clear:
+        ClearSlot(image, slot);
+        return true;
+    case ChannelCommand::ClearAll:
+        for (int s = range.first; s < range.first + range.count; ++s)
+            ClearSlot(image, s);
+        return true;
+    case ChannelCommand::Enable:
+        if (slot < 0)
+            return false;
+        image.MemEnable[slot] = IsSlotFilled(image, slot);
+        return image.MemEnable[slot];
+    case ChannelCommand::Disable:
+        if (slot >= 0)
+            image.MemEnable[slot] = false;
+        return true;
+    case ChannelCommand::EnableAll:
+        for (int s = range.first; s < range.first + range.count; ++s)
+            image.MemEnable[s] = IsSlotFilled(image, s);
+        return true;
+    case ChannelCommand::DisableAll:
+        for (int s = range.first; s < range.first + range.count; ++s)
+            image.MemEnable[s] = false;
+        return true;
+    }
+    return false;
+}
+
+RowMove MoveUp(int row, int top)
+{
+    RowMove m{row, top};
+    if (m.row > 1)
+        --m.row;
+    if (m.row < m.top)
+        m.top = m.row;
+    else if (m.row - m.top >= NavigationWindow)
+        m.top = m.row - (NavigationWindow - 1);
+    return m;
+}
+
+RowMove MoveDown(int row, int top, int rowCount)
+{
+    RowMove m{row, top};
+    if (m.row < rowCount)
+        ++m.row;
+    const bool inView = m.row >= m.top && m.row < m.top + NavigationWindow;
+    if (!inView) {
+        m.top = m.row < m.top ? m.row : m.row - (NavigationWindow - 1);
+    } else if (m.row == rowCount) {
+        // The grid's row count includes its header row.
+        m.top = std::max(1, rowCount + 1 - NavigationWindow);
+    }
+    return m;
+}
+
+} // namespace tqm4

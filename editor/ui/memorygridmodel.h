@@ -1,0 +1,45 @@
+#pragma once
+// The table model of the memory grid: one row per slot of the selected view, read from
+// the clone image at drawing time (text, colour, font; row labels as vertical header).
+
+#include "editor/memoryview.h"
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+
+namespace tqm4 {
+
+class MemoryGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit MemoryGridModel(const CloneImage &image, QObject *parent = nullptr);
+
+    // The grid's data columns: spec column c (1..10) is model column c - 1.
+    static constexpr int ColumnCount = 10;
+    static QString HeaderText(int column, int modelIndex); // column 1..10
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Rows and labels for a view (one model reset).
+    void setView(int view);
+    int view() const { return m_view; }
+    SlotRange range() const { return m_range; }
+    // The text of column c (1..10) of a slot as the grid shows it.
+    QString cellText(int slot, int column) const;
+    // Headers 5 and 6 follow ModelIndex; every cell is drawn again.
+    void modelIndexChanged();
+    void setBaseFont(const QFont &font);
+
+private:
+    const CloneImage &m_image;
+    int m_view = 0;
+    SlotRange m_range;
+    QStringList m_labels;
+    QFont m_font, m_disabledFont, m_noteFont, m_disabledNoteFont;
+    QColor m_text, m_grey;
+};
+
+} // namespace tqm4

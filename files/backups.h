@@ -1,0 +1,71 @@
+#pragma once
+// Automatic backups: every image read from the receiver, and every image about to be
+// written to it, is kept as a clone file in a backups folder, named by date and time and
+// by what was read or written ("2026-12-18_13-05-22_read_all.QM4",
+// "2026-12-18_13-07-40_before-write_bank-3.QM4"). The folder keeps the newest 50 and
+// nothing older than 90 days.
+//
+// A backup never stops a transfer: a failure comes back as a message for a warning.
+// The folder is always passed in (the programs use DefaultBackupFolder(), tests a
+// temporary folder).
+
+#include "model/cloneimage.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace tqm4 {
+
+constexpr int BackupKeepCount = 50;
+constexpr int BackupKeepDays = 90;
+
+// QStandardPaths::AppDataLocation + "/backups" (depends on the program's organisation and
+// application names, which both programs must set alike to share the folder).
+QString DefaultBackupFolder();
+
+// What a backup holds, for its name.
+enum class BackupKind {
+    ReadAll,        // "read_all"              (Read > ALL)
+    ReadMemory,     // "read_<view>"           (memory read of a view: bank-3, scan, search, priority, memory)
+    ReadSettings,   // "read_settings"
+    ReadBank,       // "read_bank-table"       (Read Bank: bank table and links)
+    WriteAll,       // "before-write_all"
+    WriteMemory,    // "before-write_<view>"
+    WriteSettings,  // "before-write_settings"
+    WriteBank       // "before-write_bank-table"
+};
+// The part of the name after the date and time; view matters only for the memory kinds
+// ("bank-3", "scan", "search", "priority", and "memory" for the view "All").
+QString BackupLabel(BackupKind kind, int view = ViewAll);
+// "yyyy-MM-dd_HH-mm-ss_" + label + ".QM4".
+QString BackupFileName(const QDateTime &when, const QString &label);
+
+struct BackupResult {
+    bool ok = false;
+    QString path;     // the file written (on success)
+    QString message;  // why it failed, for a warning: "Backup failed: <folder>: <reason>"
+    int pruned = 0;   // old backups removed
+};
+
+// Saves a copy of the image (the caller's CurrentFilePath and Modified stay as they are)
+// under BackupFileName(now, label) in the folder, made when missing, then prunes. A name
+// already taken gets "_2", "_3", ... before the extension.
+BackupResult KeepBackup(const CloneImage &image, const QString &folder, const QString &label,
+                        const QDateTime &now = QDateTime::currentDateTime());
+
+// Removes backups (only files named as above) beyond the newest `keep` and those older
+// than `days` days before now, by the date and time in their names. Other files stay.
+// Returns the number removed.
+int PruneBackups(const QString &folder, const QDateTime &now, int keep = BackupKeepCount, int days = BackupKeepDays);
+
+// The backups of the folder, newest first (file names).
+QStringList ListBackups(const QString &folder);
+
+// One call for the programs around a transfer: nothing when `skip` (tqm4 --no-backup),
+// else KeepBackup into `folder` (DefaultBackupFolder() when empty) under
+// BackupLabel(kind, view). Returns "" on success or when skipped, else the warning text.
+QString BackupForTransfer(const CloneImage &image, BackupKind kind, int view, bool skip = false,
+                          const QString &folder = {});
+
+} // namespace tqm4

@@ -1,0 +1,183 @@
+#include "files/clipboard.h"
+
+#include "editor/channelcommands.h"
+#include "editor/memoryview.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
+
+namespace tqm4 {
+
+namespace {
+
+// The export's records: the header, the 14 bands, then slots 0..1209.
+constexpr int FirstSlotRecord = 1 + BandCount;
+
+QString dropText(CsvDropReason reason)
+{
+    switch (reason) {
+    case CsvDropReason::None: return {};
+    case CsvDropReason::UnknownSection: return QStringLiteral("unknown section");
+    case CsvDropReason::EmptyLabel: return QStringLiteral("empty label");
+    case CsvDropReason::UnusableLabel: return QStringLiteral("unusable label");
+    case CsvDropReason::ZeroFrequency: return QStringLiteral("zero frequency");
+    case CsvDropReason::FrequencyOutOfRange: return QStringLiteral("frequency out of range");
+    case CsvDropReason::UnknownMode: return QStringLiteral("unknown mode");
+    case CsvDropReason::UnknownStep: return QStringLiteral("unknown step");
+    case CsvDropReason::SecretOutOfRange: return QStringLiteral("secret code out of range");
+    case CsvDropReason::OffsetOutOfRange: return QStringLiteral("offset out of range");
+    }
+    return QStringLiteral("not usable");
+}
+
+QString outcomeText(const PastedRecord &record)
+{
+    switch (record.outcome) {
+    case PastedRecord::Outcome::Pasted: return {};
+    case PastedRecord::Outcome::Dropped: return dropText(record.record.reason);
+    case PastedRecord::Outcome::NotAChannel: return QStringLiteral("a VFO band");
+    case PastedRecord::Outcome::Repeated: return QStringLiteral("repeated label");
+    case PastedRecord::Outcome::NoSlot: return QStringLiteral("no slot left in the view");
+    }
+    return {};
+}
+
+} // namespace
+
+QString CopySlotsText(const CloneImage &image, const QList<int> &slotList)
+{
+    QString text;
+    if (slotList.isEmpty())
+        return text;
+    const QStringList records = CsvExportRecords(image);
+    for (int slot : slotList) {
+        if (slot < 0 || slot >= RadioSlotCount || FirstSlotRecord + slot >= records.size())
+            continue;
+        text += records.at(FirstSlotRecord + slot);
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+QString CutSlots(CloneImage &image, const QList<int> &slotList)
+{
+    const QString text = CopySlotsText(image, slotList);
+    for (int slot : slotList) {
+        if (slot < 0 || slot >= RadioSlotCount)
+            continue;
+        ClearSlot(image, slot);
+        image.Modified = true;
+    }
+    return text;
+}
+
+int PasteResult::pastedCount() const
+{
+    return int(std::count_if(records.begin(), records.end(),
+                             [](const PastedRecord &r) { return r.outcome == PastedRecord::Outcome::Pasted; }));
+}
+
+int PasteResult::notPastedCount() const
+{
+    return int(records.size()) - pastedCount();
+}
+
+QList<int> PasteResult::pastedSlots() const
+{
+    QList<int> slotList;
+    for (const PastedRecord &r : records)
+        if (r.outcome == PastedRecord::Outcome::Pasted)
+            slotList << r.slot;
+    return slotList;
+}
+
+PasteResult PasteSlotsText(CloneImage &image, int view, int firstSlot, const QString &text)
+{
+    PasteResult result;
+    // The import converts and checks into an image of its own; only usable records are
+    // then copied into the view's slotList.
+    CloneImage converted;
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    CsvImportReport report;
+    if (ImportCsv(converted, buffer, &report) != FileResult::Ok) {
+        result.ok = false;
+        result.error = report.error == CsvError::None ? CsvError::ReadFailed : report.error;
+        return result;
+    }
+
+    // The conversion keeps one row per section and label: the last record naming it.
+    auto key = [](const CsvRecordReport &r) { return r.target == CsvTarget::Band ? -1 - r.index : r.index; };
+    QHash<int, qsizetype> lastStored;
+    for (qsizetype i = 0; i < report.records.size(); ++i)
+        if (report.records.at(i).stored())
+            lastStored[key(report.records.at(i))] = i;
+
+    const SlotRange range = ViewRange(image, view);
+    const bool startInView = range.contains(firstSlot) && firstSlot < RadioSlotCount;
+    for (qsizetype i = 0; i < report.records.size(); ++i) {
+        PastedRecord pasted;
+        pasted.record = report.records.at(i);
+        const qint64 slot = qint64(firstSlot) + i;
+        if (!startInView || slot > range.last()) {
+            pasted.outcome = PastedRecord::Outcome::NoSlot;
+            result.records << pasted;
+            continue;
+        }
+        pasted.slot = int(slot);
+        if (!pasted.record.stored())
+            pasted.outcome = PastedRecord::Outcome::Dropped;
+        else if (pasted.record.target != CsvTarget::Slot)
+            pasted.outcome = PastedRecord::Outcome::NotAChannel;
+        else if (lastStored.value(key(pasted.record)) != i)
+            pasted.outcome = PastedRecord::Outcome::Repeated;
+        else {
+            const int from = pasted.record.index;
+            image.MemValue[slot] = converted.MemValue[from];
+            image.MemText[slot] = converted.MemText[from];
+            image.MemEnable[slot] = converted.MemEnable[from];
+            image.Modified = true;
+            pasted.outcome = PastedRecord::Outcome::Pasted;
+        }
+        result.records << pasted;
+    }
+    return result;
+}
+
+QString PasteSummary(const PasteResult &result)
+{
+    if (!result.ok) {
+        switch (result.error) {
+        case CsvError::UnclosedQuote: return QStringLiteral("Nothing pasted: a quote is not closed");
+        case CsvError::NumberTooLarge: return QStringLiteral("Nothing pasted: a train value is too large");
+        default: return QStringLiteral("Nothing pasted: the text ends inside a record");
+        }
+    }
+    if (result.records.isEmpty())
+        return QStringLiteral("Nothing to paste");
+    const int pasted = result.pastedCount();
+    QString text = pasted == 1 ? QStringLiteral("1 row pasted") : QStringLiteral("%1 rows pasted").arg(pasted);
+    const int notPasted = result.notPastedCount();
+    if (notPasted == 0)
+        return text;
+    // The reasons, most frequent first.
+    QMap<QString, int> reasons;
+    for (const PastedRecord &r : result.records)
+        if (r.outcome != PastedRecord::Outcome::Pasted)
+            ++reasons[outcomeText(r)];
+    QList<QPair<int, QString>> ordered;
+    for (auto it = reasons.cbegin(); it != reasons.cend(); ++it)
+        ordered << qMakePair(it.value(), it.key());
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList parts;
+    for (const auto &p : ordered)
+        parts << (ordered.size() == 1 ? p.second : QStringLiteral("%1 %2").arg(p.first).arg(p.second));
+    text += QStringLiteral(", %1 not pasted (%2)").arg(notPasted).arg(parts.join(QStringLiteral(", ")));
+    return text;
+}
+
+} // namespace tqm4

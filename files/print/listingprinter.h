@@ -1,0 +1,33 @@
+#pragma once
+// Puts the listing's lines on a printer, page after page: one fixed-pitch font
+// ("Courier New" when the printer has it, else the printer's current font), 8 points,
+// bold; no headers, footers or page numbers; lines run on to the next page when a page
+// is full. TAB characters are laid out on tab stops eight characters apart.
+// Used by the desktop program's File > Print and by "tqm4 print -o OUT.pdf".
+
+#include <QFont>
+#include <QStringList>
+
+class QPrinter;
+
+namespace tqm4 {
+
+inline const QString PreferredPrintFamily = QStringLiteral("Courier New");
+
+// SetPrintFont: "Courier New" when families (the printer's font list) holds it, otherwise
+// the current font; either way 8 points and bold.
+QFont PrintFont(const QFont &current, const QStringList &families);
+// The same with the fonts the system offers the printer.
+QFont PrintFont(const QFont &current);
+
+// How many lines fit one page of the printer in the print font.
+int ListingLinesPerPage(QPrinter &printer);
+
+// Prints the lines and ends the document. Errors while printing are ignored, as on
+// paper; false only when the printer could not be started at all.
+bool PrintListing(QPrinter &printer, const QStringList &lines);
+
+// Sets up a printer that writes a PDF file (A4 portrait), as "tqm4 print" uses it.
+void PreparePdfPrinter(QPrinter &printer, const QString &path);
+
+} // namespace tqm4

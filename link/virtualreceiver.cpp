@@ -1,0 +1,418 @@
+#include "link/virtualreceiver.h"
+
+#include "editor/bankstate.h"
+#include "model/codecs.h"
+#include "settings/defaults.h"
+
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+#ifdef Q_OS_LINUX
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
+
+namespace tqm4 {
+
+namespace {
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool isUpperHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+bool allUpperHex(QByteArrayView text)
+{
+    return std::all_of(text.begin(), text.end(), isUpperHex);
+}
+
+QByteArray hex4(int address)
+{
+    return QByteArray::number(address & 0xFFFF, 16).toUpper().rightJustified(4, '0');
+}
+
+int searchPassCount(const CloneImage &image)
+{
+    int count = 0;
+    for (int s = FirstSearchPassSlot; s < FirstPrioritySlot; ++s)
+        count += image.MemEnable[s] ? 1 : 0;
+    return count;
+}
+} // namespace
+
+// Fires a callback at an absolute time on the steady clock, to the microsecond on Linux
+// (a timerfd watched by the event loop), else through a precise QTimer.
+class LineClock {
+public:
+    explicit LineClock(std::function<void()> fire) : m_fire(std::move(fire))
+    {
+#ifdef Q_OS_LINUX
+        m_fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (m_fd >= 0) {
+            m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+            QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+                quint64 expirations = 0;
+                [[maybe_unused]] const ssize_t n = ::read(m_fd, &expirations, sizeof expirations);
+                m_armed = false;
+                m_fire();
+            });
+            return;
+        }
+#endif
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_armed = false;
+            m_fire();
+        });
+    }
+    ~LineClock()
+    {
+#ifdef Q_OS_LINUX
+        m_notifier.reset();
+        if (m_fd >= 0)
+            ::close(m_fd);
+#endif
+    }
+    bool armed() const { return m_armed; }
+    void fireAt(qint64 ns)
+    {
+        m_armed = true;
+#ifdef Q_OS_LINUX
+        if (m_fd >= 0) {
+            // steady_clock is CLOCK_MONOTONIC here; a time already past fires at once.
+            ns = std::max<qint64>(ns, 1);
+            itimerspec spec{};
+            spec.it_value.tv_sec = ns / 1000000000;
+            spec.it_value.tv_nsec = ns % 1000000000;
+            ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+            return;
+        }
+#endif
+        const qint64 waitMs = std::max<qint64>(0, (ns - nowNs() + 500000) / 1000000);
+        m_timer.start(int(waitMs));
+    }
+    void stop()
+    {
+        m_armed = false;
+#ifdef Q_OS_LINUX
+        if (m_fd >= 0) {
+            itimerspec spec{};
+            ::timerfd_settime(m_fd, 0, &spec, nullptr);
+            return;
+        }
+#endif
+        m_timer.stop();
+    }
+
+private:
+    std::function<void()> m_fire;
+    bool m_armed = false;
+    QTimer m_timer;
+#ifdef Q_OS_LINUX
+    int m_fd = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+#endif
+};
+
+VirtualReceiver::VirtualReceiver(QObject *parent) : QObject(parent), m_memory(BlockCount * 16, char(0xFF))
+{
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(0);
+    connect(&m_flushTimer, &QTimer::timeout, this, &VirtualReceiver::flush);
+    loadFactoryFresh();
+}
+
+VirtualReceiver::~VirtualReceiver() = default;
+
+void VirtualReceiver::loadFactoryFresh()
+{
+    m_memory.fill(char(0xFF));
+    loadImage(StartupImage());
+}
+
+void VirtualReceiver::loadImage(const CloneImage &source)
+{
+    CloneImage image = source;
+    EncodeSettings(image);
+    EncodeBankTable(image);
+    ChecksToLinks(image);
+    EncodeLinkBlock(image);
+    EncodeFlagBlocks(image);
+    BuildSearchOrder(image);
+
+    QString settings2 = image.SettingsBlock2;
+    settings2.replace(4, 2, QStringLiteral("%1").arg(searchPassCount(image), 2, 16, QLatin1Char('0')).toUpper());
+    setBlock(0x0040, image.SettingsBlock1);
+    setBlock(0x0050, settings2);
+    for (int j = 0; j < 7; ++j)
+        setBlock(0x00C0 + 16 * j, image.BankBlocks[j]);
+    for (int j = 0; j < 10; ++j)
+        setBlock(0x01C0 + 16 * j, image.FlagBlocks[j]);
+    setBlock(0x0260, image.LinkBlock);
+    for (int j = 0; j < 7; ++j)
+        setBlock(0x0280 + 16 * j, image.OrderBlocks[j]);
+    for (const QString &command : PresetCommands(PresetGroup(image.Settings.model))) {
+        // "AL~F" + address + "W" + 32 digits
+        bool ok = false;
+        const int address = command.mid(4, 4).toInt(&ok, 16);
+        if (ok)
+            setBlock(address, command.mid(9, 32));
+    }
+    for (int b = 0; b < BandCount; ++b)
+        setBlock(0x0C00 + 16 * b, EncodeVfoRecord(image, b));
+    for (int s = 0; s < RadioSlotCount; ++s)
+        setBlock((s + 256) * 16, EncodeChannelRecord(image, s));
+}
+
+FileResult VirtualReceiver::loadCloneFile(const QString &path)
+{
+    CloneImage image = StartupImage();
+    const FileResult result = OpenCloneFile(image, path);
+    if (result == FileResult::Ok)
+        loadImage(image);
+    return result;
+}
+
+QString VirtualReceiver::block(int address) const
+{
+    const int offset = (address & 0xFFF0);
+    return QString::fromLatin1(m_memory.mid(offset, 16).toHex().toUpper());
+}
+
+void VirtualReceiver::setBlock(int address, const QString &hex32)
+{
+    const QByteArray hex = hex32.toLatin1().toUpper();
+    if (hex.size() != 32 || !allUpperHex(hex))
+        return;
+    storeHex(address, hex);
+}
+
+void VirtualReceiver::storeHex(int address, const QByteArray &hex32)
+{
+    const QByteArray bytes = QByteArray::fromHex(hex32);
+    m_memory.replace(address & 0xFFF0, 16, bytes);
+}
+
+QByteArray VirtualReceiver::dumpText() const
+{
+    QByteArray text;
+    text.reserve(BlockCount * 39);
+    for (int b = 0; b < BlockCount; ++b) {
+        text += hex4(b * 16);
+        text += ' ';
+        text += m_memory.mid(b * 16, 16).toHex().toUpper();
+        text += "\r\n";
+    }
+    return text;
+}
+
+void VirtualReceiver::setBaud(int baud)
+{
+    m_baud = std::max(0, baud);
+    if (m_baud > 0 && !m_clock)
+        m_clock = std::make_unique<LineClock>([this] { flush(); });
+}
+
+void VirtualReceiver::injectFault(Fault fault, int address, int times, const QByteArray &custom)
+{
+    if (times > 0)
+        m_faults.append({fault, address, times, custom});
+}
+
+void VirtualReceiver::clearFaults()
+{
+    m_faults.clear();
+    m_hangUpAfter = -1;
+}
+
+void VirtualReceiver::setHangUpAfter(int commands)
+{
+    m_hangUpAfter = commands < 0 ? -1 : int(m_answered) + commands;
+}
+
+void VirtualReceiver::sendRaw(const QByteArray &bytes)
+{
+    queue(bytes);
+}
+
+void VirtualReceiver::receive(const QByteArray &bytes)
+{
+    if (m_hungUp)
+        return;
+    for (const char c : bytes) {
+        if (c == '\r') {
+            const QByteArray line = m_line;
+            m_line.clear();
+            handleLine(line);
+            if (m_hungUp)
+                return;
+        } else if (c == '\n' && m_line.isEmpty()) {
+            continue; // a stray line feed between commands
+        } else if (m_line.size() < 128) {
+            m_line += c;
+        } else {
+            m_line.clear(); // noise that never ends a line
+        }
+    }
+}
+
+bool VirtualReceiver::takeFault(int address, Fault *fault, QByteArray *custom)
+{
+    for (qsizetype i = 0; i < m_faults.size(); ++i) {
+        ActiveFault &f = m_faults[i];
+        if (f.address != AnyAddress && f.address != address)
+            continue;
+        *fault = f.fault;
+        *custom = f.custom;
+        if (--f.remaining <= 0)
+            m_faults.removeAt(i);
+        return true;
+    }
+    return false;
+}
+
+void VirtualReceiver::handleLine(const QByteArray &line)
+{
+    ++m_commandCount;
+    if (m_recording)
+        m_commands << QString::fromLatin1(line);
+    if (m_hangUpAfter >= 0 && m_answered >= m_hangUpAfter) {
+        hangUp();
+        return;
+    }
+    ++m_answered;
+
+    const bool isRead = line.size() == 9 && line.startsWith("AL~F") && line.at(8) == 'R';
+    const bool isWrite = line.size() == 41 && line.startsWith("AL~F") && line.at(8) == 'W'
+        && allUpperHex(QByteArrayView(line).sliced(9));
+    const bool addressOk = line.size() >= 8 && allUpperHex(QByteArrayView(line).sliced(4, 4)) && line.at(7) == '0';
+    const int address = addressOk ? line.mid(4, 4).toInt(nullptr, 16) : -2;
+
+    Fault fault{};
+    QByteArray custom;
+    const bool faulty = takeFault(address, &fault, &custom);
+    const QByteArray echo = line + '\r';
+    if (faulty && fault == Fault::Silent)
+        return;
+    if (faulty && fault == Fault::Custom) {
+        if (addressOk && isWrite)
+            storeHex(address, line.mid(9, 32));
+        queue(custom);
+        return;
+    }
+    if (m_echo)
+        queue(echo);
+    if (!addressOk || (!isRead && !isWrite))
+        return; // not a command of the protocol: echoed, never answered
+    if (faulty && fault == Fault::NoReply)
+        return;
+    if (isWrite)
+        storeHex(address, line.mid(9, 32));
+    QByteArray reply = isRead ? QByteArray("\r\n") + m_memory.mid(address, 16).toHex().toUpper() + "\r\n"
+                              : QByteArray("\r\nOK\r\n");
+    if (faulty) {
+        switch (fault) {
+        case Fault::Garbled:
+            reply = isRead ? QByteArray("\n\r") + reply.mid(2) : QByteArray("\r\nNG\r\n");
+            break;
+        case Fault::Partial:
+            reply.truncate(reply.size() / 2);
+            break;
+        case Fault::Noise: {
+            QByteArray noise(200, 'x');
+            for (int i = 0; i < noise.size(); ++i)
+                noise[i] = char(0x20 + (i * 37) % 90); // printable, never CR or LF
+            reply.prepend(noise);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    queue(reply);
+}
+
+void VirtualReceiver::hangUp()
+{
+    m_hungUp = true;
+    m_pending.clear();
+    m_line.clear();
+    m_flushTimer.stop();
+    if (m_clock)
+        m_clock->stop();
+    QTimer::singleShot(0, this, [this] { emit hungUp(); });
+}
+
+void VirtualReceiver::queue(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || m_hungUp)
+        return;
+    if (m_baud <= 0) {
+        m_pending += bytes;
+        if (!m_flushTimer.isActive())
+            m_flushTimer.start();
+        return;
+    }
+    const qint64 charNs = 10'000'000'000LL / m_baud;
+    if (m_pending.isEmpty())
+        m_nextDoneNs = std::max(nowNs(), m_lineFreeNs) + charNs;
+    m_pending += bytes;
+    if (!m_clock->armed())
+        flush();
+}
+
+void VirtualReceiver::flush()
+{
+    if (m_pending.isEmpty() || m_hungUp)
+        return;
+    if (m_baud <= 0) {
+        const QByteArray out = m_pending;
+        m_pending.clear();
+        emit output(out);
+        return;
+    }
+    // Send every character whose time on the line is over, then sleep until the next
+    // burst is due. Characters go out in bursts of up to 16 ms, as a USB serial adapter
+    // delivers them; the last character of the queue leaves exactly on time. The timer is
+    // armed early by the wake-up delay measured so far (at most half a character), so
+    // that the characters leave on time rather than late by the process's own latency.
+    const qint64 charNs = 10'000'000'000LL / m_baud;
+    const qint64 now = nowNs();
+    if (m_armedForNs > 0) {
+        // How late the clock woke us (it was set m_wakeLeadNs early).
+        const qint64 late = now + m_wakeLeadNs - m_armedForNs;
+        m_wakeLeadNs = std::clamp<qint64>(m_wakeLeadNs + (late - m_wakeLeadNs) / 8, 0, charNs / 2);
+        m_armedForNs = 0;
+    }
+    const qint64 horizon = now + m_wakeLeadNs;
+    qsizetype due = 0;
+    if (horizon >= m_nextDoneNs)
+        due = std::min<qsizetype>(m_pending.size(), 1 + (horizon - m_nextDoneNs) / charNs);
+    if (due > 0) {
+        const QByteArray out = m_pending.left(due);
+        m_pending.remove(0, due);
+        m_lineFreeNs = m_nextDoneNs + (due - 1) * charNs;
+        m_nextDoneNs += due * charNs;
+        emit output(out);
+        if (m_hungUp)
+            return;
+    }
+    if (!m_pending.isEmpty()) {
+        const qsizetype burst = std::max<qint64>(1, 16'000'000 / charNs);
+        const qsizetype group = std::min<qsizetype>(m_pending.size(), burst);
+        m_armedForNs = m_nextDoneNs + (group - 1) * charNs;
+        m_clock->fireAt(m_armedForNs - m_wakeLeadNs);
+    }
+}
+
+} // namespace tqm4

@@ -1,0 +1,128 @@
+#pragma once
+// The receiver's side of the clone protocol, for tests, `tqm4 emulate` and the desktop
+// program's demo port.
+//
+// It takes command lines ("AL~F" + 4 hex digits + "R", or + "W" + 32 hex digits, ended by
+// CR), echoes each command, answers a read with CR LF + the block's 32 hex digits + CR LF
+// and a write with CR LF "OK" CR LF, and holds the whole 64 KiB memory in 16-byte blocks.
+// Its output can be paced like a serial line of a given speed (10 bits a character), and
+// faults can be injected. Transports: VirtualReceiverDevice (an in-process QIODevice) and
+// VirtualReceiverPty (a pseudo-terminal).
+
+#include "files/clonefile.h"
+#include "model/cloneimage.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+namespace tqm4 {
+
+class LineClock;
+
+class VirtualReceiver : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int BlockCount = 4096; // addresses 0x0000..0xFFF0
+    static constexpr int AnyAddress = -1;
+
+    explicit VirtualReceiver(QObject *parent = nullptr);
+    ~VirtualReceiver() override;
+
+    // --- Memory ---------------------------------------------------------------------
+    // A factory-fresh receiver: default settings ("TQ-M4 J"), the VFO factory defaults,
+    // the default bank layout and link block, every channel empty and disabled, the
+    // presets of the model; everything else erased (FF).
+    void loadFactoryFresh();
+    // The memory as a full write of the image would leave it: settings, VFO bands,
+    // channels 0..1209, flags, bank table, links, search-pass order and count, presets.
+    void loadImage(const CloneImage &image);
+    FileResult loadCloneFile(const QString &path);
+    QString block(int address) const;               // 32 upper-case hex digits
+    void setBlock(int address, const QString &hex32);
+    QByteArray memory() const { return m_memory; }  // 65536 bytes
+    // Every block as "AAAA" + blank + 32 hex digits, CR LF after each line.
+    QByteArray dumpText() const;
+
+    // --- The line -------------------------------------------------------------------
+    // Paces the output like a line of baud bit/s (start, 8 data and stop bit per
+    // character); 0 sends as fast as the transport takes it.
+    void setBaud(int baud);
+    int baud() const { return m_baud; }
+    // When off, commands are not echoed (the reply alone comes back).
+    void setEcho(bool echo) { m_echo = echo; }
+
+    // --- Faults ---------------------------------------------------------------------
+    enum class Fault {
+        NoReply,  // echo, then nothing; the command is not carried out
+        Garbled,  // carried out; the reply's framing is broken ("\n\r" / "NG")
+        Partial,  // carried out; only the first half of the reply comes back
+        Noise,    // carried out; 200 characters of line noise before the reply
+        Silent,   // nothing at all, not even the echo; not carried out
+        Custom    // carried out; the given bytes instead of the echo and the reply
+    };
+    // The next `times` commands for the block at `address` (or any block) meet the fault.
+    void injectFault(Fault fault, int address = AnyAddress, int times = 1, const QByteArray &custom = {});
+    void clearFaults();
+    // Answers `commands` more commands, then hangs up on the next one (-1: never).
+    void setHangUpAfter(int commands);
+    bool hasHungUp() const { return m_hungUp; }
+    // Puts bytes on the line (noise, a late reply).
+    void sendRaw(const QByteArray &bytes);
+
+    // --- What arrived ---------------------------------------------------------------
+    void setRecording(bool on) { m_recording = on; }
+    QStringList commands() const { return m_commands; } // the lines, without CR
+    void clearCommands() { m_commands.clear(); }
+    qint64 commandCount() const { return m_commandCount; }
+
+    // --- Transport side -------------------------------------------------------------
+    // Bytes from the host.
+    void receive(const QByteArray &bytes);
+    // Characters waiting to go out on the line.
+    qsizetype pendingOutput() const { return m_pending.size(); }
+
+signals:
+    // Bytes to the host, at the pace of the line (always delivered from the event loop).
+    void output(const QByteArray &bytes);
+    // The receiver hung up (delivered from the event loop).
+    void hungUp();
+
+private:
+    struct ActiveFault {
+        Fault fault;
+        int address;
+        int remaining;
+        QByteArray custom;
+    };
+    void handleLine(const QByteArray &line);
+    bool takeFault(int address, Fault *fault, QByteArray *custom);
+    void queue(const QByteArray &bytes);
+    void flush();
+    void storeHex(int address, const QByteArray &hex32);
+    void hangUp();
+
+    QByteArray m_memory;
+    QByteArray m_line;
+    QByteArray m_pending;
+    QList<ActiveFault> m_faults;
+    QStringList m_commands;
+    qint64 m_commandCount = 0;
+    qint64 m_answered = 0;
+    int m_hangUpAfter = -1;
+    int m_baud = 0;
+    bool m_echo = true;
+    bool m_recording = true;
+    bool m_hungUp = false;
+    QTimer m_flushTimer;                   // unpaced output: next turn of the event loop
+    std::unique_ptr<LineClock> m_clock;    // paced output
+    qint64 m_nextDoneNs = 0;               // when the first pending character has gone
+    qint64 m_lineFreeNs = 0;               // when the last sent character has gone
+    qint64 m_armedForNs = 0;               // the due time the line clock is set for
+    qint64 m_wakeLeadNs = 0;               // how early to wake (measured wake-up delay)
+};
+
+} // namespace tqm4

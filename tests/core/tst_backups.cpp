@@ -1,0 +1,151 @@
+// Automatic backups: kept as clone files named by date, time and what, and pruned.
+
+#include "files/backups.h"
+#include "files/clonefile.h"
+#include "files/compare.h"
+#include "model_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tqm4;
+
+namespace {
+const QDateTime Now(QDate(2026, 12, 18), QTime(13, 5, 22));
+
+void touch(const QString &path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+} // namespace
+
+class TestBackups : public QObject {
+    Q_OBJECT
+private slots:
+    void labels_data();
+    void labels();
+    void backupKeepsTheImageAndLeavesTheCallerAlone();
+    void sameSecondGetsItsOwnName();
+    void pruneKeepsNewest50AndNothingOlderThan90Days();
+    void failureIsAWarningNotAnError();
+    void skippedWhenAsked();
+};
+
+void TestBackups::labels_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("read all") << int(BackupKind::ReadAll) << int(ViewAll) << "2026-12-18_13-05-22_read_all.QM4";
+    QTest::newRow("write bank") << int(BackupKind::WriteMemory) << 3 << "2026-12-18_13-05-22_before-write_bank-3.QM4";
+    QTest::newRow("read search") << int(BackupKind::ReadMemory) << int(ViewSearchPass)
+                                 << "2026-12-18_13-05-22_read_search.QM4";
+    QTest::newRow("read memory all") << int(BackupKind::ReadMemory) << int(ViewAll)
+                                     << "2026-12-18_13-05-22_read_memory.QM4";
+    QTest::newRow("write settings") << int(BackupKind::WriteSettings) << 0
+                                    << "2026-12-18_13-05-22_before-write_settings.QM4";
+}
+
+void TestBackups::labels()
+{
+    QFETCH(int, kind);
+    QFETCH(int, view);
+    QFETCH(QString, name);
+    QCOMPARE(BackupFileName(Now, BackupLabel(BackupKind(kind), view)), name);
+}
+
+void TestBackups::backupKeepsTheImageAndLeavesTheCallerAlone()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("data/backups"); // made on demand
+    CloneImage image = testing::FullImage();
+    image.CurrentFilePath = QStringLiteral("/somewhere/mine.QM4");
+    image.Modified = true;
+    const CloneImage before = image;
+
+    const BackupResult result = KeepBackup(image, folder, BackupLabel(BackupKind::ReadAll), Now);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QCOMPARE(result.path, QDir(folder).filePath("2026-12-18_13-05-22_read_all.QM4"));
+    QCOMPARE(image.CurrentFilePath, before.CurrentFilePath);
+    QVERIFY(image.Modified);
+    QVERIFY(CompareImages(before, image).isEmpty());
+
+    CloneImage loaded = StartupImage();
+    QCOMPARE(OpenCloneFile(loaded, result.path), FileResult::Ok);
+    const QList<ImageDifference> differences = CompareImages(before, loaded);
+    QVERIFY2(differences.isEmpty(), qPrintable(DifferenceLines(differences).join('\n')));
+}
+
+void TestBackups::sameSecondGetsItsOwnName()
+{
+    QTemporaryDir dir;
+    const CloneImage image = StartupImage();
+    const QString label = BackupLabel(BackupKind::WriteMemory, 3);
+    const BackupResult first = KeepBackup(image, dir.path(), label, Now);
+    const BackupResult second = KeepBackup(image, dir.path(), label, Now);
+    QVERIFY(first.ok && second.ok);
+    QVERIFY(second.path.endsWith("2026-12-18_13-05-22_before-write_bank-3_2.QM4"));
+    QCOMPARE(ListBackups(dir.path()).first(), QFileInfo(second.path).fileName());
+}
+
+void TestBackups::pruneKeepsNewest50AndNothingOlderThan90Days()
+{
+    QTemporaryDir dir;
+    // 60 backups, one a day going back from yesterday: the last 50 would reach 50 days
+    // back; then five more 100 to 104 days old. And files that are not backups.
+    for (int day = 1; day <= 60; ++day)
+        touch(dir.filePath(BackupFileName(Now.addDays(-day), QStringLiteral("read_all"))));
+    for (int day = 100; day < 105; ++day)
+        touch(dir.filePath(BackupFileName(Now.addDays(-day), QStringLiteral("before-write_all"))));
+    const QStringList foreign = {"notes.txt", "mine.QM4", "2026-13-45_99-99-99_read_all.QM4"};
+    for (const QString &name : foreign)
+        touch(dir.filePath(name));
+
+    // A new backup makes 66; it and the 49 newest old ones stay.
+    const BackupResult result = KeepBackup(StartupImage(), dir.path(), QStringLiteral("read_all"), Now);
+    QVERIFY(result.ok);
+    QCOMPARE(result.pruned, 16);
+    const QStringList kept = ListBackups(dir.path());
+    QCOMPARE(kept.size(), BackupKeepCount);
+    QCOMPARE(kept.first(), BackupFileName(Now, QStringLiteral("read_all")));
+    QCOMPARE(kept.last(), BackupFileName(Now.addDays(-49), QStringLiteral("read_all")));
+    for (const QString &name : foreign)
+        QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
+
+    // The age rule alone: 60 days later the kept ones are 60..109 days old; those above
+    // 90 days go, one of exactly 90 days stays.
+    const QDateTime later = Now.addDays(60);
+    QCOMPARE(PruneBackups(dir.path(), later), 19);
+    QCOMPARE(ListBackups(dir.path()).size(), 31);
+    QCOMPARE(ListBackups(dir.path()).last(), BackupFileName(Now.addDays(-30), QStringLiteral("read_all")));
+}
+
+void TestBackups::failureIsAWarningNotAnError()
+{
+    QTemporaryDir dir;
+    const QString blocked = dir.filePath("file-in-the-way");
+    touch(blocked);
+    const BackupResult result = KeepBackup(StartupImage(), blocked + "/backups", QStringLiteral("read_all"), Now);
+    QVERIFY(!result.ok);
+    QVERIFY(result.message.startsWith(QStringLiteral("Backup failed: ")));
+    QVERIFY(result.message.contains(QStringLiteral("file-in-the-way")));
+    QCOMPARE(BackupForTransfer(StartupImage(), BackupKind::ReadAll, ViewAll, false, blocked + "/backups"),
+             result.message);
+}
+
+void TestBackups::skippedWhenAsked()
+{
+    QTemporaryDir dir;
+    QCOMPARE(BackupForTransfer(StartupImage(), BackupKind::WriteAll, ViewAll, true, dir.path()), QString());
+    QVERIFY(ListBackups(dir.path()).isEmpty());
+    QCOMPARE(BackupForTransfer(StartupImage(), BackupKind::WriteAll, ViewAll, false, dir.path()), QString());
+    QCOMPARE(ListBackups(dir.path()).size(), 1);
+    QVERIFY(ListBackups(dir.path()).first().endsWith(QStringLiteral("_before-write_all.QM4")));
+}
+
+QTEST_GUILESS_MAIN(TestBackups)
+#include "tst_backups.moc"

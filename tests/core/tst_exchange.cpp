@@ -1,0 +1,254 @@
+// The command exchange and the retry rule, against the in-process virtual receiver.
+
+#include "link_support.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace tqm4;
+using namespace tqm4::test;
+using Fault = VirtualReceiver::Fault;
+
+Q_DECLARE_METATYPE(tqm4::VirtualReceiver::Fault)
+
+class TestExchange : public QObject {
+    Q_OBJECT
+private slots:
+    void readReply_data();
+    void readReply();
+    void writeReply_data();
+    void writeReply();
+    void completeReplyEndsTheWait_data();
+    void completeReplyEndsTheWait();
+    void retryRule_data();
+    void retryRule();
+    void vanishedDeviceIsAPortFailureAtOnce();
+    void deviceThatCannotOpen();
+    void closingDuringAWaitEndsTheStep();
+    void pulledCableOnASerialPort();
+    void busySerialPort();
+    void oneTransferAtATime();
+};
+
+static const QString Block40 = QStringLiteral("A500FF8100060000FFFFFFFF00011E03");
+
+void TestExchange::readReply_data()
+{
+    QTest::addColumn<bool>("echo");
+    QTest::addColumn<int>("fault"); // -1: none
+    QTest::addColumn<QByteArray>("custom");
+    QTest::addColumn<QString>("expected");
+    const QString good = QStringLiteral("\r\n") + Block40 + QStringLiteral("\r\n");
+    QTest::newRow("echo, then the reply") << true << -1 << QByteArray() << good;
+    QTest::newRow("reply alone") << false << -1 << QByteArray() << good;
+    QTest::newRow("noise before the reply") << true << int(Fault::Noise) << QByteArray() << good;
+    QTest::newRow("36 characters not starting with CR LF")
+        << false << int(Fault::Custom) << (QByteArray("XX") + Block40.toLatin1() + "\r\n") << QStringLiteral("ERROR02");
+    QTest::newRow("framing broken") << true << int(Fault::Garbled) << QByteArray() << QStringLiteral("ERROR02");
+    QTest::newRow("partial reply") << true << int(Fault::Partial) << QByteArray() << QStringLiteral("ERROR01");
+    QTest::newRow("echo only") << true << int(Fault::NoReply) << QByteArray() << QStringLiteral("ERROR01");
+    QTest::newRow("silence") << true << int(Fault::Silent) << QByteArray() << QStringLiteral("ERROR01");
+    QTest::newRow("endless noise")
+        << false << int(Fault::Custom) << QByteArray(100000, 'Z') << QStringLiteral("ERROR02");
+}
+
+void TestExchange::readReply()
+{
+    QFETCH(bool, echo);
+    QFETCH(int, fault);
+    QFETCH(QByteArray, custom);
+    QFETCH(QString, expected);
+    LinkRig rig;
+    rig.receiver.setEcho(echo);
+    if (fault >= 0)
+        rig.receiver.injectFault(Fault(fault), 0x0040, 1, custom);
+    QCOMPARE(rig.link.SendReadCommand(ReadCommand(0x0040)), expected);
+    QCOMPARE(rig.receiver.commands(), QStringList{QStringLiteral("AL~F0040R")});
+}
+
+void TestExchange::writeReply_data()
+{
+    QTest::addColumn<bool>("echo");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QByteArray>("custom");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("echo, then the acknowledgement") << true << -1 << QByteArray() << 0;
+    QTest::newRow("46 characters ending in the acknowledgement")
+        << false << int(Fault::Custom) << (QByteArray(40, 'E') + "\r\nOK\r\n") << 0;
+    QTest::newRow("a lone acknowledgement") << false << -1 << QByteArray() << 2;
+    QTest::newRow("not acknowledged") << true << int(Fault::Garbled) << QByteArray() << 1;
+    QTest::newRow("partial acknowledgement") << true << int(Fault::Partial) << QByteArray() << 2;
+    QTest::newRow("silence") << true << int(Fault::Silent) << QByteArray() << 2;
+}
+
+void TestExchange::writeReply()
+{
+    QFETCH(bool, echo);
+    QFETCH(int, fault);
+    QFETCH(QByteArray, custom);
+    QFETCH(int, expected);
+    LinkRig rig;
+    rig.receiver.setEcho(echo);
+    if (fault >= 0)
+        rig.receiver.injectFault(Fault(fault), 0x0040, 1, custom);
+    const QString data = QStringLiteral("A501FF8100060000FFFFFFFF00011E03");
+    QCOMPARE(rig.link.SendWriteCommand(WriteCommand(0x0040, data)), expected);
+    QCOMPARE(rig.receiver.commands(), QStringList{QStringLiteral("AL~F0040W") + data});
+}
+
+void TestExchange::completeReplyEndsTheWait_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("read reply") << false << (QByteArray("\r\n") + Block40.toLatin1() + "\r\n");
+    QTest::newRow("exactly 46 characters") << true << (QByteArray(40, 'E') + "\r\nOK\r\n");
+}
+
+void TestExchange::completeReplyEndsTheWait()
+{
+    // With a reply timer far longer than the test may take, a complete reply must end
+    // the wait by itself.
+    QFETCH(bool, write);
+    QFETCH(QByteArray, reply);
+    LinkRig rig(60000);
+    rig.receiver.setEcho(false);
+    rig.receiver.injectFault(Fault::Custom, 0x0040, 1, reply);
+    QElapsedTimer clock;
+    clock.start();
+    if (write)
+        QCOMPARE(rig.link.SendWriteCommand(WriteCommand(0x0040, Block40)), 0);
+    else
+        QCOMPARE(rig.link.SendReadCommand(ReadCommand(0x0040)), QString::fromLatin1(reply));
+    QVERIFY(clock.elapsed() < 30000);
+}
+
+void TestExchange::retryRule_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<bool>("succeeds");
+    for (const bool write : {false, true}) {
+        const char *kind = write ? "write" : "read";
+        QTest::addRow("%s: 9 failed attempts, then success", kind) << write << 9 << true;
+        QTest::addRow("%s: 10 failed attempts", kind) << write << 10 << false;
+    }
+}
+
+void TestExchange::retryRule()
+{
+    QFETCH(bool, write);
+    QFETCH(int, failures);
+    QFETCH(bool, succeeds);
+    LinkRig rig;
+    // Alternate the kinds of failure: each counts as a failed attempt.
+    for (int i = 0; i < failures; ++i)
+        rig.receiver.injectFault(i % 2 ? Fault::Garbled : Fault::Silent, 0x0C00, 1);
+    QString reply;
+    const bool ok = write ? rig.link.writeStep(WriteCommand(0x0C00, Block40), rig.observer)
+                          : rig.link.readStep(ReadCommand(0x0C00), &reply, rig.observer);
+    QCOMPARE(ok, succeeds);
+    QCOMPARE(rig.receiver.commandCount(), qint64(std::min(failures + 1, 10)));
+    QCOMPARE(rig.observer.errors, succeeds ? QStringList() : QStringList{QStringLiteral("Communication Error")});
+    if (succeeds && !write)
+        QCOMPARE(ReplyData(reply), rig.receiver.block(0x0C00));
+}
+
+void TestExchange::vanishedDeviceIsAPortFailureAtOnce()
+{
+    LinkRig rig(2000);
+    rig.receiver.setHangUpAfter(3);
+    for (int j = 0; j < 3; ++j)
+        QVERIFY(rig.link.readStep(ReadCommand(0x01C0 + 16 * j), nullptr, rig.observer));
+    QString reply;
+    QVERIFY(!rig.link.readStep(ReadCommand(0x01F0), &reply, rig.observer));
+    // One attempt, not ten: the device is gone.
+    QCOMPARE(rig.receiver.commandCount(), qint64(4));
+    QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("COM Port Error")});
+    QVERIFY(!rig.observer.details.first().isEmpty());
+    // The next step cannot open the device again: a port failure, no command sent.
+    QCOMPARE(rig.link.SendWriteCommand(WriteCommand(0x0040, Block40)), 3);
+    QCOMPARE(rig.receiver.commandCount(), qint64(4));
+}
+
+void TestExchange::deviceThatCannotOpen()
+{
+    SerialLink link;
+    link.setPortName(QStringLiteral("/dev/tqm4-no-such-device"));
+    QCOMPARE(link.SendReadCommand(ReadCommand(0x0040)), QStringLiteral("ERROR00"));
+    QVERIFY(link.lastErrorDetail().contains(QLatin1String("No such device")));
+    RecordingObserver observer;
+    QVERIFY(!link.writeStep(WriteCommand(0x0040, Block40), observer));
+    QCOMPARE(observer.errors, QStringList{QStringLiteral("COM Port Error")});
+    QVERIFY(observer.details.first().contains(QLatin1String("/dev/tqm4-no-such-device")));
+}
+
+void TestExchange::closingDuringAWaitEndsTheStep()
+{
+    // A port changed in the COM dialog while a transfer waits for a reply.
+    LinkRig rig(60000);
+    rig.receiver.injectFault(Fault::Silent, 0x0040, 10);
+    QTimer::singleShot(10, &rig.link, [&] { rig.link.setPortName(QStringLiteral("/dev/ttyUSB3")); });
+    QVERIFY(!rig.link.readStep(ReadCommand(0x0040), nullptr, rig.observer));
+    QCOMPARE(rig.receiver.commandCount(), qint64(1));
+    QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("COM Port Error")});
+    QVERIFY(!rig.device.isOpen());
+}
+
+void TestExchange::pulledCableOnASerialPort()
+{
+    // Through a real serial port on a pseudo-terminal: the far end goes away mid-transfer.
+    VirtualReceiverPty pty;
+    if (!pty.open())
+        QSKIP("no pseudo-terminal");
+    pty.receiver().setHangUpAfter(2);
+    SerialLink link;
+    link.setPortName(pty.devicePath());
+    link.setReplyTimeout(2000);
+    RecordingObserver observer;
+    QVERIFY(link.readStep(ReadCommand(0x0040), nullptr, observer));
+    QVERIFY(link.readStep(ReadCommand(0x0050), nullptr, observer));
+    QVERIFY(!link.readStep(ReadCommand(0x0C00), nullptr, observer));
+    QCOMPARE(pty.receiver().commandCount(), qint64(3));
+    QCOMPARE(observer.errors, QStringList{QStringLiteral("COM Port Error")});
+    QVERIFY(!link.isOpen());
+}
+
+void TestExchange::busySerialPort()
+{
+    VirtualReceiverPty pty;
+    if (!pty.open())
+        QSKIP("no pseudo-terminal");
+    SerialLink first;
+    first.setPortName(pty.devicePath());
+    QVERIFY(first.open());
+    SerialLink second;
+    second.setPortName(pty.devicePath());
+    QCOMPARE(second.SendReadCommand(ReadCommand(0x0040)), QStringLiteral("ERROR00"));
+    QVERIFY2(second.lastErrorDetail().contains(QLatin1String("in use")), qPrintable(second.lastErrorDetail()));
+    // The first link still works.
+    first.setReplyTimeout(2000);
+    QCOMPARE(ReplyData(first.SendReadCommand(ReadCommand(0x0040))), pty.receiver().block(0x0040));
+}
+
+void TestExchange::oneTransferAtATime()
+{
+    LinkRig rig;
+    CloneImage image = SampleImage();
+    const CloneImage before = image;
+    {
+        TransferLock first(rig.link);
+        QVERIFY(first);
+        QVERIFY(rig.link.isBusy());
+        TransferLock second(rig.link);
+        QVERIFY(!second);
+        QVERIFY(!MemoryRead(image, rig.link, rig.observer));
+        QVERIFY(!SettingsWrite(image, rig.link, rig.observer));
+    }
+    QVERIFY(!rig.link.isBusy());
+    QCOMPARE(rig.receiver.commandCount(), qint64(0));
+    QVERIFY(rig.observer.events.isEmpty());
+    QVERIFY(image.MemText == before.MemText && image.MemEnable == before.MemEnable);
+}
+
+QTEST_GUILESS_MAIN(TestExchange)
+#include "tst_exchange.moc"

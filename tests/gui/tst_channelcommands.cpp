@@ -1,0 +1,160 @@
+// The channel command buttons of the memory page: confirmations and Cancel, redraws,
+// the Up/Down row moves and the mouse release that keeps one row.
+#include "app/messageboxes.h"
+#include "editor/channelcommands.h"
+#include "editor/memoryview.h"
+#include "editor/ui/memorygrid.h"
+#include "editor/ui/memorypage.h"
+#include "model_fixtures.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tqm4;
+
+class TestChannelCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void confirmed_data();
+    void confirmed();
+    void enableDisableButtons();
+    void upDownScrolling();
+    void mouseDragKeepsLastRow();
+
+private:
+    void click(const char *name)
+    {
+        auto *b = m_page->findChild<QPushButton *>(QString::fromLatin1(name));
+        QVERIFY2(b, name);
+        b->click();
+    }
+    CloneImage m_image;
+    ScriptedMessageBoxes m_messages;
+    MemoryPage *m_page = nullptr;
+};
+
+void TestChannelCommands::init()
+{
+    m_image = testing::FullImage();
+    m_image.BankSizes.fill(0);
+    m_image.BankSizes[0] = 10;
+    m_image.BankSizes[1] = 5;
+    m_image.BankSizes[2] = 200;
+    m_image.Modified = false;
+    m_messages.clear();
+    m_page = new MemoryPage(m_image, m_messages);
+    m_page->resize(620, 420);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    m_page->setSelectedView(2);
+    m_page->applyView();
+}
+
+void TestChannelCommands::cleanup()
+{
+    delete m_page;
+    m_page = nullptr;
+}
+
+void TestChannelCommands::confirmed_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("clear OK") << "cmbClear" << "Are you sure that you want to do the clear?" << true;
+    QTest::newRow("clear Cancel") << "cmbClear" << "Are you sure that you want to do the clear?" << false;
+    QTest::newRow("clear all OK") << "cmbClAll" << "Are you sure that you want to clear all memory?" << true;
+    QTest::newRow("clear all Cancel") << "cmbClAll" << "Are you sure that you want to clear all memory?" << false;
+}
+
+void TestChannelCommands::confirmed()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    QFETCH(bool, ok);
+    const CloneImage before = m_image;
+    m_page->grid()->selectRow(3);   // slot 17
+    m_messages.answers = {ok ? MessageBoxes::Answer::Ok : MessageBoxes::Answer::Cancel};
+    click(button.toLatin1().constData());
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Confirm), 1);
+    QCOMPARE(m_messages.shown.first().title, QStringLiteral("CLEAR OK"));
+    QCOMPARE(m_messages.shown.first().text, QStringLiteral("Clear cannot be undone.\r\n") + question);
+    QCOMPARE(m_image.Modified, ok);
+    if (!ok) {
+        QCOMPARE(m_image.MemText, before.MemText);
+        return;
+    }
+    const bool all = button == QLatin1String("cmbClAll");
+    QVERIFY(!IsSlotFilled(m_image, 17));
+    QCOMPARE(IsSlotFilled(m_image, 18), !all);
+    QCOMPARE(IsSlotFilled(m_image, 214), !all);
+    QVERIFY(IsSlotFilled(m_image, 14));    // bank 1 untouched
+    QVERIFY(IsSlotFilled(m_image, 215));   // bank 3 untouched
+    QCOMPARE(m_page->grid()->currentRow(), 3);
+    QCOMPARE(m_page->grid()->gridModel()->index(2, 0).data().toString(), QString());
+}
+
+void TestChannelCommands::enableDisableButtons()
+{
+    m_page->grid()->selectRow(1);            // slot 15: 15 % 3 == 0, disabled
+    click("cmbEnable");
+    QVERIFY(m_image.MemEnable[15]);
+    QVERIFY(m_image.Modified);
+    click("cmbDisable");
+    QVERIFY(!m_image.MemEnable[15]);
+    m_image.MemValue[16][FieldFrequency] = 0;   // slot 16 empty
+    click("cmbEnAll");
+    for (int s = 15; s < 215; ++s)
+        QCOMPARE(m_image.MemEnable[s], s != 16);
+    click("cmbDisAll");
+    for (int s = 15; s < 215; ++s)
+        QVERIFY(!m_image.MemEnable[s]);
+    QVERIFY(m_image.MemEnable[14]);          // 14 % 3 != 0: another bank, untouched
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestChannelCommands::upDownScrolling()
+{
+    MemoryGrid *grid = m_page->grid();
+    grid->selectRow(1);
+    grid->setTopRow(1);
+    for (int i = 0; i < 13; ++i)
+        click("Command4");
+    QCOMPARE(grid->currentRow(), 14);
+    QCOMPARE(grid->topRow(), 2);
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+    click("Command5");
+    QCOMPARE(grid->currentRow(), 13);
+    QCOMPARE(grid->topRow(), 2);
+    grid->selectRow(200);
+    click("Command4");
+    QCOMPARE(grid->currentRow(), 200);       // the last row stays
+    grid->selectRow(1);
+    click("Command5");
+    QCOMPARE(grid->currentRow(), 1);
+    QVERIFY(!m_image.Modified);
+}
+
+void TestChannelCommands::mouseDragKeepsLastRow()
+{
+    MemoryGrid *grid = m_page->grid();
+    grid->setTopRow(1);
+    const QPoint from = grid->visualRect(grid->model()->index(3, 2)).center();
+    const QPoint to = grid->visualRect(grid->model()->index(8, 2)).center();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, grid->viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 6);   // rows 4..9 during the drag
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(grid->currentRow(), 9);
+    const QModelIndexList rows = grid->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().row(), 8);
+}
+
+QTEST_MAIN(TestChannelCommands)
+#include "tst_channelcommands.moc"

@@ -1,0 +1,148 @@
+#include "link_support.h"
+
+#include "model/codecs.h"
+
+#include <QMap>
+
+namespace tqm4::test {
+
+namespace {
+QString buttonsName(TransferObserver::Buttons which)
+{
+    switch (which) {
+    case TransferObserver::Buttons::Memory: return QStringLiteral("Memory");
+    case TransferObserver::Buttons::Bank: return QStringLiteral("Bank");
+    case TransferObserver::Buttons::Settings: return QStringLiteral("Settings");
+    }
+    return {};
+}
+
+QString hex4(int address)
+{
+    return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+}
+} // namespace
+
+void RecordingObserver::transferError(const QString &message, const QString &detail)
+{
+    errors << message;
+    details << detail;
+    events << QStringLiteral("error ") + message;
+}
+
+void RecordingObserver::progressStarted(int maximum)
+{
+    progressMaximum = maximum;
+    events << QStringLiteral("progress start %1").arg(maximum);
+}
+
+void RecordingObserver::progressChanged(int value)
+{
+    lastProgress = value;
+}
+
+void RecordingObserver::progressFinished()
+{
+    events << QStringLiteral("progress end");
+}
+
+void RecordingObserver::buttonsBusy(Buttons which, bool busy)
+{
+    events << (busy ? QStringLiteral("busy ") : QStringLiteral("idle ")) + buttonsName(which);
+}
+
+bool RecordingObserver::buttonsBalanced() const
+{
+    QMap<QString, int> depth;
+    for (const QString &e : events) {
+        if (e.startsWith(QLatin1String("busy ")))
+            ++depth[e.mid(5)];
+        else if (e.startsWith(QLatin1String("idle ")) && --depth[e.mid(5)] < 0)
+            return false;
+    }
+    for (int d : depth)
+        if (d != 0)
+            return false;
+    return true;
+}
+
+LinkRig::LinkRig(int replyTimeoutMs)
+{
+    link.setDevice(&device);
+    link.setReplyTimeout(replyTimeoutMs);
+}
+
+QString readLine(int address)
+{
+    return QStringLiteral("AL~F") + hex4(address) + QLatin1Char('R');
+}
+
+QString writeLine(int address, const QString &hex32)
+{
+    return QStringLiteral("AL~F") + hex4(address) + QLatin1Char('W') + hex32;
+}
+
+QStringList readLines(int firstAddress, int count)
+{
+    QStringList lines;
+    for (int j = 0; j < count; ++j)
+        lines << readLine(firstAddress + 16 * j);
+    return lines;
+}
+
+QStringList shape(const QStringList &lines)
+{
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString &line : lines)
+        out << line.mid(8, 1) + line.mid(4, 4);
+    return out;
+}
+
+QStringList readShape(int firstAddress, int count)
+{
+    QStringList out;
+    for (int j = 0; j < count; ++j)
+        out << QStringLiteral("R") + hex4(firstAddress + 16 * j);
+    return out;
+}
+
+QStringList writeShape(int firstAddress, int count)
+{
+    QStringList out;
+    for (int j = 0; j < count; ++j)
+        out << QStringLiteral("W") + hex4(firstAddress + 16 * j);
+    return out;
+}
+
+int channelAddress(int slot)
+{
+    return (slot + 256) * 16;
+}
+
+void SetChannel(CloneImage &image, int slot, double mhz, int mode, int step, int tone)
+{
+    // Build the record and decode it, so that both forms agree as a read would leave them.
+    const QString freq = QStringLiteral("%1").arg(mhz, 11, 'f', 6, QLatin1Char('0')); // 0145.500000
+    QString record = freq.left(4) + freq.right(6);
+    auto byte = [](int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); };
+    record += byte(mode) + byte(step) + byte(0) + byte(3) + byte(4) + byte(tone) + byte(16) + QStringLiteral("00600000");
+    DecodeChannelRecord(image, QStringLiteral("\r\n") + record, slot);
+    image.MemEnable[slot] = true;
+}
+
+CloneImage SampleImage()
+{
+    CloneImage image = StartupImage();
+    for (int s = 0; s < RadioSlotCount; s += 7)
+        SetChannel(image, s, 100.0 + s * 0.0125, s % 3, s % 12, s % 39);
+    for (int s = FirstSearchPassSlot; s < FirstSearchPassSlot + 12; ++s)
+        SetChannel(image, s, 150.0 - (s - FirstSearchPassSlot), 0, 1, 8);
+    for (int s = 0; s < SlotCount; s += 11)
+        image.MemEnable[s] = false;
+    image.LinkChecks[0] = image.LinkChecks[2] = true;
+    image.LinkFlags[0] = image.LinkFlags[2] = true;
+    return image;
+}
+
+} // namespace tqm4::test

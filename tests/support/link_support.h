@@ -1,0 +1,62 @@
+#pragma once
+// Helpers for the link tests: a serial link wired to an in-process virtual receiver, an
+// observer that records what the transfers report, and command-list builders.
+
+#include "link/seriallink.h"
+#include "link/transfers.h"
+#include "link/virtualreceiver.h"
+#include "link/virtualreceiverdevice.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace tqm4::test {
+
+class RecordingObserver : public TransferObserver {
+public:
+    void transferError(const QString &message, const QString &detail) override;
+    void progressStarted(int maximum) override;
+    void progressChanged(int value) override;
+    void progressFinished() override;
+    void buttonsBusy(Buttons which, bool busy) override;
+    void bankSizesChanged() override { events << QStringLiteral("bankSizes"); }
+    void linksChanged() override { events << QStringLiteral("links"); }
+    void rowsChanged() override { events << QStringLiteral("rows"); }
+    void channelsChanged() override { events << QStringLiteral("channels"); }
+    void settingsChanged() override { events << QStringLiteral("settings"); }
+    void vfoChanged() override { events << QStringLiteral("vfo"); }
+
+    QStringList errors;      // the messages, in order
+    QStringList details;
+    QStringList events;      // "busy Memory", "idle Memory", "progress 199", "bankSizes", ...
+    int lastProgress = -1;
+    int progressMaximum = -1;
+    // Every "busy X" has its "idle X" and no group is left busy.
+    bool buttonsBalanced() const;
+};
+
+// A link on an in-process receiver (unpaced, short reply timeout).
+struct LinkRig {
+    explicit LinkRig(int replyTimeoutMs = 20);
+    VirtualReceiver receiver;
+    VirtualReceiverDevice device{&receiver};
+    SerialLink link;
+    RecordingObserver observer;
+};
+
+// Command lines as the receiver records them (without CR).
+QString readLine(int address);
+QString writeLine(int address, const QString &hex32);
+QStringList readLines(int firstAddress, int count);
+// Just the "R"/"W" and address of each line: "R01C0", "W1000", ...
+QStringList shape(const QStringList &lines);
+QStringList readShape(int firstAddress, int count);
+QStringList writeShape(int firstAddress, int count);
+int channelAddress(int slot);
+
+// An image with varied, in-range channels in every region and some enabled slots.
+CloneImage SampleImage();
+// Sets a slot's fields (both forms) and enables it.
+void SetChannel(CloneImage &image, int slot, double mhz, int mode, int step, int tone);
+
+} // namespace tqm4::test

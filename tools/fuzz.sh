@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs one libFuzzer target for a number of seconds:  tools/fuzz.sh TARGET SECONDS [WORKERS]
+#   TARGET: clonefile | csv | exchange | receiver
+# Builds the targets with clang (build-fuzz/, -DTQM4_FUZZ=ON) when needed, writes the seed
+# corpus from the project's own output (saved clone files, CSV exports, recorded receiver
+# replies and command lines; fuzz/fuzz_seeds), keeps the grown corpus in
+# build-fuzz/corpus/TARGET and any crash in build-fuzz/findings/TARGET. Prints libFuzzer's
+# last status line; exit status 1 when a finding was written.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+target=${1:?usage: tools/fuzz.sh TARGET SECONDS [WORKERS]}
+seconds=${2:?usage: tools/fuzz.sh TARGET SECONDS [WORKERS]}
+workers=${3:-1}
+case "$target" in clonefile|csv|exchange|receiver) ;; *) echo "unknown target: $target" >&2; exit 2 ;; esac
+
+. tools/deps.sh
+tqm4_install_deps clang-14 libclang-rt-14-dev
+build=${TQM4_FUZZ_BUILD:-$root/build-fuzz}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTQM4_FUZZ=ON -DTQM4_TESTS=OFF -DTQM4_BENCH=OFF >/dev/null
+fi
+# Only one build at a time when several targets start together.
+exec 9>"$build/.build.lock"
+flock 9
+cmake --build "$build" -j "${TQM4_FUZZ_BUILD_JOBS:-4}" --target fuzz_$target fuzz_seeds >/dev/null
+seeds="$build/seeds"
+if [ ! -d "$seeds/$target" ] || [ "$build/fuzz/fuzz_seeds" -nt "$seeds/$target" ]; then
+  rm -rf "$seeds"
+  QT_QPA_PLATFORM=offscreen "$build/fuzz/fuzz_seeds" "$seeds"
+  touch "$seeds"/*
+fi
+flock -u 9
+
+corpus="$build/corpus/$target"
+findings="$build/findings/$target"
+mkdir -p "$corpus" "$findings"
+log="$build/fuzz-$target.log"
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:symbolize=1:malloc_context_size=2"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TMPDIR=${TMPDIR:-/dev/shm}
+[ -d "$TMPDIR" ] || export TMPDIR=/tmp
+status=0
+opts=(-max_total_time="$seconds" -artifact_prefix="$findings/" -print_final_stats=1 -timeout=30 -rss_limit_mb=2048)
+# Clone files are 43 KB and more; the other inputs stay small.
+[ "$target" = clonefile ] || opts+=(-max_len=16384)
+if [ "$workers" -gt 1 ]; then
+  opts+=(-jobs="$workers" -workers="$workers")
+fi
+( cd "$build" && "$build/fuzz/fuzz_$target" "${opts[@]}" "$corpus" "$seeds/$target" ) >"$log" 2>&1 || status=$?
+grep -E '^#[0-9]+.*(DONE|pulse|NEW|REDUCE)' "$log" | tail -n 1 || true
+grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "$log" || true
+if ls "$findings"/* >/dev/null 2>&1 || [ $status -ne 0 ]; then
+  echo "FINDING in $target: see $findings and $log" >&2
+  exit 1
+fi
+echo "$target: no finding in $seconds s"
