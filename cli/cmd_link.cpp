@@ -2,6 +2,7 @@
 // the virtual receiver on a pseudo-terminal for the other end.
 
 #include "cli/command.h"
+#include "files/backups.h"
 #include "files/clonefile.h"
 #include "link/seriallink.h"
 #include "link/transfers.h"
@@ -163,6 +164,24 @@ int parseLinkOptions(const QStringList &args, const QStringList &allowed, const 
     return ExitOk;
 }
 
+BackupKind backupKind(What what, bool reading)
+{
+    switch (what) {
+    case What::Settings: return reading ? BackupKind::ReadSettings : BackupKind::WriteSettings;
+    case What::Memory: return reading ? BackupKind::ReadMemory : BackupKind::WriteMemory;
+    default: return reading ? BackupKind::ReadAll : BackupKind::WriteAll;
+    }
+}
+
+// Every image read from the receiver, and every image about to be written to it, is kept
+// in the backups folder unless --no-backup is given; a backup that fails only warns.
+void keepBackup(const CloneImage &image, What what, int view, bool reading, bool skip)
+{
+    const QString warning = BackupForTransfer(image, backupKind(what, reading), view, skip);
+    if (!warning.isEmpty())
+        printError(QStringLiteral("tqm4: warning: ") + warning);
+}
+
 bool runRead(CloneImage &image, SerialLink &link, TransferObserver &observer, What what)
 {
     switch (what) {
@@ -181,8 +200,10 @@ bool runWrite(CloneImage &image, SerialLink &link, TransferObserver &observer, W
     }
 }
 
-int commandRead(const QStringList &args)
+int commandRead(const QStringList &arguments)
 {
+    QStringList args = arguments;
+    const bool noBackup = args.removeAll(QStringLiteral("--no-backup")) > 0;
     LinkOptions options;
     const int parsed = parseLinkOptions(
         args, {QStringLiteral("--device"), QStringLiteral("--what"), QStringLiteral("--view"), QStringLiteral("--base"), QStringLiteral("-o")},
@@ -211,6 +232,7 @@ int commandRead(const QStringList &args)
     link.close();
     if (!ok || observer.failed)
         return ExitTransferFailed; // nothing written
+    keepBackup(image, options.what, options.view, true, noBackup);
     const FileResult saved = SaveCloneFile(image, out);
     if (saved != FileResult::Ok) {
         printError(QStringLiteral("tqm4: %1: %2").arg(out, FileResultMessage(saved)));
@@ -219,8 +241,10 @@ int commandRead(const QStringList &args)
     return ExitOk;
 }
 
-int commandWrite(const QStringList &args)
+int commandWrite(const QStringList &arguments)
 {
+    QStringList args = arguments;
+    const bool noBackup = args.removeAll(QStringLiteral("--no-backup")) > 0;
     LinkOptions options;
     const int parsed = parseLinkOptions(
         args, {QStringLiteral("--device"), QStringLiteral("--what"), QStringLiteral("--view"), QStringLiteral("-i")},
@@ -238,6 +262,7 @@ int commandWrite(const QStringList &args)
         return ExitFileError;
     }
     image.BankSelection = options.view;
+    keepBackup(image, options.what, options.view, false, noBackup);
 
     SerialLink link;
     link.setPortName(options.device);
@@ -344,12 +369,14 @@ int commandEmulate(const QStringList &args)
 } // namespace
 
 TQM4_REGISTER_COMMAND(read, "read",
-                      "read --device DEV [--what all|settings|memory] [--view VIEW] [--base FILE.QM4] -o OUT.QM4",
+                      "read --device DEV [--what all|settings|memory] [--view VIEW] [--base FILE.QM4] [--no-backup] -o OUT.QM4",
                       "Read from the receiver (VIEW: bank:N, scan, search, priority, all) into a clone "
-                      "file, starting from the start-up image or BASE.",
+                      "file, starting from the start-up image or BASE. The image read is also kept in the "
+                      "backups folder unless --no-backup is given.",
                       commandRead);
-TQM4_REGISTER_COMMAND(write, "write", "write --device DEV [--what all|settings|memory] [--view VIEW] -i IN.QM4",
-                      "Write a clone file to the receiver (VIEW: bank:N, scan, search, priority, all).",
+TQM4_REGISTER_COMMAND(write, "write", "write --device DEV [--what all|settings|memory] [--view VIEW] [--no-backup] -i IN.QM4",
+                      "Write a clone file to the receiver (VIEW: bank:N, scan, search, priority, all). The "
+                      "image is kept in the backups folder first unless --no-backup is given.",
                       commandWrite);
 TQM4_REGISTER_COMMAND(emulate, "emulate", "emulate [-i IN.QM4] [--baud N] [--link PATH] [--dump FILE]",
                       "Serve a virtual receiver on a pseudo-terminal (its path is the first line of "

@@ -46,6 +46,9 @@ void TestLinkEndToEnd::initTestCase()
 TestLinkEndToEnd::Run TestLinkEndToEnd::runTqm4(const QStringList &args)
 {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+    process.setProcessEnvironment(env);
     process.start(m_tqm4, args);
     Run run;
     if (!process.waitForFinished(120000)) {
@@ -102,6 +105,17 @@ void TestLinkEndToEnd::readThenWriteLeavesTheReceiverAsItWas()
 
     const Run write = runTqm4({QStringLiteral("write"), QStringLiteral("--device"), device, QStringLiteral("-i"), readFile});
     QVERIFY2(write.exitCode == 0, write.err.constData());
+
+    // The image read and the image about to be written were both kept as backups.
+    QDir backups(m_dir.filePath(QStringLiteral("data/tqm4/tqm4/backups")));
+    const QStringList kept = backups.entryList({QStringLiteral("*.QM4")}, QDir::Files, QDir::Name);
+    QCOMPARE(kept.size(), 2);
+    QVERIFY(kept.filter(QStringLiteral("_read_all")).size() == 1);
+    QVERIFY(kept.filter(QStringLiteral("_before-write_all")).size() == 1);
+    QFile readBackup(backups.filePath(kept.filter(QStringLiteral("_read_all")).first()));
+    QFile readCopy(readFile);
+    QVERIFY(readBackup.open(QIODevice::ReadOnly) && readCopy.open(QIODevice::ReadOnly));
+    QCOMPARE(readBackup.readAll(), readCopy.readAll());
 
     emulator.terminate();
     QVERIFY(emulator.waitForFinished(10000));
