@@ -81,6 +81,17 @@ CloneImage DemoImage()
     CloneImage image = StartupImage();
     for (const DemoChannel &c : kChannels)
         putChannel(image, c);
+    // Further rows of everyday channels: airband, 2 m and 70 cm simplex, broadcast FM.
+    for (int i = 0; i < 30; ++i)
+        putChannel(image, {7 + i, 118.0 + 0.275 * (i + 1), 1, 8, (i % 7 == 3) ? 8 : 0, 8, 0, 0.0, i % 9 != 4, u""});
+    for (int i = 0; i < 24; ++i)
+        putChannel(image, {206 + i, 145.2 + 0.02 * i, 0, 7, 0, 8, 0, 0.0, true, u""});
+    for (int i = 0; i < 16; ++i)
+        putChannel(image, {230 + i, 433.0 + 0.02 * i, 0, 7, i % 4 == 1 ? 48 : 0, 8 + i % 3, 0, 0.0, true, u""});
+    for (int i = 0; i < 12; ++i)
+        putChannel(image, {355 + i, 76.1 + 1.2 * i, 2, 11, 0, 8, 0, 0.0, true, u""});
+    for (int i = 0; i < 12; ++i)
+        putChannel(image, {1102 + i, 150.0 + 2.5 * i, 0, 8, 0, 8, 0, 0.0, i % 3 != 2, u""});
     image.LinkChecks[0] = image.LinkChecks[1] = true;
     image.LinkFlags[0] = image.LinkFlags[1] = true;
     image.Modified = false;

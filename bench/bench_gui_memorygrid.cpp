@@ -98,20 +98,8 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         page->setSelectedView(ViewAll);
-        if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
-            page->buildRowLabels();
-            const double a = t.nsecsElapsed() / 1e6;
-            page->changeFont();
-            const double b = t.nsecsElapsed() / 1e6;
-            page->updateMemData();
-            const double c = t.nsecsElapsed() / 1e6;
-            grid->viewport()->repaint();
-            const double d = t.nsecsElapsed() / 1e6;
-            std::printf("detail build=%.2f font=%.2f update=%.2f paint=%.2f\n", a, b - a, c - b, d - c);
-        } else {
-            page->applyView();
-            grid->viewport()->repaint();
-        }
+        page->applyView();
+        grid->viewport()->repaint();
         grid->verticalHeader()->viewport()->repaint();
         switches.push_back(t.nsecsElapsed() / 1e6);
 

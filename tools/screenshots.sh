@@ -41,17 +41,22 @@ settings2() { tab 127; }
 memory() { tab 206; }
 bank() { tab 270; }
 
-shot settings1-startup
 # Tool > Read > ALL: settings first on "Settings 1", then every channel on "Memory".
 keys alt+t r a
 shot memory-reading 8
 sleep 25
 shot memory 0
-# The third channel in the edit dialog (Edit > Modify on the grid's current row).
-xdotool mousemove --window "$win" 90 192 click 1
+# The fourth channel in the edit dialog (Edit > Modify on the grid's current row), given
+# a note.
+xdotool mousemove --window "$win" 90 184 click 1
 keys alt+e m
+dlg=$(xdotool search --sync --onlyvisible --name 'Modify Memory' | head -1)
+sleep 1
+xdotool mousemove --window "$dlg" 222 405 click 1
+xdotool type --delay 60 'ATIS information'
 shot modify-memory
-keys Escape
+keys Return
+shot memory-edited
 settings1
 shot settings1
 settings2

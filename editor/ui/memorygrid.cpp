@@ -4,15 +4,47 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 
 namespace tqm4 {
+
+namespace {
+// Draws a cell's text, colour and font as the model gives them, without the general
+// delegate's layout work: the grid redraws whole views at once.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Active, QPalette::Highlight));
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return;
+        const QVariant font = index.data(Qt::FontRole);
+        painter->setFont(font.isValid() ? font.value<QFont>() : option.font);
+        if (selected) {
+            painter->setPen(option.palette.color(QPalette::Active, QPalette::HighlightedText));
+        } else {
+            const QVariant colour = index.data(Qt::ForegroundRole);
+            painter->setPen(colour.isValid() ? colour.value<QColor>() : option.palette.color(QPalette::Text));
+        }
+        const QVariant align = index.data(Qt::TextAlignmentRole);
+        const int flags = (align.isValid() ? align.toInt() : int(Qt::AlignLeft)) | Qt::AlignVCenter | Qt::TextSingleLine;
+        painter->drawText(option.rect.adjusted(3, 0, -3, 0), flags, text);
+    }
+};
+} // namespace
 
 MemoryGrid::MemoryGrid(const CloneImage &image, QWidget *parent)
     : QTableView(parent), m_model(new MemoryGridModel(image, this))
 {
     setObjectName(QStringLiteral("MSFlexGrid1"));
     setModel(m_model);
+    setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -59,7 +91,9 @@ void MemoryGrid::updateMemData(int view)
 {
     const int r0 = m_row;
     const int top = topRow();
-    buildRowLabels(view);
+    m_resetting = true;
+    m_model->refresh(view);
+    m_resetting = false;
     const int count = m_model->rowCount();
     m_row = (r0 >= 1 && r0 <= count) ? r0 : 1;
     if (count > 0) {

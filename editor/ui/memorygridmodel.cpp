@@ -85,8 +85,11 @@ QVariant MemoryGridModel::data(const QModelIndex &index, int role) const
         return cellText(slot, column);
     case Qt::ForegroundRole:
         return enabled ? m_text : m_grey;
+    case Qt::TextAlignmentRole:
+        // The two frequencies right-aligned, as numbers are.
+        return (column == 1 || column == 9) ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                            : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::FontRole:
-        if (qEnvironmentVariableIsSet("NOFONT")) return {};
         if (column == 10)
             return enabled ? m_noteFont : m_disabledNoteFont;
         return enabled ? m_font : m_disabledFont;
@@ -113,6 +116,17 @@ void MemoryGridModel::setView(int view)
     m_range = ViewRange(m_image, view);
     m_labels = RowLabels(m_image, view);
     endResetModel();
+}
+
+void MemoryGridModel::refresh(int view)
+{
+    const SlotRange range = ViewRange(m_image, view);
+    if (view != m_view || range.first != m_range.first || range.count != m_range.count) {
+        setView(view);
+        return;
+    }
+    if (m_range.count > 0)
+        emit dataChanged(index(0, 0), index(m_range.count - 1, ColumnCount - 1));
 }
 
 void MemoryGridModel::modelIndexChanged()

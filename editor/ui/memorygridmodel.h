@@ -29,6 +29,9 @@ public:
     SlotRange range() const { return m_range; }
     // The text of column c (1..10) of a slot as the grid shows it.
     QString cellText(int slot, int column) const;
+    // Every cell drawn again from the tables; the rows are rebuilt only when the view's
+    // slots are not the ones shown.
+    void refresh(int view);
     // Headers 5 and 6 follow ModelIndex; every cell is drawn again.
     void modelIndexChanged();
     void setBaseFont(const QFont &font);

@@ -177,7 +177,7 @@ ModifyDialog::ModifyDialog(CloneImage &image, MessageBoxes &messages, QWidget *p
     m_ok->setObjectName(QStringLiteral("OKButton"));
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    m_ok->setAutoDefault(false);
+    m_ok->setDefault(true);   // Enter commits (after the checks), Escape cancels
     m_cancel->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { commit(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -15,18 +15,21 @@
 #include "link/virtualreceiverdevice.h"
 #include "model/codecs.h"
 #include "model_fixtures.h"
+#include "settings/ui/settingspages.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +43,7 @@ class TestMainWindow : public QObject {
 private slots:
     void init();
     void cleanup();
+    void languageChoice();
     void captionsByLanguage_data();
     void captionsByLanguage();
     void sizeTabsAndStatusBar();
@@ -53,6 +57,7 @@ private slots:
     void toolReadAllSwitchesPages();
     void comDialog();
     void editModifyOpensCurrentRow();
+    void vfoEditAndModelChange();
     void startupFile();
     void closing_data();
     void closing();
@@ -103,6 +108,21 @@ void TestMainWindow::makeWindow(Language language)
     m_window->link().setReplyTimeout(50);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestMainWindow::languageChoice()
+{
+    QCOMPARE(LanguageForLocale(QLocale(QLocale::Japanese, QLocale::Japan)), Language::Japanese);
+    QCOMPARE(LanguageForLocale(QLocale(QLocale::German, QLocale::Germany)), Language::English);
+    QCOMPARE(ChooseLanguage(QStringLiteral("ja")), Language::Japanese);
+    qputenv("TQM4_LANG", "ja");
+    QCOMPARE(ChooseLanguage(QString()), Language::Japanese);
+    QCOMPARE(ChooseLanguage(QStringLiteral("en")), Language::English);   // the option wins
+    qputenv("TQM4_LANG", "english");
+    QCOMPARE(ChooseLanguage(QString()), Language::English);
+    qunsetenv("TQM4_LANG");
+    QCOMPARE(StringText(1013, Language::Japanese), QString::fromUtf16(u"COM ポートセットアップ(&C)"));
+    QCOMPARE(StringText(4242, Language::English), QStringLiteral("4242"));   // no entry: the id
 }
 
 void TestMainWindow::captionsByLanguage_data()
@@ -365,6 +385,35 @@ void TestMainWindow::editModifyOpensCurrentRow()
     QCOMPARE(m_window->memoryPage()->grid()->gridModel()->index(5, 9).data().toString(), QStringLiteral("edited"));
     QCOMPARE(m_window->memoryPage()->grid()->currentRow(), 6);
     QVERIFY(m_window->image().Modified);
+}
+
+void TestMainWindow::vfoEditAndModelChange()
+{
+    QTableView *vfo = m_window->settings1()->vfoGrid();
+    vfo->setCurrentIndex(vfo->model()->index(6, 0));
+    m_window->action(QStringLiteral("mnuEditUndo"))->trigger();
+    ModifyDialog *dialog = m_window->modifyDialog();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Modify VFO"));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lblCH"))->text(), QStringLiteral("Band 6"));
+    dialog->findChild<QLineEdit *>(QStringLiteral("txtFreq"))->setText(QStringLiteral("150"));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
+    QCOMPARE(m_window->image().VfoText[6][FieldFrequency], QStringLiteral("150.000000"));
+    QCOMPARE(vfo->model()->index(6, 0).data().toString(), QStringLiteral("150.000000"));
+
+    // "TQ-M4 E" on the settings page: the memory grid's headers 5 and 6 follow.
+    m_window->findChild<QRadioButton *>(QStringLiteral("opbModel_1"))->click();
+    QAbstractItemModel *memory = m_window->memoryPage()->grid()->model();
+    QCOMPARE(memory->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Scrt"));
+    QCOMPARE(memory->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Skip"));
+    m_window->findChild<QRadioButton *>(QStringLiteral("opbModel_3"))->click();
+    QCOMPARE(memory->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Skip"));
+    QCOMPARE(memory->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Carrier"));
+    // Bands 8..13 of "TQ-M4 K" open nothing.
+    dialog->hide();
+    vfo->setCurrentIndex(vfo->model()->index(10, 0));
+    m_window->editModify();
+    QVERIFY(!dialog->isVisible());
 }
 
 void TestMainWindow::startupFile()
