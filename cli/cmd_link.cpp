@@ -47,26 +47,6 @@ bool checkOptions(const QStringList &args, const QStringList &withValue, QString
     return true;
 }
 
-// bank:N (0..49), scan, search, priority, all -> selector entry; -1 for anything else.
-int parseView(const QString &text)
-{
-    const QString t = text.trimmed().toLower();
-    if (t.isEmpty() || t == QLatin1String("all"))
-        return ViewAll;
-    if (t == QLatin1String("scan"))
-        return ViewProgramScan;
-    if (t == QLatin1String("search"))
-        return ViewSearchPass;
-    if (t == QLatin1String("priority"))
-        return ViewPriority;
-    if (t.startsWith(QLatin1String("bank:"))) {
-        bool ok = false;
-        const int bank = t.mid(5).toInt(&ok);
-        if (ok && bank >= 0 && bank < BankCount)
-            return bank;
-    }
-    return -1;
-}
 
 enum class What { All, Settings, Memory, Invalid };
 What parseWhat(const QString &text)

@@ -14,26 +14,6 @@ namespace {
 using namespace tqm4;
 using namespace tqm4::cli;
 
-// bank:N (0..49), scan, search, priority, all (as tqm4 read and write take them).
-int viewFromText(const QString &text)
-{
-    const QString t = text.trimmed().toLower();
-    if (t.isEmpty() || t == QLatin1String("all"))
-        return ViewAll;
-    if (t == QLatin1String("scan"))
-        return ViewProgramScan;
-    if (t == QLatin1String("search"))
-        return ViewSearchPass;
-    if (t == QLatin1String("priority"))
-        return ViewPriority;
-    if (t.startsWith(QLatin1String("bank:"))) {
-        bool ok = false;
-        const int bank = t.mid(5).toInt(&ok);
-        if (ok && bank >= 0 && bank < BankCount)
-            return bank;
-    }
-    return -1;
-}
 
 class ErrorObserver : public TransferObserver {
 public:
@@ -60,7 +40,7 @@ int runVerify(const QStringList &args)
     const QString in = optionValue(args, QStringLiteral("-i"));
     if (device.isEmpty() || in.isEmpty())
         return usageError(QStringLiteral("verify needs --device DEV and -i IN.QM4"));
-    const int view = viewFromText(optionValue(args, QStringLiteral("--view")));
+    const int view = parseView(optionValue(args, QStringLiteral("--view")));
     if (view < 0)
         return usageError(QStringLiteral("--view is bank:N (0..49), scan, search, priority or all"));
 

@@ -22,6 +22,9 @@ const QList<Command> &commands();
 // Small argument helpers: the value after an option ("-i", "--device"), or empty.
 QString optionValue(const QStringList &args, const QString &shortName, const QString &longName = {});
 bool hasFlag(const QStringList &args, const QString &name);
+// A view of the bank selector as the link commands take it: bank:N (0..49), scan, search,
+// priority, all (the default when empty); -1 for anything else.
+int parseView(const QString &text);
 // Prints to standard error; returns ExitUsage.
 int usageError(const QString &message);
 void printError(const QString &message);

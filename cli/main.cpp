@@ -2,6 +2,7 @@
 // core as the desktop program.
 
 #include "cli/command.h"
+#include "model/cloneimage.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -44,6 +45,26 @@ QString optionValue(const QStringList &args, const QString &shortName, const QSt
 bool hasFlag(const QStringList &args, const QString &name)
 {
     return args.contains(name);
+}
+
+int parseView(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    if (t.isEmpty() || t == QLatin1String("all"))
+        return ViewAll;
+    if (t == QLatin1String("scan"))
+        return ViewProgramScan;
+    if (t == QLatin1String("search"))
+        return ViewSearchPass;
+    if (t == QLatin1String("priority"))
+        return ViewPriority;
+    if (t.startsWith(QLatin1String("bank:"))) {
+        bool ok = false;
+        const int bank = t.mid(5).toInt(&ok);
+        if (ok && bank >= 0 && bank < BankCount)
+            return bank;
+    }
+    return -1;
 }
 
 void printError(const QString &message)

@@ -54,6 +54,18 @@ QString FileResultMessage(FileResult result)
     return {};
 }
 
+FileResult WriteWholeFile(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return FileResult::FileOpenError;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return FileResult::FileOpenError;
+    }
+    return file.commit() ? FileResult::Ok : FileResult::FileOpenError;
+}
+
 QStringList CloneFileLines(CloneImage &image)
 {
     EncodeSettings(image);
@@ -90,15 +102,9 @@ FileResult SaveCloneFile(CloneImage &image, const QString &path)
         data += line.toUtf8();
         data += "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileResult::FileOpenError;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return FileResult::FileOpenError;
-    }
-    if (!file.commit())
-        return FileResult::FileOpenError;
+    const FileResult written = WriteWholeFile(path, data);
+    if (written != FileResult::Ok)
+        return written;
     image.CurrentFilePath = path;
     image.Modified = false;
     return FileResult::Ok;

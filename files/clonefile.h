@@ -10,6 +10,9 @@ enum class FileResult { Ok, DataError, FileOpenError };
 // "Data Error", "File Open Error", or "" for Ok.
 QString FileResultMessage(FileResult result);
 
+// Writes a whole file through QSaveFile: the previous file stays whole when anything fails.
+FileResult WriteWholeFile(const QString &path, const QByteArray &data);
+
 // The 2530 lines of a clone file for the image, encoding first as saving does
 // (settings, flags, the bank table with its 1000-channel cut, the link checks).
 QStringList CloneFileLines(CloneImage &image);

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -623,16 +622,9 @@ QByteArray CsvExportData(const CloneImage &image)
 
 FileResult ExportCsv(CloneImage &image, const QString &path)
 {
-    const QByteArray data = CsvExportData(image);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileResult::FileOpenError;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return FileResult::FileOpenError;
-    }
-    if (!file.commit())
-        return FileResult::FileOpenError;
+    const FileResult written = WriteWholeFile(path, CsvExportData(image));
+    if (written != FileResult::Ok)
+        return written;
     image.Modified = false;
     return FileResult::Ok;
 }
