@@ -34,7 +34,8 @@ int main(int argc, char *argv[])
     QElapsedTimer started;
     started.start();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tqm4clone"));
+    // The same names as tqm4, so both programs keep their backups in one folder.
+    QApplication::setApplicationName(QStringLiteral("tqm4"));
     QApplication::setOrganizationName(QStringLiteral("tqm4"));
     QApplication::setApplicationVersion(QStringLiteral("1.01"));
     QApplication::setWindowIcon(ProgramIcon());

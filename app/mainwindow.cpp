@@ -11,6 +11,7 @@
 #include "editor/ui/modifydialog.h"
 #include "editor/ui/notefont.h"
 #include "files/clonefile.h"
+#include "files/ui/printdialog.h"
 #include "link/portsettings.h"
 #include "link/seriallink.h"
 #include "settings/ui/settingspages.h"
@@ -39,9 +40,6 @@ namespace {
 constexpr int WindowWidth = 9330;   // twips
 constexpr int WindowHeight = 7905;
 constexpr int ProgressIntervalMs = 100;
-const QString SaveTitle = QStringLiteral("Save Changes");
-const QString SaveText = QStringLiteral("Save changes to settings?");
-const QString FileFilter = QStringLiteral("Quorix TQ-M4 Clone Files (*.QM4);;All Files (*)");
 } // namespace
 
 MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options, QWidget *parent)
@@ -103,10 +101,8 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     });
     connect(m_com, &ComDialog::portChosen, this, &MainWindow::choosePort);
 
-    m_choosePath = [this](bool save) {
-        return save ? QFileDialog::getSaveFileName(this, QString(), QString(), FileFilter)
-                    : QFileDialog::getOpenFileName(this, QString(), QString(), FileFilter);
-    };
+    setUpFileCommands();
+    setUpExtras();
 }
 
 MainWindow::~MainWindow()
@@ -153,11 +149,11 @@ void MainWindow::buildMenus()
     addAction(file, "mnuFileSave", 1003, [this] { fileSave(); });
     addAction(file, "mnuFileSaveAs", 1004, [this] { fileSaveAs(); });
     file->addSeparator();
-    addAction(file, "mnuImport", 1201, [] {})->setEnabled(false);
-    addAction(file, "mnuExport", 1202, [] {})->setEnabled(false);
+    addAction(file, "mnuImport", 1201, [this] { fileImport(); });
+    addAction(file, "mnuExport", 1202, [this] { fileExport(); });
     file->addSeparator();
-    addAction(file, "mnuFilePageSetup", 1005, [] {})->setEnabled(false);
-    addAction(file, "mnuFilePrint", 1006, [] {})->setEnabled(false);
+    addAction(file, "mnuFilePageSetup", 1005, [this] { filePageSetup(); });
+    addAction(file, "mnuFilePrint", 1006, [this] { filePrint(); });
     file->addSeparator();
     addAction(file, "mnuFileExit", 1007, [this] { close(); });
 
@@ -421,33 +417,56 @@ bool MainWindow::runTransfer(const std::function<bool()> &transfer)
 void MainWindow::memoryRead()
 {
     m_image.BankSelection = m_memory->selectedView();
-    runTransfer([this] { return MemoryRead(m_image, *m_link, *this); });
+    const int view = m_image.BankSelection;
+    runTransfer([this, view] {
+        const bool ok = MemoryRead(m_image, *m_link, *this);
+        backupAfterRead(BackupKind::ReadMemory, view, ok);
+        return ok;
+    });
 }
 
 void MainWindow::memoryWrite()
 {
     m_image.BankSelection = m_memory->selectedView();
-    runTransfer([this] { return MemoryWrite(m_image, *m_link, *this); });
+    const int view = m_image.BankSelection;
+    runTransfer([this, view] {
+        backupBeforeWrite(BackupKind::WriteMemory, view);
+        return MemoryWrite(m_image, *m_link, *this);
+    });
 }
 
 void MainWindow::readBank()
 {
-    runTransfer([this] { return ReadBank(m_image, *m_link, *this); });
+    runTransfer([this] {
+        const bool ok = ReadBank(m_image, *m_link, *this);
+        backupAfterRead(BackupKind::ReadBank, ViewAll, ok);
+        return ok;
+    });
 }
 
 void MainWindow::writeBank()
 {
-    runTransfer([this] { return WriteBankTransfer(m_image, *m_link, *this); });
+    runTransfer([this] {
+        backupBeforeWrite(BackupKind::WriteBank, ViewAll);
+        return WriteBankTransfer(m_image, *m_link, *this);
+    });
 }
 
 void MainWindow::settingsRead()
 {
-    runTransfer([this] { return SettingsRead(m_image, *m_link, *this); });
+    runTransfer([this] {
+        const bool ok = SettingsRead(m_image, *m_link, *this);
+        backupAfterRead(BackupKind::ReadSettings, ViewAll, ok);
+        return ok;
+    });
 }
 
 void MainWindow::settingsWrite()
 {
-    runTransfer([this] { return SettingsWrite(m_image, *m_link, *this); });
+    runTransfer([this] {
+        backupBeforeWrite(BackupKind::WriteSettings, ViewAll);
+        return SettingsWrite(m_image, *m_link, *this);
+    });
 }
 
 void MainWindow::toolReadSettings()
@@ -488,26 +507,30 @@ void MainWindow::toolReadAll()
 {
     if (m_running)
         return;
+    beginAllBackup(true);   // one backup of what both halves read
     toolReadSettings();
-    if (m_closePending)
-        return;   // the window is closing: the memory half does not start
-    m_memory->setSelectedView(ViewAll);
-    buildRowLabels();
-    updateMemData();
-    toolReadMemory();
+    if (!m_closePending) {  // the window is closing: the memory half does not start
+        m_memory->setSelectedView(ViewAll);
+        buildRowLabels();
+        updateMemData();
+        toolReadMemory();
+    }
+    endAllBackup();
 }
 
 void MainWindow::toolWriteAll()
 {
     if (m_running)
         return;
+    beginAllBackup(false);  // one backup of the whole image before both halves
     toolWriteSettings();
-    if (m_closePending)
-        return;
-    m_memory->setSelectedView(ViewAll);
-    buildRowLabels();
-    updateMemData();
-    toolWriteMemory();
+    if (!m_closePending) {
+        m_memory->setSelectedView(ViewAll);
+        buildRowLabels();
+        updateMemData();
+        toolWriteMemory();
+    }
+    endAllBackup();
 }
 
 void MainWindow::transferError(const QString &message, const QString &detail)
@@ -604,98 +627,7 @@ void MainWindow::editModify()
         editMemoryRow(m_memory->grid()->currentRow());
 }
 
-// ---- Files ----------------------------------------------------------------------------
-
-bool MainWindow::askToSave()
-{
-    if (!m_image.Modified)
-        return true;
-    switch (m_messages.saveQuestion(this, SaveTitle, SaveText)) {
-    case MessageBoxes::Answer::Cancel:
-        return false;
-    case MessageBoxes::Answer::Yes:
-        fileSave();   // whatever the save did, the command goes on
-        return true;
-    default:
-        return true;
-    }
-}
-
-void MainWindow::reportFileResult(int result)
-{
-    const QString message = FileResultMessage(FileResult(result));
-    if (!message.isEmpty())
-        m_messages.error(this, QStringLiteral("ERROR"), message);
-}
-
-void MainWindow::fileNew()
-{
-    if (m_running || !askToSave())
-        return;
-    NewCloneImage(m_image);
-    showWholeImage(ViewAll);
-}
-
-void MainWindow::fileOpen()
-{
-    if (m_running || !askToSave())
-        return;
-    const QString path = m_choosePath(false);
-    if (path.isEmpty())
-        return;
-    const FileResult result = OpenCloneFile(m_image, path);
-    if (result != FileResult::Ok) {
-        reportFileResult(int(result));
-        if (result == FileResult::DataError)
-            return;
-    }
-    showWholeImage(m_memory->selectedView());
-}
-
-bool MainWindow::openFileByPath(const QString &path)
-{
-    if (!QFileInfo(path).isFile()) {
-        reportFileResult(int(FileResult::FileOpenError));
-        return false;
-    }
-    const FileResult result = OpenCloneFile(m_image, path);
-    if (result != FileResult::Ok) {
-        reportFileResult(int(result));
-        if (result == FileResult::DataError)
-            return false;
-    }
-    showWholeImage(m_memory->selectedView());
-    return result == FileResult::Ok;
-}
-
-bool MainWindow::fileSave()
-{
-    if (m_running)
-        return false;
-    if (m_image.CurrentFilePath.isEmpty())
-        return fileSaveAs();
-    const FileResult result = SaveCloneFile(m_image, m_image.CurrentFilePath);
-    showBankSizes();
-    showLinkChecks();
-    reportFileResult(int(result));
-    setCaption();
-    return result == FileResult::Ok;
-}
-
-bool MainWindow::fileSaveAs()
-{
-    if (m_running)
-        return false;
-    const QString path = m_choosePath(true);
-    if (path.isEmpty())
-        return false;
-    const FileResult result = SaveCloneFile(m_image, path);
-    showBankSizes();
-    showLinkChecks();
-    reportFileResult(int(result));
-    setCaption();
-    return result == FileResult::Ok;
-}
+// ---- Files: the file commands, CSV and printing are in app/filecommands.cpp ----------
 
 // ---- Closing --------------------------------------------------------------------------
 
@@ -715,6 +647,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     WritePortNumber(m_options.configFolder, m_port);   // a failure still lets the program end
+    if (m_dlgPrint)
+        m_dlgPrint->hide();
     m_about->hide();
     m_com->hide();
     m_modify->hide();

@@ -3,11 +3,14 @@
 // and settings transfers run from here and report through the observer.
 
 #include "app/stringtable.h"
+#include "files/backups.h"
+#include "files/csv.h"
 #include "link/transfers.h"
 #include "model/cloneimage.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPrinter>
 #include <functional>
 #include <memory>
 
@@ -23,6 +26,7 @@ namespace tqm4 {
 class AboutDialog;
 class BankPageWidget;
 class ComDialog;
+class DlgPrint;
 class MemoryPage;
 class MessageBoxes;
 class ModifyDialog;
@@ -40,6 +44,8 @@ struct MainWindowOptions {
     QString deviceOverride;
     // Said in the COM port dialog when a device override is in effect.
     QString overrideNote;
+    // Folder of the automatic backups ("" for DefaultBackupFolder(); a temporary one in tests).
+    QString backupFolder;
 };
 
 class MainWindow : public QMainWindow, public TransferObserver {
@@ -64,6 +70,17 @@ public:
     void setDialogsModeless(bool modeless);
     // How a path is asked for: save = true for a save dialog. "" means cancelled.
     void setPathChooser(std::function<QString(bool save)> chooser) { m_choosePath = std::move(chooser); }
+    // The same for the CSV files of File > Export (save = true) and File > Import.
+    void setCsvPathChooser(std::function<QString(bool save)> chooser) { m_chooseCsvPath = std::move(chooser); }
+    // How the print selection dialog is run (default: shown modally); tests set its boxes
+    // and press OKButton instead.
+    void setPrintSelectionRunner(std::function<void(DlgPrint &)> run) { m_runPrintSelection = std::move(run); }
+    // The system printer dialog (true: print on the printer as set up there) and the
+    // printer-setup dialog of File > Print Setup.
+    void setPrinterDialog(std::function<bool(QPrinter &)> ask) { m_askPrinter = std::move(ask); }
+    void setPageSetupDialog(std::function<void(QPrinter &)> run) { m_runPageSetup = std::move(run); }
+    DlgPrint *printDialog();   // made on first use, then kept
+    QPrinter &printer() { return m_printer; }
 
     // Loading of the window: captions, size, pages, grids, port number, default
     // settings, bank texts and selector (everything before the start-up pause).
@@ -116,8 +133,28 @@ public:
     virtual bool fileSave();
     virtual bool fileSaveAs();
     bool openFileByPath(const QString &path);
+    void fileExport();
+    void fileImport();
+    void filePrint();
+    void filePageSetup();
+    // What became of the records of the last CSV import through the window.
+    const CsvImportReport &lastImportReport() const { return m_importReport; }
 
     bool isTransferRunning() const { return m_running; }
+
+    // Backups, verify, compare, copy and paste (app/mainwindow_extras.cpp).
+    QString backupFolder() const;
+    void openBackupsFolder();
+    void toolVerify();
+    void toolCheck();
+    void fileCompare();
+    // Shows a channel slot in the memory grid: the Memory tab, its view, its row.
+    void jumpToSlot(int slot);
+    // Shows a VFO band 0..13 in the VFO grid of "Settings 1".
+    void jumpToBand(int band);
+    void copyRows();
+    void cutRows();
+    void pasteRows();
 
     // TransferObserver.
     void transferError(const QString &message, const QString &detail) override;
@@ -132,6 +169,10 @@ public:
     void settingsChanged() override;
     void vfoChanged() override;
 
+signals:
+    // After a CSV import read its file (the grids are redrawn; see lastImportReport()).
+    void csvImported();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -144,6 +185,15 @@ private:
     bool runTransfer(const std::function<bool()> &transfer);
     bool askToSave();   // false when the user cancels
     void reportFileResult(int result);
+    void setUpFileCommands();   // the default file, printer and page-setup dialogs
+    void setUpExtras();         // menu entries of backups, verify, compare, copy and paste
+    // Backups around transfers; a failure shows in the status bar.
+    void keepBackup(BackupKind kind, int view);
+    void backupAfterRead(BackupKind kind, int view, bool ok);
+    void backupBeforeWrite(BackupKind kind, int view);
+    void beginAllBackup(bool reading);
+    void endAllBackup();
+    QList<int> selectedSlots() const;
 
     MessageBoxes &m_messages;
     MainWindowOptions m_options;
@@ -174,6 +224,17 @@ private:
     int m_progressShown = -1;
     QElapsedTimer m_progressClock;
     std::function<QString(bool)> m_choosePath;
+    std::function<QString(bool)> m_chooseCsvPath;
+    std::function<void(DlgPrint &)> m_runPrintSelection;
+    std::function<bool(QPrinter &)> m_askPrinter;
+    std::function<void(QPrinter &)> m_runPageSetup;
+    DlgPrint *m_dlgPrint = nullptr;
+    QPrinter m_printer;
+    CsvImportReport m_importReport;
+    enum class AllBackup { None, Reading, Writing };
+    AllBackup m_allBackup = AllBackup::None;
+    bool m_allSettingsRead = false;
+    bool m_allMemoryRead = false;
 };
 
 } // namespace tqm4

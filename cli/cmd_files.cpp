@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "files/clonefile.h"
 #include "files/csv.h"
+#include "files/importreport.h"
 #include "files/listing.h"
 #include "files/print/listingprinter.h"
 
@@ -46,12 +47,23 @@ int runImport(const QStringList &args)
     const QString in = optionValue(args, QStringLiteral("-i"), QStringLiteral("--input"));
     const QString out = optionValue(args, QStringLiteral("-o"), QStringLiteral("--output"));
     const QString base = optionValue(args, QStringLiteral("--base"));
-    if (in.isEmpty() || out.isEmpty() || (args.contains(QStringLiteral("--base")) && base.isEmpty()))
-        return usageError(QStringLiteral("import needs -i IN.csv and -o OUT.QM4 (and --base BASE.QM4)"));
+    const QString reportPath = optionValue(args, QStringLiteral("--report"));
+    if (in.isEmpty() || out.isEmpty() || (args.contains(QStringLiteral("--base")) && base.isEmpty())
+        || (args.contains(QStringLiteral("--report")) && reportPath.isEmpty()))
+        return usageError(QStringLiteral("import needs -i IN.csv and -o OUT.QM4 (and --base BASE.QM4, --report FILE)"));
     CloneImage image = StartupImage();
     FileResult result = base.isEmpty() ? FileResult::Ok : OpenCloneFile(image, base);
-    if (result == FileResult::Ok)
-        result = ImportCsv(image, in);
+    if (result == FileResult::Ok) {
+        CsvImportReport report;
+        result = ImportCsv(image, in, &report);
+        // The report tells what became of every record, also (and most of all) when the
+        // import failed part-way.
+        if (!reportPath.isEmpty()) {
+            const QStringList lines = ImportReportLines(report, &image) << ImportSummaryText(report);
+            if (WriteWholeFile(reportPath, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) != FileResult::Ok)
+                printError(QStringLiteral("tqm4: %1: File Open Error").arg(reportPath));
+        }
+    }
     if (result == FileResult::Ok)
         result = SaveCloneFile(image, out);
     return result == FileResult::Ok ? ExitOk : fileError(result);
@@ -156,8 +168,9 @@ int runPrint(const QStringList &args)
 
 TQM4_REGISTER_COMMAND(export, "export", "export -i IN.QM4 -o OUT.csv",
                       "Write the VFO bands and channels of a clone file to a CSV file.", runExport);
-TQM4_REGISTER_COMMAND(import, "import", "import -i IN.csv [--base BASE.QM4] -o OUT.QM4",
-                      "Merge a CSV file into the start-up image (or BASE) and save it as a clone file.",
+TQM4_REGISTER_COMMAND(import, "import", "import -i IN.csv [--base BASE.QM4] [--report FILE] -o OUT.QM4",
+                      "Merge a CSV file into the start-up image (or BASE) and save it as a clone file; "
+                      "--report writes what became of every record.",
                       runImport);
 TQM4_REGISTER_COMMAND(print, "print", "print -i IN.QM4 [--sections settings,vfo,memory] [-o OUT.txt|OUT.pdf]",
                       "Print the listing of a clone file to standard output, a text file or a PDF.",

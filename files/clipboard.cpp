@@ -1,4 +1,5 @@
 #include "files/clipboard.h"
+#include "files/importreport.h"
 
 #include "editor/channelcommands.h"
 #include "editor/memoryview.h"
@@ -16,28 +17,11 @@ namespace {
 // The export's records: the header, the 14 bands, then slots 0..1209.
 constexpr int FirstSlotRecord = 1 + BandCount;
 
-QString dropText(CsvDropReason reason)
-{
-    switch (reason) {
-    case CsvDropReason::None: return {};
-    case CsvDropReason::UnknownSection: return QStringLiteral("unknown section");
-    case CsvDropReason::EmptyLabel: return QStringLiteral("empty label");
-    case CsvDropReason::UnusableLabel: return QStringLiteral("unusable label");
-    case CsvDropReason::ZeroFrequency: return QStringLiteral("zero frequency");
-    case CsvDropReason::FrequencyOutOfRange: return QStringLiteral("frequency out of range");
-    case CsvDropReason::UnknownMode: return QStringLiteral("unknown mode");
-    case CsvDropReason::UnknownStep: return QStringLiteral("unknown step");
-    case CsvDropReason::SecretOutOfRange: return QStringLiteral("secret code out of range");
-    case CsvDropReason::OffsetOutOfRange: return QStringLiteral("offset out of range");
-    }
-    return QStringLiteral("not usable");
-}
-
 QString outcomeText(const PastedRecord &record)
 {
     switch (record.outcome) {
     case PastedRecord::Outcome::Pasted: return {};
-    case PastedRecord::Outcome::Dropped: return dropText(record.record.reason);
+    case PastedRecord::Outcome::Dropped: return CsvDropReasonText(record.record.reason);
     case PastedRecord::Outcome::NotAChannel: return QStringLiteral("a VFO band");
     case PastedRecord::Outcome::Repeated: return QStringLiteral("repeated label");
     case PastedRecord::Outcome::NoSlot: return QStringLiteral("no slot left in the view");

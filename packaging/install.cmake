@@ -7,15 +7,16 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/tqm4clone.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/tqm4clone.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes RENAME application-x-tqm4-clone.svg)
-# Refresh the caches when installing into a live prefix (skipped for staged installs).
+# Refresh the caches when installing into a live prefix (skipped for staged installs). The
+# prefix is the one of the install step (cmake --install --prefix), not the configured one.
 install(CODE "
   if(NOT DEFINED ENV{DESTDIR} OR \"\$ENV{DESTDIR}\" STREQUAL \"\")
     find_program(UPDATE_MIME update-mime-database)
     find_program(UPDATE_DESKTOP update-desktop-database)
     if(UPDATE_MIME)
-      execute_process(COMMAND \${UPDATE_MIME} \"${CMAKE_INSTALL_FULL_DATADIR}/mime\" OUTPUT_QUIET ERROR_QUIET)
+      execute_process(COMMAND \${UPDATE_MIME} \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/mime\" OUTPUT_QUIET ERROR_QUIET)
     endif()
     if(UPDATE_DESKTOP)
-      execute_process(COMMAND \${UPDATE_DESKTOP} \"${CMAKE_INSTALL_FULL_DATADIR}/applications\" OUTPUT_QUIET ERROR_QUIET)
+      execute_process(COMMAND \${UPDATE_DESKTOP} \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\" OUTPUT_QUIET ERROR_QUIET)
     endif()
   endif()")

@@ -135,6 +135,10 @@ void MemoryGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
 void MemoryGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     QTableView::mouseReleaseEvent(event);
+    // A Shift or Ctrl click extends the selection (rows to copy); the current row stays
+    // the one the channel commands act on.
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+        return;
     // The selection shrinks to the one row where the drag ended.
     const QModelIndex at = indexAt(event->position().toPoint());
     const int row = at.isValid() ? at.row() + 1 : m_row;

@@ -35,6 +35,7 @@ private slots:
     void exportThenImport();
     void importWithoutBase();
     void fileErrors();
+    void importReport();
 
 private:
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
@@ -111,6 +112,41 @@ void TestCsvCli::fileErrors()
     QCOMPARE(RunTqm4({"export", "-i", path("full.QM4")}).exitCode, 2);
     QCOMPARE(RunTqm4({"import", "-o", path("x.QM4")}).exitCode, 2);
     QCOMPARE(RunTqm4({"import", "-i", path("full.csv"), "-o", path("x.QM4"), "--base"}).exitCode, 2);
+}
+
+void TestCsvCli::importReport()
+{
+    // One record stored and one dropped for every reason; the report has a line for each.
+    auto record = [](const char *section, const char *label, const char *freq, const char *mode = "FM",
+                     const char *step = "5KHz", const char *secret = "0", const char *offset = "0.000000") {
+        return QByteArray("\"TQ-M4\",\"") + section + "\",\"" + label + "\",\"" + freq + "\",\"" + mode + "\",\""
+               + step + "\",\"OFF\",\"" + secret + "\",\"JR\",\"88.5Hz\",\"OFF\",\"" + offset
+               + "\",\"note\",#FALSE#,#TRUE#\r\n";
+    };
+    QFile csv(path("report.csv"));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write(record("MEMORY", "1", "145.500000"));
+    csv.write(record("BANK", "3", "145.500000"));
+    csv.write(record("MEMORY", "", "145.500000"));
+    csv.write(record("PROGRAM SCAN", "P50A", "145.500000"));
+    csv.write(record("MEMORY", "2", "0"));
+    csv.write(record("MEMORY", "3", "12000"));
+    csv.write(record("MEMORY", "4", "145.5", "USB"));
+    csv.write(record("MEMORY", "5", "145.5", "FM", "3KHz"));
+    csv.write(record("MEMORY", "6", "145.5", "FM", "5KHz", "17"));
+    csv.write(record("MEMORY", "7", "145.5", "FM", "5KHz", "0", "150"));
+    csv.close();
+    const Tqm4Run run = RunTqm4({"import", "-i", path("report.csv"), "-o", path("report.QM4"), "--report",
+                                 path("report.txt")});
+    QCOMPARE(run.exitCode, 0);
+    const QString report = QString::fromUtf8(contents(path("report.txt")));
+    const QStringList lines = report.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.first().contains("MEMORY 1") && lines.first().contains("stored in Bank 0 row 1"), qPrintable(report));
+    for (const char *reason : {"unknown section", "empty label", "unusable label", "zero frequency",
+                               "frequency out of range", "unknown mode", "unknown step", "secret code out of range",
+                               "offset out of range"})
+        QVERIFY2(lines.filter(QStringLiteral("dropped: ") + reason).size() == 1, reason);
+    QCOMPARE(lines.last(), QStringLiteral("1 record imported, 9 dropped."));
 }
 
 QTEST_GUILESS_MAIN(TestCsvCli)

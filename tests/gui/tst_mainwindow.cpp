@@ -96,6 +96,7 @@ void TestMainWindow::makeWindow(Language language)
     MainWindowOptions options;
     options.language = language;
     options.configFolder = m_dir->path();
+    options.backupFolder = m_dir->path() + QStringLiteral("/backups");
     m_window = std::make_unique<MainWindow>(m_messages, options);
     m_window->setDialogsModeless(true);
     m_window->setPathChooser([](bool) { return QString(); });
@@ -148,7 +149,7 @@ void TestMainWindow::captionsByLanguage()
     QTEST(m_window->action(QStringLiteral("tbNew"))->toolTip(), "newTip");
     QCOMPARE(m_window->action(QStringLiteral("tbNew"))->data().toString(), QString::fromUtf16(u"新規作成"));
     QCOMPARE(m_window->action(QStringLiteral("mnuFileNew"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    QVERIFY(!m_window->action(QStringLiteral("mnuFilePageSetup"))->isEnabled());
+    QVERIFY(m_window->action(QStringLiteral("mnuFilePageSetup"))->isEnabled());
     QCOMPARE(m_window->windowTitle(), AppTitle);
 }
 

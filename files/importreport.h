@@ -1,0 +1,18 @@
+#pragma once
+// What became of every record of a CSV import, as text for the window and tqm4 import.
+
+#include "files/csv.h"
+#include <QStringList>
+
+namespace tqm4 {
+
+// "zero frequency", "unknown mode", ... ("" for a stored record).
+QString CsvDropReasonText(CsvDropReason reason);
+// One line per recognised record of an import: "Line 12  MEMORY 0A  stored in Bank 3
+// row 5" or "Line 14  BANK 3 7  dropped: zero frequency". The image (optional) names
+// the places of slots as the memory grid does.
+QStringList ImportReportLines(const CsvImportReport &report, const CloneImage *image = nullptr);
+// "5 records imported, 2 dropped." (no records: "No records of this model were found.")
+QString ImportSummaryText(const CsvImportReport &report);
+
+} // namespace tqm4

@@ -1,0 +1,164 @@
+// A save that fails mid-way (a full disk, simulated by a file-size limit: RLIMIT_FSIZE,
+// which stops root too) must leave the previous clone file whole, leave no stray file
+// beside it and report "File Open Error".
+
+#include "files/clonefile.h"
+#include "model_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace tqm4;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Lowers this process's file-size limit for the lifetime of the guard (SIGXFSZ ignored,
+// so a write past the limit fails with EFBIG instead of ending the process).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+} // namespace
+
+class TestSaveFault : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void saveStopsMidway_data();
+    void saveStopsMidway();
+    void convertOntoGoodFileStopsMidway_data();
+    void convertOntoGoodFileStopsMidway();
+
+private:
+    void limits();
+    QTemporaryDir m_dir;
+    QString m_previous;   // the good file a save must not spoil
+    QByteArray m_previousBytes;
+    QString m_source;     // a larger file to save over it
+};
+
+void TestSaveFault::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_previous = m_dir.filePath(QStringLiteral("previous.QM4"));
+    m_source = m_dir.filePath(QStringLiteral("source.QM4"));
+    CloneImage small = StartupImage();
+    QCOMPARE(SaveCloneFile(small, m_previous), FileResult::Ok);
+    CloneImage full = testing::FullImage();
+    QCOMPARE(SaveCloneFile(full, m_source), FileResult::Ok);
+    m_previousBytes = readAll(m_previous);
+    QVERIFY(m_previousBytes.size() > 40000);
+    QVERIFY(QFileInfo(m_source).size() > m_previousBytes.size());
+}
+
+void TestSaveFault::limits()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("nothing fits") << qint64(0);
+    QTest::newRow("first lines") << qint64(4096);
+    QTest::newRow("all but the tail") << qint64(QFileInfo(m_source).size() - 100);
+}
+
+void TestSaveFault::saveStopsMidway_data()
+{
+    init();
+    limits();
+}
+
+void TestSaveFault::saveStopsMidway()
+{
+    QFETCH(qint64, limit);
+    CloneImage image = testing::FullImage();
+    image.CurrentFilePath = QStringLiteral("elsewhere.QM4");
+    image.Modified = true;
+    FileResult result;
+    {
+        FileSizeLimit guard{rlim_t(limit)};
+        QVERIFY(guard.ok());
+        result = SaveCloneFile(image, m_previous);
+    }
+    QCOMPARE(result, FileResult::FileOpenError);
+    QCOMPARE(FileResultMessage(result), QStringLiteral("File Open Error"));
+    QCOMPARE(readAll(m_previous), m_previousBytes);
+    // A failed save does not make the file the image's, nor clear Modified.
+    QCOMPARE(image.CurrentFilePath, QStringLiteral("elsewhere.QM4"));
+    QVERIFY(image.Modified);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("previous.QM4"), QStringLiteral("source.QM4")}));
+    // The previous file still opens whole.
+    CloneImage reopened = testing::FullImage();
+    QCOMPARE(OpenCloneFile(reopened, m_previous), FileResult::Ok);
+}
+
+void TestSaveFault::convertOntoGoodFileStopsMidway_data()
+{
+    init();
+    limits();
+}
+
+// The whole program: `tqm4 convert` saving onto an existing good file in a process whose
+// file-size limit runs out mid-way.
+void TestSaveFault::convertOntoGoodFileStopsMidway()
+{
+    QFETCH(qint64, limit);
+    const QString bin = qEnvironmentVariable("TQM4_BIN_DIR") + QStringLiteral("/tqm4");
+    if (!QFileInfo::exists(bin))
+        QSKIP("tqm4 not built (TQM4_BIN_DIR)");
+    QProcess process;
+    process.setChildProcessModifier([limit] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l{};
+        getrlimit(RLIMIT_FSIZE, &l);
+        l.rlim_cur = rlim_t(limit);
+        setrlimit(RLIMIT_FSIZE, &l);
+    });
+    process.start(bin, {QStringLiteral("convert"), QStringLiteral("-i"), m_source, QStringLiteral("-o"), m_previous});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 3);
+    QVERIFY2(process.readAllStandardError().contains("File Open Error"), "the message");
+    QCOMPARE(readAll(m_previous), m_previousBytes);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("previous.QM4"), QStringLiteral("source.QM4")}));
+
+    // Without the limit the same command succeeds (the fault was the limit).
+    QProcess plain;
+    plain.start(bin, {QStringLiteral("convert"), QStringLiteral("-i"), m_source, QStringLiteral("-o"), m_previous});
+    QVERIFY(plain.waitForFinished(60000));
+    QCOMPARE(plain.exitCode(), 0);
+    QCOMPARE(readAll(m_previous), readAll(m_source));
+}
+
+QTEST_GUILESS_MAIN(TestSaveFault)
+#include "tst_savefault.moc"

@@ -1,0 +1,405 @@
+// The window's additions: backups around transfers, Tool > Verify, File > Compare with
+// its jump to the channel, copy/cut/paste in the memory grid, the import summary.
+#include "app/extras.h"
+#include "app/mainwindow.h"
+#include "app/messageboxes.h"
+#include "editor/channelcommands.h"
+#include "editor/memoryview.h"
+#include "editor/ui/memorygrid.h"
+#include "editor/ui/memorypage.h"
+#include "files/backups.h"
+#include "files/clonefile.h"
+#include "files/compare.h"
+#include "link/seriallink.h"
+#include "link/virtualreceiverdevice.h"
+#include "model_fixtures.h"
+#include "settings/ui/settingspages.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace tqm4;
+
+class TestExtras : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void backupAfterTransfer_data();
+    void backupAfterTransfer();
+    void backupOfReadAllAndFailures();
+    void verifyAfterWriteAndEdit();
+    void compareAndJump();
+    void copyPasteRoundTrip();
+    void cutAsksFirst();
+    void importSummary();
+    void checkFromTheMenu();
+
+private:
+    void makeWindow(const QString &backupFolder);
+    QString backups() const { return m_dir->path() + QStringLiteral("/backups"); }
+    void showMemory(int view);
+    QPushButton *button(const char *name) { return m_window->findChild<QPushButton *>(QString::fromLatin1(name)); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedMessageBoxes m_messages;
+    std::unique_ptr<VirtualReceiver> m_receiver;
+    std::unique_ptr<VirtualReceiverDevice> m_device;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestExtras::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_messages.clear();
+    makeWindow(backups());
+}
+
+void TestExtras::cleanup()
+{
+    if (m_window)
+        m_window->image().Modified = false;
+    m_window.reset();
+    m_device.reset();
+    m_receiver.reset();
+}
+
+void TestExtras::makeWindow(const QString &backupFolder)
+{
+    m_window.reset();
+    MainWindowOptions options;
+    options.configFolder = m_dir->path();
+    options.backupFolder = backupFolder;
+    m_window = std::make_unique<MainWindow>(m_messages, options);
+    m_window->setDialogsModeless(true);
+    m_window->setPathChooser([](bool) { return QString(); });
+    m_window->load();
+    m_window->finishLoad(QString());
+    m_receiver = std::make_unique<VirtualReceiver>();
+    m_receiver->loadImage(testing::FullImage());
+    m_device = std::make_unique<VirtualReceiverDevice>(m_receiver.get());
+    m_window->link().setDevice(m_device.get());
+    m_window->link().setReplyTimeout(50);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestExtras::showMemory(int view)
+{
+    m_window->tabs()->setCurrentIndex(2);
+    m_window->memoryPage()->setSelectedView(view);
+    m_window->memoryPage()->applyView();
+}
+
+void TestExtras::backupAfterTransfer_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("memory read") << 0 << "_read_priority.QM4";
+    QTest::newRow("memory write") << 1 << "_before-write_priority.QM4";
+    QTest::newRow("settings read") << 2 << "_read_settings.QM4";
+    QTest::newRow("read bank") << 3 << "_read_bank-table.QM4";
+    QTest::newRow("write bank") << 4 << "_before-write_bank-table.QM4";
+    QTest::newRow("write all") << 5 << "_before-write_all.QM4";   // one backup for both halves
+}
+
+void TestExtras::backupAfterTransfer()
+{
+    QFETCH(int, command);
+    QFETCH(QString, label);
+    showMemory(ViewPriority);
+    m_window->image().Modified = false;
+    switch (command) {
+    case 0: m_window->memoryRead(); break;
+    case 1: m_window->memoryWrite(); break;
+    case 2: m_window->settingsRead(); break;
+    case 3: m_window->readBank(); break;
+    case 4: m_window->writeBank(); break;
+    case 5: m_window->toolWriteAll(); break;
+    }
+    QVERIFY(m_messages.shown.isEmpty());
+    const QStringList list = ListBackups(backups());
+    QCOMPARE(list.size(), 1);
+    QVERIFY2(list.first().endsWith(label), qPrintable(list.first()));
+    // The backup holds the image as it was read (or about to be written).
+    CloneImage kept = StartupImage();
+    QCOMPARE(OpenCloneFile(kept, backups() + QLatin1Char('/') + list.first()), FileResult::Ok);
+    const int slot = SlotOfRow(m_window->image(), ViewPriority, 1);
+    QCOMPARE(kept.MemText[slot][FieldFrequency], m_window->image().MemText[slot][FieldFrequency]);
+    QVERIFY(m_window->image().CurrentFilePath.isEmpty());   // the window's file stays as it was
+}
+
+void TestExtras::backupOfReadAllAndFailures()
+{
+    // Read > ALL keeps one backup of both halves.
+    m_window->toolReadAll();
+    QVERIFY(m_messages.shown.isEmpty());
+    QStringList list = ListBackups(backups());
+    QCOMPARE(list.size(), 1);
+    QVERIFY(list.first().endsWith(QStringLiteral("_read_all.QM4")));
+
+    // A failed read keeps nothing.
+    m_receiver->injectFault(VirtualReceiver::Fault::NoReply, 0x00C0, 10);
+    m_window->readBank();
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
+    QCOMPARE(ListBackups(backups()).size(), 1);
+
+    // A backup that cannot be made shows in the status bar; the transfer goes on.
+    QFile blocker(m_dir->path() + QStringLiteral("/file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_messages.clear();
+    makeWindow(blocker.fileName() + QStringLiteral("/backups"));
+    showMemory(ViewPriority);
+    m_window->memoryRead();
+    QVERIFY(m_messages.shown.isEmpty());
+    QVERIFY(m_window->image().Modified);   // the read happened
+    QVERIFY2(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Backup failed")),
+             qPrintable(m_window->statusBar()->currentMessage()));
+}
+
+void TestExtras::verifyAfterWriteAndEdit()
+{
+    CloneImage &image = m_window->image();
+    image = testing::FullImage();
+    m_window->showWholeImage(ViewPriority);
+    showMemory(ViewPriority);
+    m_window->memoryWrite();
+    QVERIFY(m_messages.shown.isEmpty());
+
+    m_window->action(QStringLiteral("mnuToolsVerify"))->trigger();
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Notice), 1);
+    QCOMPARE(m_messages.lastText(), QStringLiteral("All blocks match."));
+    QVERIFY(button("cmbRxData")->isEnabled());
+
+    const int slot = SlotOfRow(image, ViewPriority, 2);
+    testing::SetChannel(image, slot, 433.125, 0, 1);
+    m_messages.clear();
+    m_window->toolVerify();
+    QVERIFY(m_messages.shown.isEmpty());
+    auto *report = m_window->findChild<ReportDialog *>(QStringLiteral("dlgVerify"));
+    QVERIFY(report && report->isVisible());
+    QVERIFY2(report->text().contains(QStringLiteral("Frequency")), qPrintable(report->text()));
+    QVERIFY(report->text().contains(QStringLiteral("433.125")));
+    QVERIFY(!report->text().contains(QStringLiteral("All blocks match")));
+
+    // A silent receiver: the error once, through the observer; no result box.
+    m_messages.clear();
+    report->setLines({});
+    m_receiver->injectFault(VirtualReceiver::Fault::NoReply, 0x00C0, 10);
+    m_window->toolVerify();
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
+    QCOMPARE(m_messages.shown.size(), 1);
+    QVERIFY(report->text().isEmpty());
+    QVERIFY(button("cmbRxData")->isEnabled());
+}
+
+void TestExtras::compareAndJump()
+{
+    // The window holds a file; the other file differs in one channel of a bank.
+    const QString first = m_dir->path() + QStringLiteral("/a.QM4");
+    const QString second = m_dir->path() + QStringLiteral("/b.QM4");
+    CloneImage a = testing::FullImage();
+    QCOMPARE(SaveCloneFile(a, first), FileResult::Ok);
+    QVERIFY(m_window->openFileByPath(first));
+    CloneImage b = m_window->image();
+    const int slot = 210;
+    testing::SetChannel(b, slot, 146.52, 0, 1);
+    b.VfoValue[6][FieldFrequency] = 0.5;
+    b.VfoText[6][FieldFrequency] = QStringLiteral("0.500000");
+    QCOMPARE(SaveCloneFile(b, second), FileResult::Ok);
+    const SlotPlace place = PlaceOfSlot(m_window->image(), slot);
+    QVERIFY(place.view >= 0 && place.view != ViewAll);
+
+    m_window->setPathChooser([second](bool save) { return save ? QString() : second; });
+    m_window->tabs()->setCurrentIndex(0);
+    m_window->action(QStringLiteral("mnuFileCompare"))->trigger();
+    QVERIFY(m_messages.shown.isEmpty());
+    auto *dialog = m_window->findChild<CompareDialog *>(QStringLiteral("dlgCompare"));
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QList<ImageDifference> &diffs = dialog->differenceModel()->differences();
+    int row = -1;
+    for (int i = 0; i < diffs.size(); ++i)
+        if (diffs.at(i).slot == slot && diffs.at(i).field == QStringLiteral("Frequency"))
+            row = i;
+    QVERIFY(row >= 0);
+    QTableView *table = dialog->table();
+    QCOMPARE(table->model()->index(row, DifferenceModel::OtherColumn).data().toString(),
+             diffs.at(row).valueB);
+    QVERIFY(diffs.at(row).valueB.startsWith(QStringLiteral("146.52")));
+
+    const QModelIndex cell = table->model()->index(row, DifferenceModel::FieldColumn);
+    table->scrollTo(cell);
+    const QPoint at = table->visualRect(cell).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);   // the press a double-click needs
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(m_window->currentTab(), 3);
+    QCOMPARE(m_window->memoryPage()->selectedView(), place.view);
+    QCOMPARE(m_window->memoryPage()->grid()->currentRow(), place.row);
+    QCOMPARE(SlotOfRow(m_window->image(), place.view, place.row), slot);
+
+    // A VFO band row shows the band in the VFO grid of "Settings 1".
+    int bandRow = -1;
+    for (int i = 0; i < diffs.size(); ++i)
+        if (diffs.at(i).band == 6)
+            bandRow = i;
+    QVERIFY(bandRow >= 0);
+    const QModelIndex bandCell = table->model()->index(bandRow, DifferenceModel::FieldColumn);
+    table->scrollTo(bandCell);
+    const QPoint bandAt = table->visualRect(bandCell).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, bandAt);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, bandAt);
+    QCOMPARE(m_window->currentTab(), 1);
+    QCOMPARE(m_window->settings1()->vfoGrid()->currentIndex().row(), 6);
+
+    // The same file again: a box says so.
+    m_window->setPathChooser([first](bool) { return first; });
+    m_window->fileCompare();
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Notice), 1);
+    // A damaged file is not compared.
+    const QString bad = m_dir->path() + QStringLiteral("/bad.QM4");
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a clone file\r\n");
+    f.close();
+    m_window->setPathChooser([bad](bool) { return bad; });
+    m_window->fileCompare();
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
+}
+
+void TestExtras::copyPasteRoundTrip()
+{
+    CloneImage &image = m_window->image();
+    image = testing::FullImage();
+    m_window->showWholeImage(ViewAll);
+    showMemory(ViewAll);
+    MemoryGrid *grid = m_window->memoryPage()->grid();
+    QGuiApplication::clipboard()->clear();
+
+    // Row 3 clicked, row 4 Shift-clicked (the selection stays), Ctrl+C.
+    grid->setFocus();
+    grid->scrollToTop();
+    const auto rowCentre = [grid](int row) { return grid->visualRect(grid->model()->index(row - 1, 1)).center(); };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, rowCentre(3));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(4));
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 2);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    const QString text = QGuiApplication::clipboard()->text();
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 2);
+    const int s3 = SlotOfRow(image, ViewAll, 3), s4 = SlotOfRow(image, ViewAll, 4);
+    QVERIFY(text.contains(image.MemText[s3][FieldFrequency]));
+
+    // Row 20 current, Ctrl+V: rows 20 and 21 take the copied values.
+    const int s20 = SlotOfRow(image, ViewAll, 20), s21 = SlotOfRow(image, ViewAll, 21);
+    const auto untouched = image.MemValue[s21 + 1];
+    image.Modified = false;
+    grid->selectRow(20);
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(m_messages.shown.isEmpty());
+    QVERIFY(image.Modified);
+    QCOMPARE(image.MemValue[s20], image.MemValue[s3]);
+    QCOMPARE(image.MemValue[s21], image.MemValue[s4]);
+    QCOMPARE(image.MemEnable[s20], image.MemEnable[s3]);
+    QCOMPARE(image.MemValue[s21 + 1], untouched);
+    QCOMPARE(grid->model()->index(19, 0).data().toString(), image.MemText[s3][FieldFrequency]);
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("2 rows pasted"));
+
+    // The entries act only on the Memory page.
+    m_window->tabs()->setCurrentIndex(0);
+    QVERIFY(!m_window->action(QStringLiteral("mnuEditPaste"))->isEnabled());
+}
+
+void TestExtras::cutAsksFirst()
+{
+    CloneImage &image = m_window->image();
+    image = testing::FullImage();
+    m_window->showWholeImage(ViewAll);
+    showMemory(ViewAll);
+    MemoryGrid *grid = m_window->memoryPage()->grid();
+    const int slot = SlotOfRow(image, ViewAll, 5);
+    QVERIFY(IsSlotFilled(image, slot));
+    const auto before = image.MemValue[slot];
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    grid->selectRow(5);
+
+    // Cancel keeps the slot and the clipboard.
+    m_window->action(QStringLiteral("mnuEditCut"))->trigger();
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Confirm), 1);
+    QCOMPARE(m_messages.shown.last().title, ClearTitle);
+    QCOMPARE(m_messages.lastText(), ConfirmationText(ChannelCommand::Clear));
+    QCOMPARE(image.MemValue[slot], before);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+
+    // OK: copied, then cleared.
+    m_messages.answers = {MessageBoxes::Answer::Ok};
+    m_window->action(QStringLiteral("mnuEditCut"))->trigger();
+    QVERIFY(!IsSlotFilled(image, slot));
+    QVERIFY(!image.MemEnable[slot]);
+    QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("\r\n")));
+    QCOMPARE(grid->model()->index(4, 0).data().toString(), QString());
+}
+
+void TestExtras::importSummary()
+{
+    CsvImportReport report;
+    CsvRecordReport stored;
+    stored.line = 2;
+    stored.section = QStringLiteral("MEMORY");
+    stored.label = QStringLiteral("0A");
+    stored.target = CsvTarget::Slot;
+    stored.index = 1000;
+    CsvRecordReport dropped = stored;
+    dropped.line = 3;
+    dropped.reason = CsvDropReason::ZeroFrequency;
+    report.records = {stored, dropped};
+
+    // Cancel: only the box.
+    ShowImportSummary(m_window.get(), m_messages, report, &m_window->image());
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Confirm), 1);
+    QVERIFY2(m_messages.lastText().startsWith(QStringLiteral("1 record imported, 1 dropped.")),
+             qPrintable(m_messages.lastText()));
+    QVERIFY(!m_window->findChild<ReportDialog *>(QStringLiteral("dlgImportReport")));
+
+    // OK: the whole report.
+    m_messages.answers = {MessageBoxes::Answer::Ok};
+    ShowImportSummary(m_window.get(), m_messages, report, &m_window->image());
+    auto *dialog = m_window->findChild<ReportDialog *>(QStringLiteral("dlgImportReport"));
+    QVERIFY(dialog && dialog->isVisible());
+    const QStringList lines = dialog->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("Line 2  MEMORY 0A  stored in ")), qPrintable(lines.at(0)));
+    QCOMPARE(lines.at(1), QStringLiteral("Line 3  MEMORY 0A  dropped: zero frequency"));
+}
+
+void TestExtras::checkFromTheMenu()
+{
+    CloneImage &image = m_window->image();
+    m_messages.clear();
+    m_window->action(QStringLiteral("mnuToolsCheck"))->trigger();
+    QCOMPARE(m_messages.lastText(), QStringLiteral("No problems found."));
+
+    testing::SetChannel(image, 1006, 440.0);
+    testing::SetChannel(image, 1007, 430.0);
+    m_messages.clear();
+    m_window->action(QStringLiteral("mnuToolsCheck"))->trigger();
+    QVERIFY(m_messages.shown.isEmpty());
+    auto *report = m_window->findChild<ReportDialog *>(QStringLiteral("dlgCheck"));
+    QVERIFY(report && report->isVisible());
+    QVERIFY2(report->text().contains(QStringLiteral("Program Scan pair 3")), qPrintable(report->text()));
+    report->hide();
+}
+
+QTEST_MAIN(TestExtras)
+#include "tst_extras.moc"
