@@ -65,20 +65,22 @@ void MainWindow::setUpExtras()
 {
     if (QMenu *file = findChild<QMenu *>(QStringLiteral("mnuFile"))) {
         QAction *compare = insertEntry(file, entryAfter(file, QStringLiteral("mnuFileSaveAs")),
-                                       QStringLiteral("mnuFileCompare"), QStringLiteral("Compare..."));
+                                       QStringLiteral("mnuFileCompare"), QString());
+        m_captionIds.append({compare, 1300});
         connect(compare, &QAction::triggered, this, &MainWindow::fileCompare);
     }
     if (QMenu *edit = findChild<QMenu *>(QStringLiteral("mnuEdit"))) {
         edit->addSeparator();
-        struct Entry { const char *name; const char *text; QKeySequence::StandardKey key; void (MainWindow::*run)(); };
+        struct Entry { const char *name; int text; QKeySequence::StandardKey key; void (MainWindow::*run)(); };
         static const Entry entries[] = {
-            {"mnuEditCut", "Cut", QKeySequence::Cut, &MainWindow::cutRows},
-            {"mnuEditCopy", "Copy", QKeySequence::Copy, &MainWindow::copyRows},
-            {"mnuEditPaste", "Paste", QKeySequence::Paste, &MainWindow::pasteRows},
+            {"mnuEditCut", 1301, QKeySequence::Cut, &MainWindow::cutRows},
+            {"mnuEditCopy", 1302, QKeySequence::Copy, &MainWindow::copyRows},
+            {"mnuEditPaste", 1303, QKeySequence::Paste, &MainWindow::pasteRows},
         };
         QList<QAction *> gridEntries;
         for (const Entry &e : entries) {
-            QAction *a = insertEntry(edit, nullptr, QString::fromLatin1(e.name), QString::fromLatin1(e.text));
+            QAction *a = insertEntry(edit, nullptr, QString::fromLatin1(e.name), QString());
+            m_captionIds.append({a, e.text});
             a->setShortcut(QKeySequence(e.key));
             a->setShortcutContext(Qt::WindowShortcut);
             a->setEnabled(currentTab() == MemoryTabIndex + 1);
@@ -93,18 +95,21 @@ void MainWindow::setUpExtras()
     }
     if (QMenu *tools = findChild<QMenu *>(QStringLiteral("mnuTools"))) {
         QAction *verify = insertEntry(tools, entryNamed(tools, QStringLiteral("mnuToolsOptions")),
-                                      QStringLiteral("mnuToolsVerify"), QStringLiteral("Verify"));
+                                      QStringLiteral("mnuToolsVerify"), QString());
+        m_captionIds.append({verify, 1304});
         connect(verify, &QAction::triggered, this, &MainWindow::toolVerify);
         QAction *check = insertEntry(tools, entryNamed(tools, QStringLiteral("mnuToolsOptions")),
-                                     QStringLiteral("mnuToolsCheck"), QStringLiteral("Check"));
+                                     QStringLiteral("mnuToolsCheck"), QString());
+        m_captionIds.append({check, 1305});
         connect(check, &QAction::triggered, this, &MainWindow::toolCheck);
     }
     if (QMenu *help = findChild<QMenu *>(QStringLiteral("mnuHelp"))) {
         QAction *about = entryNamed(help, QStringLiteral("mnuHelpAbout"));
         QAction *backups = insertEntry(help, about, QStringLiteral("mnuHelpBackups"),
-                                       QStringLiteral("Open Backups Folder"));
+                                       QString());
         if (about)
             help->insertSeparator(about);
+        m_captionIds.append({backups, 1306});
         connect(backups, &QAction::triggered, this, &MainWindow::openBackupsFolder);
     }
 }

@@ -41,6 +41,14 @@ const Entry kTable[] = {
     {1205, u"Settings(&S)", u"設定(&S)"},
     {1206, u"Memory(&M)", u"メモリー(&M)"},
     {1207, u"ALL(&A)", u"すべて(&A)"},
+    // Commands beyond the original menus.
+    {1300, u"Compare(&C)...", u"比較(&C)..."},
+    {1301, u"Cut(&T)", u"切り取り(&T)"},
+    {1302, u"Copy(&C)", u"コピー(&C)"},
+    {1303, u"Paste(&P)", u"貼り付け(&P)"},
+    {1304, u"Verify(&V)", u"照合(&V)"},
+    {1305, u"Check(&K)", u"チェック(&K)"},
+    {1306, u"Open Backups Folder(&B)", u"バックアップ フォルダを開く(&B)"},
 };
 
 const Entry *find(int id)
