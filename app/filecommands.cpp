@@ -1,6 +1,7 @@
 // The main window's file commands: New, Open, Save, Save As, open by path and the save
 // question; File > Export and File > Import (CSV); File > Print with the print selection
 // dialog and the printer dialog; File > Print Setup.
+#include "app/extras.h"
 #include "app/mainwindow.h"
 #include "app/messageboxes.h"
 #include "editor/memoryview.h"
@@ -192,6 +193,8 @@ void MainWindow::fileImport()
     } else {
         setCaption();   // CurrentFilePath is empty now: AppTitle alone
     }
+    // What became of every record: the counts, and the whole report on request.
+    ShowImportSummary(this, m_messages, m_importReport, &m_image);
     emit csvImported();
 }
 

@@ -117,9 +117,21 @@ FileResult OpenCloneFile(CloneImage &image, const QString &path)
         return FileResult::FileOpenError;
     if (file.size() > MaxFileSize)
         return FileResult::FileOpenError;
-    const QByteArray data = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || data.size() > MaxFileSize)
-        return FileResult::FileOpenError;
+    // Read in pieces up to the cap, so a device without a size (a pipe, /dev/zero) cannot
+    // make the read endless and an ordinary file costs no more than its own size.
+    QByteArray data;
+    data.reserve(qsizetype(file.size()));
+    char piece[64 * 1024];
+    for (;;) {
+        const qint64 n = file.read(piece, sizeof piece);
+        if (n < 0)
+            return FileResult::FileOpenError;
+        if (n == 0)
+            break;
+        data.append(piece, qsizetype(n));
+        if (data.size() > MaxFileSize)
+            return FileResult::FileOpenError;
+    }
     file.close();
 
     // Split into lines; CR LF and LF both end a line.

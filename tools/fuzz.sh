@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a number of seconds:  tools/fuzz.sh TARGET SECONDS [WORKERS]
-#   TARGET: clonefile | csv | exchange | receiver
+#   TARGET: clonefile | csv | exchange | receiver | paste
 # Builds the targets with clang (build-fuzz/, -DTQM4_FUZZ=ON) when needed, writes the seed
 # corpus from the project's own output (saved clone files, CSV exports, recorded receiver
 # replies and command lines; fuzz/fuzz_seeds), keeps the grown corpus in
@@ -12,7 +12,7 @@ root=$PWD
 target=${1:?usage: tools/fuzz.sh TARGET SECONDS [WORKERS]}
 seconds=${2:?usage: tools/fuzz.sh TARGET SECONDS [WORKERS]}
 workers=${3:-1}
-case "$target" in clonefile|csv|exchange|receiver) ;; *) echo "unknown target: $target" >&2; exit 2 ;; esac
+case "$target" in clonefile|csv|exchange|receiver|paste) ;; *) echo "unknown target: $target" >&2; exit 2 ;; esac
 
 . tools/deps.sh
 tqm4_install_deps clang-14 libclang-rt-14-dev
@@ -43,16 +43,25 @@ export TMPDIR=${TMPDIR:-/dev/shm}
 [ -d "$TMPDIR" ] || export TMPDIR=/tmp
 status=0
 opts=(-max_total_time="$seconds" -artifact_prefix="$findings/" -print_final_stats=1 -timeout=30 -rss_limit_mb=2048)
+[ -f "fuzz/$target.dict" ] && opts+=(-dict="$root/fuzz/$target.dict")
 # Clone files are 43 KB and more; the other inputs stay small.
 [ "$target" = clonefile ] || opts+=(-max_len=16384)
+run_dir="$build/run-$target"
+rm -rf "$run_dir"
+mkdir -p "$run_dir"
 if [ "$workers" -gt 1 ]; then
+  # Parallel jobs on one corpus (worth it for the exchange, which mostly waits for its
+  # reply timer); each writes fuzz-N.log in the run folder.
   opts+=(-jobs="$workers" -workers="$workers")
 fi
-( cd "$build" && "$build/fuzz/fuzz_$target" "${opts[@]}" "$corpus" "$seeds/$target" ) >"$log" 2>&1 || status=$?
-grep -E '^#[0-9]+.*(DONE|pulse|NEW|REDUCE)' "$log" | tail -n 1 || true
-grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "$log" || true
+( cd "$run_dir" && "$build/fuzz/fuzz_$target" "${opts[@]}" "$corpus" "$seeds/$target" ) >"$log" 2>&1 || status=$?
+stats=("$log")
+[ "$workers" -gt 1 ] && stats=("$run_dir"/fuzz-*.log)
+units=$(cat "${stats[@]}" 2>/dev/null | grep 'stat::number_of_executed_units' | awk '{s += $2} END {print s + 0}')
+grep -E '^#[0-9]+.*DONE' "$log" | tail -n 1 || true
+echo "$target: $seconds s, $workers worker(s), $units executions"
 if ls "$findings"/* >/dev/null 2>&1 || [ $status -ne 0 ]; then
   echo "FINDING in $target: see $findings and $log" >&2
   exit 1
 fi
-echo "$target: no finding in $seconds s"
+echo "$target: no finding"

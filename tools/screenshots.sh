@@ -27,7 +27,14 @@ sleep 1
   >/dev/null 2>&1 &
 app=$!
 trap 'kill $app $wm 2>/dev/null || true' EXIT
-win=$(xdotool search --sync --onlyvisible --name 'Quorix TQ-M4 Clone Utility' | head -1)
+# The main window (searched again when the splash window goes away under the search).
+win=
+for i in $(seq 100); do
+  win=$(xdotool search --onlyvisible --name '^Quorix TQ-M4 Clone Utility$' 2>/dev/null | head -1 || true)
+  [ -n "$win" ] && break
+  sleep 0.2
+done
+[ -n "$win" ] || { echo "the main window did not show" >&2; exit 1; }
 xdotool windowmove "$win" 40 30
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 1

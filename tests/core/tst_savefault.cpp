@@ -3,6 +3,7 @@
 // beside it and report "File Open Error".
 
 #include "files/clonefile.h"
+#include "files/csv.h"
 #include "model_fixtures.h"
 
 #include <QDir>
@@ -59,6 +60,7 @@ private slots:
     void saveStopsMidway();
     void convertOntoGoodFileStopsMidway_data();
     void convertOntoGoodFileStopsMidway();
+    void csvExportStopsMidway();
 
 private:
     void limits();
@@ -158,6 +160,27 @@ void TestSaveFault::convertOntoGoodFileStopsMidway()
     QVERIFY(plain.waitForFinished(60000));
     QCOMPARE(plain.exitCode(), 0);
     QCOMPARE(readAll(m_previous), readAll(m_source));
+}
+
+// The CSV export goes through the same whole-file writer: an earlier export stays whole.
+void TestSaveFault::csvExportStopsMidway()
+{
+    const QString path = m_dir.filePath(QStringLiteral("list.csv"));
+    CloneImage small = StartupImage();
+    QCOMPARE(ExportCsv(small, path), FileResult::Ok);
+    const QByteArray previous = readAll(path);
+    CloneImage full = testing::FullImage();
+    full.Modified = true;
+    FileResult result;
+    {
+        FileSizeLimit guard{rlim_t(4096)};
+        QVERIFY(guard.ok());
+        result = ExportCsv(full, path);
+    }
+    QCOMPARE(FileResultMessage(result), QStringLiteral("File Open Error"));
+    QCOMPARE(readAll(path), previous);
+    QVERIFY(full.Modified);
+    QVERIFY(!QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).contains(QLatin1String("list.csv.")));
 }
 
 QTEST_GUILESS_MAIN(TestSaveFault)

@@ -328,7 +328,9 @@ void TestFileCommands::csvExportImport()
     m_csvAnswers = {path("list.csv")};
     trigger("mnuImport");
     QCOMPARE(m_csvAsked.last(), false);
-    QCOMPARE(m_messages.shown.size(), 0);
+    // Only the import summary, which offers the report (answered Cancel).
+    QCOMPARE(m_messages.shown.size(), 1);
+    QVERIFY(m_messages.lastText().startsWith(QStringLiteral("%1 records imported, 0 dropped.").arg(CsvRecordCount - 1)));
     QCOMPARE(m_window->image().MemValue[0][0], ready.MemValue[0][0]);
     for (int slot = 0; slot < RadioSlotCount; ++slot)
         QCOMPARE(m_window->image().MemEnable[slot], ready.MemEnable[slot]);
@@ -340,6 +342,7 @@ void TestFileCommands::csvExportImport()
 
     // A cancelled dialog does nothing.
     m_window->setWindowTitle(QStringLiteral("kept"));
+    m_messages.clear();
     trigger("mnuImport");
     trigger("mnuExport");
     QCOMPARE(m_window->windowTitle(), QStringLiteral("kept"));
@@ -365,8 +368,11 @@ void TestFileCommands::csvImportFailure()
     trigger("mnuImport");
     QVERIFY(changed.count() + reset.count() > 0);   // the grid was redrawn all the same
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
-    QCOMPARE(m_messages.lastText(), QStringLiteral("File Open Error"));
-    QCOMPARE(m_messages.shown.last().title, QStringLiteral("ERROR"));
+    // The error first, then the summary of what was stored before it.
+    QCOMPARE(m_messages.shown.size(), 2);
+    QCOMPARE(m_messages.shown.first().text, QStringLiteral("File Open Error"));
+    QCOMPARE(m_messages.shown.first().title, QStringLiteral("ERROR"));
+    QVERIFY(m_messages.lastText().startsWith(QStringLiteral("1 record imported, 0 dropped.")));
     QCOMPARE(m_window->windowTitle(), caption);
     QCOMPARE(m_window->image().CurrentFilePath, path("mine.QM4"));
     // The record stored before the error is in the image and on the grid, and the save

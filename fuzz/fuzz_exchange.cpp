@@ -1,0 +1,165 @@
+// The exchange's reply handling: whatever the line delivers after each command, in any
+// split and timing, including a device that vanishes mid-reply. The raw operations check
+// every result against the reply grammar applied to exactly what the link read; the
+// transfers check that a failed transfer reports one of the two messages once and a
+// successful one none.
+
+#include "fuzz_support.h"
+
+#include "link/seriallink.h"
+#include "link/transfers.h"
+#include "link/verify.h"
+
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace tqm4;
+using namespace tqm4::fuzz;
+
+namespace {
+
+constexpr int ReplyTimeoutMs = 1;
+
+[[noreturn]] void fail(const char *what, const QString &detail)
+{
+    std::fprintf(stderr, "fuzz_exchange: %s: %s\n", what, qPrintable(detail));
+    std::abort();
+}
+
+QString show(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toPercentEncoding());
+}
+
+class Observer : public TransferObserver {
+public:
+    void transferError(const QString &message, const QString &) override { errors << message; }
+    QStringList errors;
+};
+
+// A raw exchange result against the grammar on what the link read after the command.
+void checkRead(const QString &got, const ScriptedLine &line)
+{
+    const QByteArray read = line.readSinceCommand();
+    if (line.vanishedSinceCommand()) {
+        const QByteArray before = line.readBeforeVanish();
+        if (got == QLatin1String("ERROR00"))
+            return;
+        // Only a reply that was already complete may win over the vanished device.
+        if (!ReplyComplete(before, false) || got != ExpectedReadResult(read))
+            fail("read after vanish", got + QLatin1String(" / ") + show(before));
+        return;
+    }
+    const QString expected = ExpectedReadResult(read);
+    if (got != expected)
+        fail("read result", got + QLatin1String(" expected ") + expected + QLatin1String(" on ") + show(read));
+    if (got.size() == SerialLink::ReadReplyLength && ReplyData(got).size() != 32)
+        fail("read data", got);
+}
+
+void checkWrite(int got, const ScriptedLine &line)
+{
+    const QByteArray read = line.readSinceCommand();
+    if (line.vanishedSinceCommand()) {
+        if (got == 3)
+            return;
+        if (!ReplyComplete(line.readBeforeVanish(), true) || got != ExpectedWriteResult(read))
+            fail("write after vanish", QString::number(got));
+        return;
+    }
+    const int expected = ExpectedWriteResult(read);
+    if (got != expected)
+        fail("write result", QString::number(got) + QLatin1String(" expected ") + QString::number(expected)
+                                 + QLatin1String(" on ") + show(read));
+}
+
+void checkTransfer(bool ok, const Observer &observer)
+{
+    if (ok && !observer.errors.isEmpty())
+        fail("successful transfer reported", observer.errors.join(QLatin1Char(',')));
+    if (!ok) {
+        if (observer.errors.size() != 1)
+            fail("failed transfer must report once", observer.errors.join(QLatin1Char(',')));
+        const QString &m = observer.errors.first();
+        if (m != ComPortErrorMessage && m != CommunicationErrorMessage)
+            fail("unknown message", m);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
+{
+    EnsureApplication();
+    const ExchangeScript script = ParseExchangeScript(data, size);
+    ScriptedLine line(script.segments, ReplyTimeoutMs * 2);
+    SerialLink link;
+    link.setReplyTimeout(ReplyTimeoutMs);
+    link.setDevice(&line);
+    static const CloneImage base = StartupImage();
+    CloneImage image = base;
+    image.BankSelection = script.argument % ViewCount;
+    Observer observer;
+
+    switch (script.operation) {
+    case ExchangeOperation::RawRead:
+    case ExchangeOperation::RawWrite:
+    case ExchangeOperation::RawMixed:
+        for (int n = 0; line.segmentsLeft(); ++n) {
+            const bool write = script.operation == ExchangeOperation::RawWrite
+                || (script.operation == ExchangeOperation::RawMixed && line.nextSegmentIsWrite());
+            if (write)
+                checkWrite(link.SendWriteCommand(RawWriteCommand(n)), line);
+            else
+                checkRead(link.SendReadCommand(RawReadCommand(n)), line);
+        }
+        break;
+    case ExchangeOperation::ReadSteps:
+        for (int n = 0; line.segmentsLeft(); ++n) {
+            QString reply;
+            const auto result = link.readStepResult(RawReadCommand(n), &reply);
+            if (result == SerialLink::StepResult::Ok
+                && (reply.size() != 36 || !reply.startsWith(QLatin1String("\r\n")) || !reply.endsWith(QLatin1String("\r\n"))))
+                fail("step reply", reply);
+        }
+        break;
+    case ExchangeOperation::ReadBank:
+        checkTransfer(ReadBank(image, link, observer), observer);
+        break;
+    case ExchangeOperation::SettingsRead:
+        checkTransfer(SettingsRead(image, link, observer), observer);
+        break;
+    case ExchangeOperation::MemoryRead:
+        checkTransfer(MemoryRead(image, link, observer), observer);
+        break;
+    case ExchangeOperation::MemoryWrite:
+        checkTransfer(MemoryWrite(image, link, observer), observer);
+        break;
+    case ExchangeOperation::SettingsWrite:
+        checkTransfer(SettingsWrite(image, link, observer), observer);
+        break;
+    case ExchangeOperation::WriteBank:
+        checkTransfer(WriteBankTransfer(image, link, observer), observer);
+        break;
+    case ExchangeOperation::Verify: {
+        const CloneImage before = image;
+        const VerifyResult result = VerifyView(image, image.BankSelection, link, observer);
+        checkTransfer(result.status != VerifyResult::Status::TransferFailed, observer);
+        if (result.status == VerifyResult::Status::Match && !result.differences.isEmpty())
+            fail("a match with differences", QString());
+        if (result.status == VerifyResult::Status::Differ && result.differences.isEmpty())
+            fail("differences without any", QString());
+        if (VerifyResultLines(result).isEmpty())
+            fail("no result lines", QString());
+        break;
+    }
+    case ExchangeOperation::Count:
+        break;
+    }
+    if (link.isBusy())
+        fail("link still busy", QString());
+    link.setDevice(nullptr);
+    return 0;
+}
