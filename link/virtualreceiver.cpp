@@ -91,10 +91,10 @@ public:
         if (m_fd >= 0) {
             // steady_clock is CLOCK_MONOTONIC here; a time already past fires at once.
             ns = std::max<qint64>(ns, 1);
-            itimerspec spec{};
-            spec.it_value.tv_sec = ns / 1000000000;
-            spec.it_value.tv_nsec = ns % 1000000000;
-            ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+            itimerspec interval{};
+            interval.it_value.tv_sec = ns / 1000000000;
+            interval.it_value.tv_nsec = ns % 1000000000;
+            ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &interval, nullptr);
             return;
         }
 #endif
@@ -106,8 +106,8 @@ public:
         m_armed = false;
 #ifdef Q_OS_LINUX
         if (m_fd >= 0) {
-            itimerspec spec{};
-            ::timerfd_settime(m_fd, 0, &spec, nullptr);
+            itimerspec interval{};
+            ::timerfd_settime(m_fd, 0, &interval, nullptr);
             return;
         }
 #endif

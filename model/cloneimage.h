@@ -92,7 +92,7 @@ struct CloneImage {
     QString SettingsBlock2;
     RadioSettings Settings;
 
-    // State that the specification keeps in controls but files and transfers rely on.
+    // State the windows show in their controls but files and transfers rely on.
     std::array<bool, BankCount> LinkChecks{}; // the bank page's link check boxes
     int BankSelection = 0;                    // selected entry of the bank selector (0..53)
 

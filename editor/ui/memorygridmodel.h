@@ -14,7 +14,7 @@ class MemoryGridModel : public QAbstractTableModel {
 public:
     explicit MemoryGridModel(const CloneImage &image, QObject *parent = nullptr);
 
-    // The grid's data columns: spec column c (1..10) is model column c - 1.
+    // The grid's data columns: grid column c (1..10) is model column c - 1.
     static constexpr int ColumnCount = 10;
     static QString HeaderText(int column, int modelIndex); // column 1..10
 

@@ -69,8 +69,8 @@ MemoryPage::MemoryPage(CloneImage &image, MessageBoxes &messages, QWidget *paren
     top->addWidget(m_read);
     top->addWidget(m_write);
 
-    struct Spec { const char *name; const char *caption; ChannelCommand command; };
-    static const Spec specs[] = {
+    struct CommandButton { const char *name; const char *caption; ChannelCommand command; };
+    static const CommandButton buttons[] = {
         {"cmbClear", "Clear", ChannelCommand::Clear},
         {"cmbClAll", "Clear All", ChannelCommand::ClearAll},
         {"cmbEnable", "Enable", ChannelCommand::Enable},
@@ -80,7 +80,7 @@ MemoryPage::MemoryPage(CloneImage &image, MessageBoxes &messages, QWidget *paren
     };
     auto *commands = new QHBoxLayout;
     commands->setSpacing(4);
-    for (const Spec &s : specs) {
+    for (const CommandButton &s : buttons) {
         auto *b = button(s.name, s.caption, this);
         const ChannelCommand command = s.command;
         connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
