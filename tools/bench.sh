@@ -9,7 +9,7 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTQM4_TESTS=OFF -DTQM4_BEN
 cmake --build build-bench -j "$(tqm4_jobs)" >/dev/null
 status=0
 for b in build-bench/bench/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   case "$(basename "$b")" in
     bench_gui_*) QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$b" || status=1 ;;
     *) "$b" || status=1 ;;
