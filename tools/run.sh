@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 tqm4_install_deps
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQM4_TESTS=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQM4_TESTS=OFF -DTQM4_BENCH=OFF >/dev/null
 cmake --build build -j "$(tqm4_jobs)"
 if [ -x build/tqm4clone ]; then
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
