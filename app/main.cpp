@@ -10,6 +10,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QEventLoop>
 #include <QSplashScreen>
 #include <QStandardPaths>
@@ -70,6 +72,12 @@ int main(int argc, char *argv[])
 
     MainWindowOptions options;
     options.language = ChooseLanguage(parser.value(langOption));
+    // Qt's own texts (message box buttons, file and printer dialogs) follow the language
+    // when Qt's translations are installed.
+    QTranslator qtTexts;
+    if (options.language == Language::Japanese
+        && qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
     options.configFolder = parser.isSet(configOption)
         ? parser.value(configOption)
         : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
