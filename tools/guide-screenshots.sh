@@ -13,6 +13,7 @@ build=$(realpath -m "${2:-build}")
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQM4_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(tqm4_jobs)" --target tqm4clone >/dev/null
 mkdir -p "$out"
+export TQM4_TOOLS="$PWD/tools"
 
 # A fresh home and working folder, so the file dialogs show only what the guide makes.
 scratch=$(mktemp -d)
@@ -24,24 +25,8 @@ set -euo pipefail
 build=$1 out=$2 scratch=$3
 export LANG=C.UTF-8 QT_QPA_PLATFORM=xcb HOME=$scratch/home
 cd "$scratch/Radio"
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-"$build/tqm4clone" --demo --demo-baud 38400 --lang en --splash-ms 300 --config-dir "$scratch/config" \
-  >/dev/null 2>&1 &
-app=$!
-trap 'kill $app $wm 2>/dev/null || true' EXIT
-# The main window (searched again while the splash window goes away under the search).
-win=
-for i in $(seq 100); do
-  win=$(xdotool search --onlyvisible --name '^Quorix TQ-M4 Clone Utility$' 2>/dev/null | head -1 || true)
-  [ -n "$win" ] && break
-  sleep 0.2
-done
-[ -n "$win" ] || { echo "the main window did not show" >&2; exit 1; }
-xdotool windowmove "$win" 40 30
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 1
+. "$TQM4_TOOLS/demo-window.sh"
+start_demo_window "$build" en "$scratch/config"
 shot() { sleep "${2:-1}"; import -window root -crop 740x600+30+0 +repage "$out/$1.png"; }
 keys() { xdotool key --delay 150 "$@"; }
 # Waits for a window with this exact title to be the active one.

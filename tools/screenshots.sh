@@ -11,6 +11,7 @@ build=$(realpath -m "${2:-build}")
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQM4_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(tqm4_jobs)" --target tqm4clone >/dev/null
 mkdir -p "$out"
+export TQM4_TOOLS="$PWD/tools"
 
 # One run of the program in one language; $1 = en or ja, $2 = file name suffix.
 session() {
@@ -20,24 +21,8 @@ session() {
 set -euo pipefail
 build=$1 out=$2 lang=$3 suffix=$4 config=$5
 export LANG=C.UTF-8 QT_QPA_PLATFORM=xcb
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-"$build/tqm4clone" --demo --demo-baud 38400 --lang "$lang" --splash-ms 300 --config-dir "$config" \
-  >/dev/null 2>&1 &
-app=$!
-trap 'kill $app $wm 2>/dev/null || true' EXIT
-# The main window (searched again when the splash window goes away under the search).
-win=
-for i in $(seq 100); do
-  win=$(xdotool search --onlyvisible --name '^Quorix TQ-M4 Clone Utility$' 2>/dev/null | head -1 || true)
-  [ -n "$win" ] && break
-  sleep 0.2
-done
-[ -n "$win" ] || { echo "the main window did not show" >&2; exit 1; }
-xdotool windowmove "$win" 40 30
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 1
+. "$TQM4_TOOLS/demo-window.sh"
+start_demo_window "$build" "$lang" "$config"
 shot() { sleep "${2:-1}"; import -window root -crop 680x600+30+0 +repage "$out/$1-$suffix.png"; }
 keys() { xdotool key --delay 120 "$@"; }
 
