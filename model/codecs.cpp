@@ -177,15 +177,17 @@ QString BitsToHex(const QString &bits)
     return QString(QLatin1Char("0123456789ABCDEF"[v]));
 }
 
-bool DecodeChannelRecord(CloneImage &image, const QString &text, int slot)
+namespace {
+
+// The fields both record kinds decode alike, each with its own fallback for an
+// out-of-range byte: fields 0..8 of one row are filled; false for an empty or
+// unprogrammed record. `fill` sets the fields whose rules differ by record kind.
+template <typename Fill>
+bool decodeRecord(FieldTexts &t, FieldValues &v, const QString &text, int offsetDigits, Fill fill)
 {
-    if (slot < 0 || slot >= SlotCount)
-        return false;
     const QString d = recordDigits(text);
     if (hasUnprogrammedRun(d))
         return false;
-    FieldTexts &t = image.MemText[slot];
-    FieldValues &v = image.MemValue[slot];
     const double freq = decimalFrom(QStringView(d).mid(0, 4), QStringView(d).mid(4, 6));
     if (freq == 0) {
         clearFields(t, v);
@@ -200,43 +202,51 @@ bool DecodeChannelRecord(CloneImage &image, const QString &text, int slot)
     v[FieldMode] = m;
     t[FieldMode] = ModeText(m);
 
-    int step = recordByte(d, 6);
-    if (step > 18)
-        step = 0;
-    v[FieldStep] = step;
-    t[FieldStep] = StepLabels().at(step);
-
-    const int o = recordByte(d, 7);
-    static const char *optionTexts[] = {"OFF", "Scrt", "Carrier", "Tone", "Rev."};
-    t[FieldOption] = o < 80 ? QString::fromLatin1(optionTexts[o / 16]) : QStringLiteral("None");
-    v[FieldOption] = 16 * (o / 16) + ((o % 16) >= 8 ? 8 : 0);
-
-    int code = recordByte(d, 8);
-    if (code > 16)
-        code = 0;
-    v[FieldScrt] = code;
-    t[FieldScrt] = QString::number(code);
-
-    int carrier = recordByte(d, 9);
-    if (carrier > 28)
-        carrier = 0;
-    v[FieldCarrier] = carrier;
-    t[FieldCarrier] = CarrierText(carrier);
-
     int tone = recordByte(d, 10);
     if (tone > 38)
         tone = 0;
     v[FieldTone] = tone;
     t[FieldTone] = ToneLabels().at(tone);
 
-    const int shift = recordByte(d, 11);
-    v[FieldShift] = shift;
-    t[FieldShift] = ShiftText(shift);
+    fill(d);
 
-    const double offset = decimalFrom(QStringView(d).mid(24, 2), QStringView(d).mid(26, 5));
+    t[FieldScrt] = QString::number(int(v[FieldScrt]));
+    t[FieldCarrier] = CarrierText(int(v[FieldCarrier]));
+    t[FieldStep] = StepLabels().at(int(v[FieldStep]));
+
+    const double offset = decimalFrom(QStringView(d).mid(24, 2), QStringView(d).mid(26, offsetDigits));
     v[FieldShiftFreq] = offset;
     t[FieldShiftFreq] = FormatMHz(offset);
     return true;
+}
+
+} // namespace
+
+bool DecodeChannelRecord(CloneImage &image, const QString &text, int slot)
+{
+    if (slot < 0 || slot >= SlotCount)
+        return false;
+    FieldTexts &t = image.MemText[slot];
+    FieldValues &v = image.MemValue[slot];
+    // The offset uses five fraction digits (10 Hz); the sixth is ignored.
+    return decodeRecord(t, v, text, 5, [&](const QString &d) {
+        const int step = recordByte(d, 6);
+        v[FieldStep] = step > 18 ? 0 : step;
+
+        const int o = recordByte(d, 7);
+        static const char *optionTexts[] = {"OFF", "Scrt", "Carrier", "Tone", "Rev."};
+        t[FieldOption] = o < 80 ? QString::fromLatin1(optionTexts[o / 16]) : QStringLiteral("None");
+        v[FieldOption] = 16 * (o / 16) + ((o % 16) >= 8 ? 8 : 0);  // kind and skip bit
+
+        const int code = recordByte(d, 8);
+        v[FieldScrt] = code > 16 ? 0 : code;
+        const int carrier = recordByte(d, 9);
+        v[FieldCarrier] = carrier > 28 ? 0 : carrier;
+
+        const int shift = recordByte(d, 11);  // kept as it is
+        v[FieldShift] = shift;
+        t[FieldShift] = ShiftText(shift);
+    });
 }
 
 QString EncodeChannelRecord(const CloneImage &image, int slot)
@@ -278,65 +288,30 @@ bool DecodeVfoRecord(CloneImage &image, const QString &text, int band)
 {
     if (band < 0 || band >= BandCount)
         return false;
-    const QString d = recordDigits(text);
-    if (hasUnprogrammedRun(d))
-        return false;
     FieldTexts &t = image.VfoText[band];
     FieldValues &v = image.VfoValue[band];
-    const double freq = decimalFrom(QStringView(d).mid(0, 4), QStringView(d).mid(4, 6));
-    if (freq == 0) {
-        clearFields(t, v);
-        return false;
-    }
-    v[FieldFrequency] = freq;
-    t[FieldFrequency] = FormatMHz(freq);
+    // The offset uses all six fraction digits.
+    return decodeRecord(t, v, text, 6, [&](const QString &d) {
+        const int step = recordByte(d, 6);
+        v[FieldStep] = step > 19 ? 0 : step;  // "1KHz" (19) is a VFO step
 
-    int m = recordByte(d, 5);
-    if (m > 2)
-        m = 0;
-    v[FieldMode] = m;
-    t[FieldMode] = ModeText(m);
+        int o = recordByte(d, 7);
+        if (o > 64)
+            o = 0;
+        v[FieldOption] = o;
+        t[FieldOption] = OptionLabels().at(o / 16);
 
-    int step = recordByte(d, 6);
-    if (step > 19)
-        step = 0;
-    v[FieldStep] = step;
-    t[FieldStep] = StepLabels().at(step);
+        const int code = recordByte(d, 8);
+        v[FieldScrt] = code > 16 ? 8 : code;
+        const int carrier = recordByte(d, 9);
+        v[FieldCarrier] = carrier > 28 ? 28 : carrier;
 
-    int o = recordByte(d, 7);
-    if (o > 64)
-        o = 0;
-    v[FieldOption] = o;
-    t[FieldOption] = OptionLabels().at(o / 16);
-
-    int code = recordByte(d, 8);
-    if (code > 16)
-        code = 8;
-    v[FieldScrt] = code;
-    t[FieldScrt] = QString::number(code);
-
-    int carrier = recordByte(d, 9);
-    if (carrier > 28)
-        carrier = 28;
-    v[FieldCarrier] = carrier;
-    t[FieldCarrier] = CarrierText(carrier);
-
-    int tone = recordByte(d, 10);
-    if (tone > 38)
-        tone = 0;
-    v[FieldTone] = tone;
-    t[FieldTone] = ToneLabels().at(tone);
-
-    int h = recordByte(d, 11);
-    if (h > 32)
-        h = 0;
-    v[FieldShift] = h;
-    t[FieldShift] = h / 16 == 1 ? QStringLiteral("+Shift") : h / 16 == 2 ? QStringLiteral("-Shift") : QStringLiteral("OFF");
-
-    const double offset = decimalFrom(QStringView(d).mid(24, 2), QStringView(d).mid(26, 6));
-    v[FieldShiftFreq] = offset;
-    t[FieldShiftFreq] = FormatMHz(offset);
-    return true;
+        int h = recordByte(d, 11);
+        if (h > 32)
+            h = 0;
+        v[FieldShift] = h;
+        t[FieldShift] = h / 16 == 1 ? QStringLiteral("+Shift") : h / 16 == 2 ? QStringLiteral("-Shift") : QStringLiteral("OFF");
+    });
 }
 
 QString EncodeVfoRecord(const CloneImage &image, int band)
