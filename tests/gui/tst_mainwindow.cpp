@@ -2,6 +2,7 @@
 // in-process virtual receiver, the COM port dialog, closing with the save question.
 #include "app/aboutdialog.h"
 #include "app/mainwindow.h"
+#include "demo_window.h"
 #include "app/messageboxes.h"
 #include "editor/memoryview.h"
 #include "editor/ui/bankpagewidget.h"
@@ -69,9 +70,9 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     ScriptedMessageBoxes m_messages;
-    std::unique_ptr<VirtualReceiver> m_receiver;
-    std::unique_ptr<VirtualReceiverDevice> m_device;
-    std::unique_ptr<MainWindow> m_window;
+    testing::DemoWindowParts m_parts;
+    std::unique_ptr<VirtualReceiver> &m_receiver = m_parts.receiver;
+    std::unique_ptr<MainWindow> &m_window = m_parts.window;
 };
 
 void TestMainWindow::init()
@@ -83,32 +84,16 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
-    if (m_window)
-        m_window->image().Modified = false;
-    m_window.reset();
-    m_device.reset();
-    m_receiver.reset();
+    testing::EndDemoWindow(m_parts);
 }
 
 void TestMainWindow::makeWindow(Language language)
 {
-    m_window.reset();
     MainWindowOptions options;
     options.language = language;
     options.configFolder = m_dir->path();
     options.backupFolder = m_dir->path() + QStringLiteral("/backups");
-    m_window = std::make_unique<MainWindow>(m_messages, options);
-    m_window->setDialogsModeless(true);
-    m_window->setPathChooser([](bool) { return QString(); });
-    m_window->load();
-    m_window->finishLoad(QString());
-    m_receiver = std::make_unique<VirtualReceiver>();
-    m_receiver->loadImage(testing::FullImage());
-    m_device = std::make_unique<VirtualReceiverDevice>(m_receiver.get());
-    m_window->link().setDevice(m_device.get());
-    m_window->link().setReplyTimeout(50);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    testing::StartDemoWindow(m_parts, m_messages, options);
 }
 
 void TestMainWindow::languageChoice()

@@ -1,0 +1,37 @@
+#include "demo_window.h"
+
+#include "link/seriallink.h"
+#include "model_fixtures.h"
+
+#include <QTest>
+
+namespace tqm4::testing {
+
+void StartDemoWindow(DemoWindowParts &parts, MessageBoxes &messages, const MainWindowOptions &options)
+{
+    parts.window.reset();
+    parts.window = std::make_unique<MainWindow>(messages, options);
+    MainWindow &window = *parts.window;
+    window.setDialogsModeless(true);
+    window.setPathChooser([](bool) { return QString(); });
+    window.load();
+    window.finishLoad(QString());
+    parts.receiver = std::make_unique<VirtualReceiver>();
+    parts.receiver->loadImage(FullImage());
+    parts.device = std::make_unique<VirtualReceiverDevice>(parts.receiver.get());
+    window.link().setDevice(parts.device.get());
+    window.link().setReplyTimeout(50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+void EndDemoWindow(DemoWindowParts &parts)
+{
+    if (parts.window)
+        parts.window->image().Modified = false;
+    parts.window.reset();
+    parts.device.reset();
+    parts.receiver.reset();
+}
+
+} // namespace tqm4::testing
