@@ -1,7 +1,7 @@
 // Open plus save of a full clone file (budget: 20 ms).
 
 #include "files/clonefile.h"
-#include "model/codecs.h"
+#include "bench_image.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,13 +16,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     CloneImage image = StartupImage();
-    for (int s = 0; s < SlotCount; ++s) {
-        image.MemValue[s][FieldFrequency] = 100.0 + s * 0.0125;
-        image.MemValue[s][FieldStep] = s % 19;
-        DecodeChannelRecord(image, QStringLiteral("\r\n") + EncodeChannelRecord(image, s), s);
-        image.MemText[s][FieldNote] = QStringLiteral("Channel note %1, with text").arg(s);
-        image.MemEnable[s] = true;
-    }
+    bench::FillBenchImage(image);
     const QString path = dir.filePath("bench.QM4");
     if (SaveCloneFile(image, path) != FileResult::Ok)
         return 1;

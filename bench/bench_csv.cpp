@@ -1,7 +1,7 @@
 // CSV export of a full image and import of the full 1225-record file (budget: 50 ms each).
 
 #include "files/csv.h"
-#include "model/codecs.h"
+#include "bench_image.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,21 +16,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     CloneImage image = StartupImage();
-    for (int s = 0; s < SlotCount; ++s) {
-        FieldValues &v = image.MemValue[s];
-        v[FieldFrequency] = 100.0 + s * 0.0125;
-        v[FieldMode] = s % 3;
-        v[FieldStep] = s % 14;
-        v[FieldOption] = 16 * (s % 5) + (s % 2 ? 8 : 0);
-        v[FieldScrt] = s % 17;
-        v[FieldCarrier] = s % 29;
-        v[FieldTone] = s % 39;
-        v[FieldShift] = 16 * (s % 3);
-        v[FieldShiftFreq] = (s % 100) * 0.05;
-        DecodeChannelRecord(image, QStringLiteral("\r\n") + EncodeChannelRecord(image, s), s);
-        image.MemText[s][FieldNote] = QStringLiteral("Channel note %1, with text").arg(s);
-        image.MemEnable[s] = s % 3 != 0;
-    }
+    bench::FillBenchImage(image);
     const QString path = dir.filePath(QStringLiteral("bench.csv"));
     double bestExport = 1e9, bestImport = 1e9;
     int stored = 0;

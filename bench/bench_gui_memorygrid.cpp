@@ -9,7 +9,7 @@
 #include "editor/memoryview.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
-#include "model/codecs.h"
+#include "bench_image.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,23 +24,6 @@
 using namespace tqm4;
 
 namespace {
-
-void fillImage(CloneImage &image)
-{
-    for (int s = 0; s < SlotCount; ++s) {
-        FieldValues &v = image.MemValue[s];
-        v[FieldFrequency] = 100.0 + s * 0.0125;
-        v[FieldMode] = s % 3;
-        v[FieldStep] = s % 14;
-        v[FieldOption] = 16 * (s % 5) + (s % 2 ? 8 : 0);
-        v[FieldTone] = s % 39;
-        v[FieldShift] = 16 * (s % 3);
-        v[FieldShiftFreq] = (s % 100) * 0.05;
-        DecodeChannelRecord(image, QStringLiteral("\r\n") + EncodeChannelRecord(image, s), s);
-        image.MemText[s][FieldNote] = QStringLiteral("Channel note %1, with text").arg(s);
-        image.MemEnable[s] = s % 3 != 0;
-    }
-}
 
 double median(std::vector<double> v)
 {
@@ -87,7 +70,7 @@ int main(int argc, char **argv)
     window.tabs()->setCurrentIndex(2);
     MemoryPage *page = window.memoryPage();
     MemoryGrid *grid = page->grid();
-    fillImage(window.image());
+    bench::FillBenchImage(window.image());
     app.processEvents();
 
     std::vector<double> switches, redraws;

@@ -53,6 +53,24 @@ int itemOf(double value, int count)
     return (v >= 0 && v < count && double(v) == value) ? v : NoItem;
 }
 
+// Secret code and carrier (only where their lists are enabled; a stored value without an
+// item is marked so a commit leaves it alone), tone, shift and offset: alike in both modes.
+void fillCodeToneShift(EditForm &form, const FieldTexts &text, const FieldValues &value)
+{
+    if (form.secEnabled) {
+        form.sec = itemOf(value[FieldScrt], SecItemCount);
+        form.secUnmatched = form.sec == NoItem;
+    }
+    if (form.airEnabled) {
+        form.air = itemOf(value[FieldCarrier], AirItemCount);
+        form.airUnmatched = form.air == NoItem;
+    }
+    form.tone = itemOf(value[FieldTone], ToneLabels().size());
+    const int shift = int(value[FieldShift]);
+    form.shift = shift >= 0 ? itemOf(shift / 16, ShiftItemCount) : NoItem;
+    form.offset = text[FieldShiftFreq];
+}
+
 QString rowLabel(int row) { return QString::number(row) + QStringLiteral("Ch"); }
 QString edgeLabel(int n, int row)
 {
@@ -155,18 +173,7 @@ void FillMemoryForm(EditForm &form, const CloneImage &image, int slot)
         const int option = int(value[FieldOption]);
         form.option = option >= 0 ? itemOf(option / 16, OptionItemCount) : NoItem;
         form.skip = option >= 0 && option % 16 == 8;
-        if (form.secEnabled) {
-            form.sec = itemOf(value[FieldScrt], SecItemCount);
-            form.secUnmatched = form.sec == NoItem;
-        }
-        if (form.airEnabled) {
-            form.air = itemOf(value[FieldCarrier], AirItemCount);
-            form.airUnmatched = form.air == NoItem;
-        }
-        form.tone = itemOf(value[FieldTone], ToneLabels().size());
-        const int shift = int(value[FieldShift]);
-        form.shift = shift >= 0 ? itemOf(shift / 16, ShiftItemCount) : NoItem;
-        form.offset = text[FieldShiftFreq];
+        fillCodeToneShift(form, text, value);
         form.enable = image.MemEnable[slot];
     } else if (!form.hold) {
         form.frequency = QStringLiteral("145.000000");
@@ -246,20 +253,9 @@ bool PrepareVfoForm(EditForm &form, EditContext &context, const CloneImage &imag
 
     form.secEnabled = modelIndex == 1;
     form.sec = NoItem;
-    if (form.secEnabled) {
-        form.sec = itemOf(value[FieldScrt], SecItemCount);
-        form.secUnmatched = form.sec == NoItem;
-    }
     form.airEnabled = modelIndex == 0;
     form.air = NoItem;
-    if (form.airEnabled) {
-        form.air = itemOf(value[FieldCarrier], AirItemCount);
-        form.airUnmatched = form.air == NoItem;
-    }
-    form.tone = itemOf(value[FieldTone], ToneLabels().size());
-    const int shift = int(value[FieldShift]);
-    form.shift = shift >= 0 ? itemOf(shift / 16, ShiftItemCount) : NoItem;
-    form.offset = text[FieldShiftFreq];
+    fillCodeToneShift(form, text, value);
     form.note = text[FieldNote];
     return true;
 }
