@@ -1,6 +1,6 @@
 #include "app/aboutdialog.h"
 #include "app/artwork.h"
-#include "app/messageboxes.h"
+#include "ui/messageboxes.h"
 #include "model/cloneimage.h"
 
 #include <QFrame>

@@ -1,4 +1,5 @@
 #include "app/demoimage.h"
+#include "settings/defaults.h"
 #include "model/codecs.h"
 
 namespace tqm4 {

@@ -1,5 +1,5 @@
 #include "app/extras.h"
-#include "app/messageboxes.h"
+#include "ui/messageboxes.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

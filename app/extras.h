@@ -4,7 +4,7 @@
 // import that offers the full report.
 
 #include "files/importreport.h"
-#include "files/compare.h"
+#include "model/compare.h"
 #include "files/csv.h"
 #include "model/cloneimage.h"
 

@@ -3,8 +3,8 @@
 // dialog and the printer dialog; File > Print Setup.
 #include "app/extras.h"
 #include "app/mainwindow.h"
-#include "app/messageboxes.h"
-#include "editor/memoryview.h"
+#include "ui/messageboxes.h"
+#include "model/memoryview.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
 #include "files/clonefile.h"

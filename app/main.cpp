@@ -2,7 +2,7 @@
 #include "app/artwork.h"
 #include "app/demoimage.h"
 #include "app/mainwindow.h"
-#include "app/messageboxes.h"
+#include "ui/messageboxes.h"
 #include "app/stringtable.h"
 #include "link/virtualreceiverdevice.h"
 

@@ -1,16 +1,17 @@
 // The main window's additions beyond the original: automatic backups around the
 // transfers, Tool > Verify, Tool > Check, File > Compare, copy and paste in the memory grid.
 #include "app/extras.h"
+#include "settings/defaults.h"
 #include "app/mainwindow.h"
 #include "editor/consistency.h"
-#include "app/messageboxes.h"
+#include "ui/messageboxes.h"
 #include "editor/channelcommands.h"
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
-#include "files/clipboard.h"
+#include "editor/clipboard.h"
 #include "files/clonefile.h"
-#include "files/compare.h"
+#include "model/compare.h"
 #include "link/verify.h"
 #include "settings/ui/settingspages.h"
 

@@ -1,6 +1,7 @@
 // Open plus save of a full clone file (budget: 20 ms).
 
 #include "files/clonefile.h"
+#include "settings/defaults.h"
 #include "bench_image.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 // CSV export of a full image and import of the full 1225-record file (budget: 50 ms each).
 
 #include "files/csv.h"
+#include "settings/defaults.h"
 #include "bench_image.h"
 
 #include <QCoreApplication>

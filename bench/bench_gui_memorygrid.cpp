@@ -5,8 +5,8 @@
 
 #include "app/demoimage.h"
 #include "app/mainwindow.h"
-#include "app/messageboxes.h"
-#include "editor/memoryview.h"
+#include "scriptedmessageboxes.h"
+#include "model/memoryview.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
 #include "bench_image.h"

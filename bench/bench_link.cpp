@@ -8,6 +8,7 @@
 //   bench_link [--baud N]      (tqm4 is looked for in TQM4_BIN_DIR, then beside this program)
 
 #include "files/clonefile.h"
+#include "settings/defaults.h"
 #include "link/virtualreceiverdevice.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 // tqm4 check: a consistency check of a clone file, as Tool > Check does.
 
 #include "cli/command.h"
+#include "settings/defaults.h"
 #include "editor/consistency.h"
 #include "files/clonefile.h"
 

@@ -2,6 +2,7 @@
 // File > Open followed by File > Save As would.
 
 #include "cli/command.h"
+#include "settings/defaults.h"
 #include "files/clonefile.h"
 
 namespace {

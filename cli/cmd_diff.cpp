@@ -2,8 +2,9 @@
 // them.
 
 #include "cli/command.h"
+#include "settings/defaults.h"
 #include "files/clonefile.h"
-#include "files/compare.h"
+#include "model/compare.h"
 
 #include <QTextStream>
 

@@ -2,6 +2,7 @@
 // command line, through the same core as the desktop program.
 
 #include "cli/command.h"
+#include "settings/defaults.h"
 #include "files/clonefile.h"
 #include "files/csv.h"
 #include "files/importreport.h"

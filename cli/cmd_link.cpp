@@ -2,6 +2,7 @@
 // the virtual receiver on a pseudo-terminal for the other end.
 
 #include "cli/command.h"
+#include "settings/defaults.h"
 #include "files/backups.h"
 #include "files/clonefile.h"
 #include "link/seriallink.h"
@@ -281,11 +282,13 @@ int commandEmulate(const QStringList &args)
     pty.receiver().setBaud(baud);
     const QString in = optionValue(args, QStringLiteral("-i"));
     if (!in.isEmpty()) {
-        const FileResult result = pty.receiver().loadCloneFile(in);
+        CloneImage loaded = StartupImage();
+        const FileResult result = OpenCloneFile(loaded, in);
         if (result != FileResult::Ok) {
             printError(QStringLiteral("tqm4: %1: %2").arg(in, FileResultMessage(result)));
             return ExitFileError;
         }
+        pty.receiver().loadImage(loaded);
     }
     if (!pty.open()) {
         printError(QStringLiteral("tqm4: ") + pty.errorString());

@@ -2,6 +2,7 @@
 // compares them with what a clone file encodes, as Tool > Verify does.
 
 #include "cli/command.h"
+#include "settings/defaults.h"
 #include "files/clonefile.h"
 #include "link/seriallink.h"
 #include "link/transfers.h"

@@ -1,5 +1,5 @@
 #include "editor/channelcommands.h"
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "editor/channeledit.h"
 #include "editor/channelcommands.h"
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "editor/consistency.h"
 
 #include "editor/channeledit.h"
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "files/clonefile.h"
 
-#include "editor/bankstate.h"
+#include "model/bankstate.h"
 #include "model/codecs.h"
 #include "settings/defaults.h"
 

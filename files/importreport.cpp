@@ -1,6 +1,6 @@
 #include "files/importreport.h"
 
-#include "files/compare.h"
+#include "model/compare.h"
 
 namespace tqm4 {
 

@@ -1,6 +1,6 @@
 #include "files/listing.h"
 
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 #include "settings/vfodisplay.h"
 
 #include <cmath>

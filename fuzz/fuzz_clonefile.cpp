@@ -3,6 +3,7 @@
 // first save writes is a fixed point of open and save).
 
 #include "fuzz_support.h"
+#include "settings/defaults.h"
 
 #include "files/clonefile.h"
 

@@ -5,6 +5,7 @@
 // the import is a fixed point of import and export.
 
 #include "fuzz_support.h"
+#include "settings/defaults.h"
 
 #include "files/csv.h"
 

@@ -5,6 +5,7 @@
 // successful one none.
 
 #include "fuzz_support.h"
+#include "settings/defaults.h"
 
 #include "link/seriallink.h"
 #include "link/transfers.h"

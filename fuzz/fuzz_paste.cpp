@@ -6,8 +6,8 @@
 
 #include "fuzz_support.h"
 
-#include "editor/memoryview.h"
-#include "files/clipboard.h"
+#include "model/memoryview.h"
+#include "editor/clipboard.h"
 #include "model_fixtures.h"
 
 #include <cstdio>

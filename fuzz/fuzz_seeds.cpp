@@ -7,9 +7,10 @@
 // Usage: fuzz_seeds OUTDIR
 
 #include "fuzz_support.h"
+#include "settings/defaults.h"
 
 #include "files/clonefile.h"
-#include "files/clipboard.h"
+#include "editor/clipboard.h"
 #include "files/csv.h"
 #include "link/seriallink.h"
 #include "link/transfers.h"

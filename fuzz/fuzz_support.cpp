@@ -1,4 +1,5 @@
 #include "fuzz_support.h"
+#include "settings/defaults.h"
 
 #include "model_fixtures.h"
 #include "files/clonefile.h"

@@ -1,7 +1,7 @@
 #include "link/transfers.h"
 
-#include "editor/bankstate.h"
-#include "editor/memoryview.h"
+#include "model/bankstate.h"
+#include "model/memoryview.h"
 #include "link/seriallink.h"
 #include "model/codecs.h"
 #include "settings/defaults.h"

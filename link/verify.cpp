@@ -1,7 +1,7 @@
 #include "link/verify.h"
 
-#include "editor/bankstate.h"
-#include "editor/memoryview.h"
+#include "model/bankstate.h"
+#include "model/memoryview.h"
 #include "link/seriallink.h"
 #include "link/transfers.h"
 #include "model/codecs.h"

@@ -8,7 +8,7 @@
 // compared, i.e. those of the view's slots (a write keeps the receiver's own flags for
 // every other slot). Settings block 2: only its search-pass count byte.
 
-#include "files/compare.h"
+#include "model/compare.h"
 #include "model/cloneimage.h"
 
 #include <QList>

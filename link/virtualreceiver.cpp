@@ -1,6 +1,6 @@
 #include "link/virtualreceiver.h"
 
-#include "editor/bankstate.h"
+#include "model/bankstate.h"
 #include "model/codecs.h"
 #include "settings/defaults.h"
 
@@ -172,15 +172,6 @@ void VirtualReceiver::loadImage(const CloneImage &source)
         setBlock(0x0C00 + 16 * b, EncodeVfoRecord(image, b));
     for (int s = 0; s < RadioSlotCount; ++s)
         setBlock((s + 256) * 16, EncodeChannelRecord(image, s));
-}
-
-FileResult VirtualReceiver::loadCloneFile(const QString &path)
-{
-    CloneImage image = StartupImage();
-    const FileResult result = OpenCloneFile(image, path);
-    if (result == FileResult::Ok)
-        loadImage(image);
-    return result;
 }
 
 QString VirtualReceiver::block(int address) const

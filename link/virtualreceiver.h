@@ -9,7 +9,6 @@
 // faults can be injected. Transports: VirtualReceiverDevice (an in-process QIODevice) and
 // VirtualReceiverPty (a pseudo-terminal).
 
-#include "files/clonefile.h"
 #include "model/cloneimage.h"
 
 #include <QByteArray>
@@ -40,7 +39,6 @@ public:
     // The memory as a full write of the image would leave it: settings, VFO bands,
     // channels 0..1209, flags, bank table, links, search-pass order and count, presets.
     void loadImage(const CloneImage &image);
-    FileResult loadCloneFile(const QString &path);
     QString block(int address) const;               // 32 upper-case hex digits
     void setBlock(int address, const QString &hex32);
     QByteArray memory() const { return m_memory; }  // 65536 bytes

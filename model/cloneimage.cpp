@@ -1,6 +1,5 @@
 #include "model/cloneimage.h"
 #include "model/codecs.h"
-#include "settings/defaults.h"
 
 namespace tqm4 {
 
@@ -153,19 +152,6 @@ void InitialiseCloneImage(CloneImage &image)
     image.ModelIndex = 0;
     image.Modified = false;
     image.CurrentFilePath.clear();
-}
-
-CloneImage StartupImage()
-{
-    CloneImage image;
-    InitialiseCloneImage(image);
-    image.Settings.model = ModelJ;
-    image.SettingsBlock1 = DefaultSettingsBlock1(ModelJ);
-    image.SettingsBlock2 = DefaultSettingsBlock2();
-    DecodeSettings(image);
-    SetVFODefaults(image);
-    image.Modified = false;
-    return image;
 }
 
 } // namespace tqm4

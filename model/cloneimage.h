@@ -127,9 +127,4 @@ QString StartupArgumentFrom(const QString &commandLine);
 // Fills every table of a fresh image as start-up does before the main window loads.
 void InitialiseCloneImage(CloneImage &image);
 
-// The image as the desktop program holds it once its main window has loaded: the
-// default settings blocks decoded for "TQ-M4 J", the VFO factory defaults, the
-// default bank layout, the default link block, Modified off.
-CloneImage StartupImage();
-
 } // namespace tqm4

@@ -1,4 +1,5 @@
 #include "settings/defaults.h"
+#include "model/codecs.h"
 
 #include <algorithm>
 
@@ -140,6 +141,19 @@ const QStringList &PresetCommands(int group)
 {
     static const QStringList groups[3] = {buildGroup(0), buildGroup(1), buildGroup(2)};
     return groups[std::clamp(group, 0, 2)];
+}
+
+CloneImage StartupImage()
+{
+    CloneImage image;
+    InitialiseCloneImage(image);
+    image.Settings.model = ModelJ;
+    image.SettingsBlock1 = DefaultSettingsBlock1(ModelJ);
+    image.SettingsBlock2 = DefaultSettingsBlock2();
+    DecodeSettings(image);
+    SetVFODefaults(image);
+    image.Modified = false;
+    return image;
 }
 
 } // namespace tqm4

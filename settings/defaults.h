@@ -15,4 +15,9 @@ int PresetGroup(int model);
 // The ready-made write commands of a group (68, 65 or 74), without the CR.
 const QStringList &PresetCommands(int group);
 
+// The image as the desktop program holds it once its main window has loaded: the
+// default settings blocks decoded for "TQ-M4 J", the VFO factory defaults, the
+// default bank layout, the default link block, Modified off.
+CloneImage StartupImage();
+
 } // namespace tqm4

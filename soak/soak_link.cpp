@@ -23,8 +23,8 @@
 //   --hidden-faults  adds faults the predictions do not know of (every check must then
 //                    report mismatches: a test of the soak itself)
 
-#include "editor/bankstate.h"
-#include "editor/memoryview.h"
+#include "model/bankstate.h"
+#include "model/memoryview.h"
 #include "link/seriallink.h"
 #include "link/transfers.h"
 #include "link/virtualreceiver.h"

@@ -3,6 +3,7 @@
 # runs every test with CTest and prints CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash tools/check-includes.sh
 . tools/deps.sh
 tqm4_install_deps
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTQM4_SANITIZE=ON -DTQM4_BENCH=OFF >/dev/null

@@ -1,7 +1,7 @@
 #include "editor/ui/bankpagewidget.h"
-#include "app/messageboxes.h"
+#include "ui/messageboxes.h"
 #include "editor/bankpage.h"
-#include "editor/bankstate.h"
+#include "model/bankstate.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>

@@ -2,7 +2,7 @@
 // The table model of the memory grid: one row per slot of the selected view, read from
 // the clone image at drawing time (text, colour, font; row labels as vertical header).
 
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "editor/ui/memorypage.h"
-#include "app/messageboxes.h"
-#include "editor/memoryview.h"
+#include "ui/messageboxes.h"
+#include "model/memoryview.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/notefont.h"
 

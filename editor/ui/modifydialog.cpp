@@ -1,5 +1,5 @@
 #include "editor/ui/modifydialog.h"
-#include "app/messageboxes.h"
+#include "ui/messageboxes.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,9 @@
 // Automatic backups: kept as clone files named by date, time and what, and pruned.
 
 #include "files/backups.h"
+#include "settings/defaults.h"
 #include "files/clonefile.h"
-#include "files/compare.h"
+#include "model/compare.h"
 #include "model_fixtures.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Copy, cut and paste of memory grid rows as CSV record text.
 
-#include "editor/memoryview.h"
-#include "files/clipboard.h"
+#include "model/memoryview.h"
+#include "editor/clipboard.h"
 #include "files/csv.h"
 #include "model_fixtures.h"
 

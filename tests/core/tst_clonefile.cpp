@@ -1,6 +1,7 @@
 // Clone files: save and open round trip, damaged files, and the convert command.
 
 #include "files/clonefile.h"
+#include "settings/defaults.h"
 #include "model/codecs.h"
 #include "model_fixtures.h"
 

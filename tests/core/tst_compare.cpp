@@ -1,7 +1,8 @@
 // Comparing two images field by field, and tqm4 diff.
 
 #include "files/clonefile.h"
-#include "files/compare.h"
+#include "settings/defaults.h"
+#include "model/compare.h"
 #include "model_fixtures.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 // The consistency check: one finding per rule, and none for a clean image.
 
 #include "editor/consistency.h"
+#include "settings/defaults.h"
 #include "model_fixtures.h"
 
 #include <QTest>

@@ -2,6 +2,7 @@
 // the conversions and checks, the merge and the outcome of hostile files.
 
 #include "files/csv.h"
+#include "settings/defaults.h"
 #include "files_fixtures.h"
 #include "model/codecs.h"
 #include "model_fixtures.h"

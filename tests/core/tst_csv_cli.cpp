@@ -2,6 +2,7 @@
 // image, and the file errors.
 
 #include "files/clonefile.h"
+#include "settings/defaults.h"
 #include "files/csv.h"
 #include "files_fixtures.h"
 

@@ -1,8 +1,9 @@
 // The memory editor's rules without widgets: bank page, channel commands, edit dialog.
 #include "editor/bankpage.h"
+#include "settings/defaults.h"
 #include "editor/channelcommands.h"
 #include "editor/channeledit.h"
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 #include "model/codecs.h"
 #include "model_fixtures.h"
 

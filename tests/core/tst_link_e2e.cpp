@@ -2,6 +2,7 @@
 // and `tqm4 write` talk to it through a real serial port.
 
 #include "link_support.h"
+#include "settings/defaults.h"
 
 #include "files/clonefile.h"
 
@@ -123,7 +124,9 @@ void TestLinkEndToEnd::readThenWriteLeavesTheReceiverAsItWas()
     QFile dump(dumpFile);
     QVERIFY(dump.open(QIODevice::ReadOnly));
     VirtualReceiver expected;
-    QCOMPARE(expected.loadCloneFile(sourceFile), FileResult::Ok);
+    CloneImage fromFile = StartupImage();
+    QCOMPARE(OpenCloneFile(fromFile, sourceFile), FileResult::Ok);
+    expected.loadImage(fromFile);
     const QList<QByteArray> got = dump.readAll().split('\n');
     const QList<QByteArray> want = expected.dumpText().split('\n');
     QCOMPARE(got.size(), want.size());

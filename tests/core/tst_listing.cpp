@@ -1,6 +1,7 @@
 // The listing's lines: title, settings, VFO data and the enabled channels by block.
 
 #include "files/listing.h"
+#include "settings/defaults.h"
 #include "model_fixtures.h"
 
 #include <QTest>

@@ -1,6 +1,7 @@
 // Putting the listing on paper (the print font, page after page) and "tqm4 print".
 
 #include "files/clonefile.h"
+#include "settings/defaults.h"
 #include "files/listing.h"
 #include "files/print/listingprinter.h"
 #include "files_fixtures.h"

@@ -1,6 +1,7 @@
 // Which slots each view of the bank selector shows, and its row labels.
 
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
+#include "settings/defaults.h"
 
 #include <QTest>
 

@@ -3,6 +3,7 @@
 // beside it and report "File Open Error".
 
 #include "files/clonefile.h"
+#include "settings/defaults.h"
 #include "files/csv.h"
 #include "model_fixtures.h"
 

@@ -3,7 +3,7 @@
 
 #include "link_support.h"
 
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 #include "files/clonefile.h"
 #include "link/verify.h"
 #include "model/codecs.h"

@@ -1,6 +1,7 @@
 // The VFO grid's display rule: which cells show "-" for each model.
 
 #include "settings/vfodisplay.h"
+#include "settings/defaults.h"
 
 #include <QTest>
 

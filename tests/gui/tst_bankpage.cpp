@@ -1,6 +1,7 @@
 // The bank page: the size boxes' keyboard and focus rules, the over-1000 message, the
 // link check boxes.
-#include "app/messageboxes.h"
+#include "scriptedmessageboxes.h"
+#include "settings/defaults.h"
 #include "editor/bankpage.h"
 #include "editor/ui/bankpagewidget.h"
 

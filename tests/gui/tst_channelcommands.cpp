@@ -1,8 +1,8 @@
 // The channel command buttons of the memory page: confirmations and Cancel, redraws,
 // the Up/Down row moves and the mouse release that keeps one row.
-#include "app/messageboxes.h"
+#include "scriptedmessageboxes.h"
 #include "editor/channelcommands.h"
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
 #include "model_fixtures.h"

@@ -2,7 +2,7 @@
 // the save question before New, Open and closing, damaged files, CSV export and import,
 // printing to a PDF file through the print selection dialog, Print Setup.
 #include "app/mainwindow.h"
-#include "app/messageboxes.h"
+#include "scriptedmessageboxes.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
 #include "files/clonefile.h"

@@ -1,7 +1,7 @@
 // The memory grid: views, row labels, headers per model, colours, the view change on
 // leaving the selector, the row kept by a redraw.
-#include "app/messageboxes.h"
-#include "editor/memoryview.h"
+#include "scriptedmessageboxes.h"
+#include "model/memoryview.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorygridmodel.h"
 #include "editor/ui/memorypage.h"

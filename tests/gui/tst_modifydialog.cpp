@@ -1,8 +1,9 @@
 // The channel edit dialog as a user drives it: filling, the keystroke filter, the checks
 // when a box is left, OK and Cancel, and the VFO mode.
-#include "app/messageboxes.h"
+#include "scriptedmessageboxes.h"
+#include "settings/defaults.h"
 #include "editor/channeledit.h"
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 #include "editor/ui/modifydialog.h"
 #include "model_fixtures.h"
 

@@ -2,6 +2,7 @@
 // every control without counting as an edit, the model change and its reach.
 
 #include "model/codecs.h"
+#include "settings/defaults.h"
 #include "settings/ui/settingspages.h"
 #include "settings/ui/vfogridmodel.h"
 

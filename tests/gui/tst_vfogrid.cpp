@@ -2,6 +2,7 @@
 // rules, redraws.
 
 #include "model/codecs.h"
+#include "settings/defaults.h"
 #include "settings/modelchange.h"
 #include "settings/ui/settingspages.h"
 #include "settings/ui/vfogridmodel.h"

@@ -1,4 +1,5 @@
 #include "link_support.h"
+#include "settings/defaults.h"
 
 #include "model/codecs.h"
 

@@ -1,4 +1,5 @@
 #include "model_fixtures.h"
+#include "settings/defaults.h"
 
 #include "model/codecs.h"
 

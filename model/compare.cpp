@@ -1,6 +1,6 @@
-#include "files/compare.h"
+#include "model/compare.h"
 
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 
 #include <array>
 #include <cmath>

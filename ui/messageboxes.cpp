@@ -1,4 +1,4 @@
-#include "app/messageboxes.h"
+#include "ui/messageboxes.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,39 +49,6 @@ void StandardMessageBoxes::notice(QWidget *parent, const QString &title, const Q
 {
     QMessageBox box(QMessageBox::NoIcon, title, shown(text), QMessageBox::Ok, parent);
     box.exec();
-}
-
-void ScriptedMessageBoxes::error(QWidget *, const QString &title, const QString &text,
-                                 const QString &detail)
-{
-    shown.append({Kind::Error, title, text, detail});
-}
-
-bool ScriptedMessageBoxes::confirm(QWidget *, const QString &title, const QString &text)
-{
-    shown.append({Kind::Confirm, title, text, {}});
-    const Answer a = answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
-    return a == Answer::Ok || a == Answer::Yes;
-}
-
-MessageBoxes::Answer ScriptedMessageBoxes::saveQuestion(QWidget *, const QString &title,
-                                                        const QString &text)
-{
-    shown.append({Kind::SaveQuestion, title, text, {}});
-    return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
-}
-
-void ScriptedMessageBoxes::notice(QWidget *, const QString &title, const QString &text)
-{
-    shown.append({Kind::Notice, title, text, {}});
-}
-
-int ScriptedMessageBoxes::count(Kind kind) const
-{
-    int n = 0;
-    for (const Shown &s : shown)
-        n += s.kind == kind;
-    return n;
 }
 
 } // namespace tqm4

@@ -1,4 +1,4 @@
-#include "editor/bankstate.h"
+#include "model/bankstate.h"
 
 namespace tqm4 {
 

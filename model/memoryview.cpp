@@ -1,4 +1,4 @@
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "files/clipboard.h"
+#include "editor/clipboard.h"
 #include "files/importreport.h"
 
 #include "editor/channelcommands.h"
-#include "editor/memoryview.h"
+#include "model/memoryview.h"
 
 #include <QBuffer>
 #include <QHash>

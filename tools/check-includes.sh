@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Keeps the include arrows pointing one way:
+#   model/            includes only model/
+#   link/, files/     include neither editor/ nor each other (files/print and files/ui
+#                     are the widgets' and printing's side of files/)
+#   the core          (model, link, editor, settings, files outside ui/ and print/)
+#                     includes no widget folder and not app/
+#   every ui/ folder  includes nothing from app/
+# Prints each include that breaks a rule and exits 1 when there is one.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+status=0
+violation() {
+    echo "include rule broken: $1: $2" >&2
+    status=1
+}
+
+check() {   # check FILE PATTERN RULE
+    local file=$1 pattern=$2 rule=$3 line
+    while IFS= read -r line; do
+        violation "$file" "$line ($rule)"
+    done < <(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]+\"($pattern)" "$file" || true)
+}
+
+while IFS= read -r -d '' f; do
+    case $f in
+    model/*)
+        check "$f" 'link/|files/|editor/|settings/|app/|ui/|cli/' 'model/ stands alone' ;;
+    link/*)
+        check "$f" 'editor/|files/|app/|ui/|cli/|[a-z]+/ui/' 'link/ uses model/ and settings/ only' ;;
+    files/ui/*)
+        check "$f" 'app/' 'no ui/ folder includes app/' ;;
+    files/print/*)
+        check "$f" 'editor/|link/|app/|ui/|[a-z]+/ui/' 'printing uses the core of files/' ;;
+    files/*)
+        check "$f" 'editor/|link/|app/|ui/|cli/|[a-z]+/ui/' 'files/ uses model/ and settings/ only' ;;
+    editor/ui/* | settings/ui/* | ui/*)
+        check "$f" 'app/' 'no ui/ folder includes app/' ;;
+    editor/* | settings/*)
+        check "$f" 'app/|ui/|cli/|[a-z]+/ui/' 'the core includes no widgets' ;;
+    esac
+done < <(find model link files editor settings ui -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
+
+if [ "$status" -eq 0 ]; then
+    echo "include rules: kept"
+fi
+exit "$status"
