@@ -1,0 +1,370 @@
+#include "link/writechanges.h"
+
+#include "link/seriallink.h"
+#include "link/transfers.h"
+#include "model/bankstate.h"
+#include "model/codecs.h"
+#include "model/memoryview.h"
+
+#include <QSet>
+#include <algorithm>
+#include <map>
+
+namespace tqm4 {
+
+namespace {
+
+using Buttons = TransferObserver::Buttons;
+
+constexpr int SettingsBlock2Address = 0x0050;
+constexpr int BankTableAddress = 0x00C0;
+constexpr int FlagBlocksAddress = 0x01C0;
+constexpr int LinkBlockAddress = 0x0260;
+constexpr int OrderBlocksAddress = 0x0280;
+int channelAddress(int slot) { return (slot + 256) * 16; }
+
+// The blocks a write of the whole image would send, for comparing two images.
+struct Encoded {
+    std::array<QString, 7> bank;
+    QString link;
+    std::array<QString, 10> flags;
+};
+
+Encoded encode(const CloneImage &source)
+{
+    CloneImage c = source;
+    EncodeBankTable(c); // cuts the sizes to 1000 channels, as a write does
+    ChecksToLinks(c);   // the bank page's checks become the link flags
+    EncodeLinkBlock(c);
+    EncodeFlagBlocks(c);
+    return {c.BankBlocks, c.LinkBlock, c.FlagBlocks};
+}
+
+// Bank table item i: which block and which 4-digit word of it.
+int bankBlockOf(int item) { return item < 48 ? item / 8 : 6; }
+int bankWordOf(int item) { return item < 48 ? item % 8 : item - 48; }
+QString bankWord(const std::array<QString, 7> &blocks, int item)
+{
+    return blocks[bankBlockOf(item)].mid(4 * bankWordOf(item), 4);
+}
+
+// One flag bit (an enable flag of a slot, or a link flag) in a run of hex digits.
+bool bitOf(const QString &digits, int index)
+{
+    bool ok = false;
+    const int v = digits.mid(index / 4, 1).toInt(&ok, 16);
+    return ok && (v & (8 >> (index % 4)));
+}
+void setBit(QString &digits, int index, bool on)
+{
+    bool ok = false;
+    int v = digits.mid(index / 4, 1).toInt(&ok, 16);
+    if (!ok)
+        v = 0;
+    v = on ? (v | (8 >> (index % 4))) : (v & ~(8 >> (index % 4)));
+    digits[index / 4] = QLatin1Char("0123456789ABCDEF"[v]);
+}
+
+constexpr int SlotsPerFlagBlock = 128; // 32 hex digits of 4 flags each
+
+// The exchanges of one write-changes run: reads the shared blocks, keeps every block it
+// wrote for the read-back at the end.
+class Run {
+public:
+    Run(SerialLink &link, TransferObserver &observer, int estimated)
+        : m_link(link), m_observer(observer), m_estimated(std::max(1, estimated))
+    {
+    }
+
+    bool read(int address, QString *data)
+    {
+        tick();
+        QString reply;
+        if (!m_link.readStep(ReadCommand(address), &reply, m_observer))
+            return false;
+        *data = ReplyData(reply);
+        return true;
+    }
+    bool write(int address, const QString &data)
+    {
+        tick();
+        if (!m_link.writeStep(WriteCommand(address, data), m_observer))
+            return false;
+        m_written[address] = data;
+        return true;
+    }
+    // Reads back every block written; false when a step failed.
+    bool verify(WriteChangesResult &result)
+    {
+        for (const auto &[address, data] : m_written) {
+            QString back;
+            if (!read(address, &back))
+                return false;
+            ++result.blocksVerified;
+            if (back.compare(data, Qt::CaseInsensitive) != 0)
+                result.mismatches << address;
+        }
+        return true;
+    }
+    int written() const { return int(m_written.size()); }
+
+private:
+    void tick()
+    {
+        if (m_done == 0 || m_done + 1 >= m_estimated)
+            m_observer.progressStarted(m_estimated - 1);
+        m_observer.progressChanged(std::min(m_done, m_estimated - 1));
+        ++m_done;
+    }
+
+    SerialLink &m_link;
+    TransferObserver &m_observer;
+    int m_estimated;
+    int m_done = 0;
+    std::map<int, QString> m_written; // address -> data, in address order
+};
+
+bool writeBankTable(Run &run, const ChangePlan &plan, const Encoded &mine)
+{
+    if (plan.banks.isEmpty())
+        return true;
+    std::array<QString, 7> theirs;
+    for (int b = 0; b < 7; ++b)
+        if (!run.read(BankTableAddress + 16 * b, &theirs[b]))
+            return false;
+    std::array<QString, 7> merged = theirs;
+    for (int item : plan.banks)
+        merged[bankBlockOf(item)].replace(4 * bankWordOf(item), 4, bankWord(mine.bank, item));
+    // The receiver's other banks and the user's may together exceed the 1000 channels:
+    // the table is then cut as any write cuts it.
+    CloneImage sizes;
+    sizes.BankBlocks = merged;
+    DecodeBankTable(sizes);
+    if (BankTotal(sizes) > MemoryChannelCount) {
+        EncodeBankTable(sizes);
+        for (int item = 0; item <= BankCount; ++item)
+            merged[bankBlockOf(item)].replace(4 * bankWordOf(item), 4, bankWord(sizes.BankBlocks, item));
+    }
+    for (int b = 0; b < 7; ++b)
+        if (merged[b].compare(theirs[b], Qt::CaseInsensitive) != 0 && !run.write(BankTableAddress + 16 * b, merged[b]))
+            return false;
+    return true;
+}
+
+bool writeLinks(Run &run, const ChangePlan &plan, const Encoded &mine)
+{
+    if (plan.links.isEmpty())
+        return true;
+    QString theirs;
+    if (!run.read(LinkBlockAddress, &theirs))
+        return false;
+    QString merged = theirs;
+    for (int i : plan.links)
+        setBit(merged, i, bitOf(mine.link, i));
+    return merged.compare(theirs, Qt::CaseInsensitive) == 0 || run.write(LinkBlockAddress, merged);
+}
+
+// Merges the user's flag changes into the receiver's flag blocks. When the search-pass
+// channels changed, the blocks holding their flags are read too, and `searchFlags`
+// receives the merged flags of slots 1100..1199.
+bool writeFlags(Run &run, const ChangePlan &plan, const Encoded &mine, std::array<bool, 100> *searchFlags)
+{
+    QSet<int> blocks;
+    for (int s : plan.flags)
+        blocks.insert(s / SlotsPerFlagBlock);
+    if (plan.searchPass)
+        for (int s = FirstSearchPassSlot; s < FirstPrioritySlot; ++s)
+            blocks.insert(s / SlotsPerFlagBlock);
+    QList<int> ordered = blocks.values();
+    std::sort(ordered.begin(), ordered.end());
+    for (int b : ordered) {
+        QString theirs;
+        if (!run.read(FlagBlocksAddress + 16 * b, &theirs))
+            return false;
+        QString merged = theirs;
+        for (int s : plan.flags)
+            if (s / SlotsPerFlagBlock == b)
+                setBit(merged, s % SlotsPerFlagBlock, bitOf(mine.flags[b], s % SlotsPerFlagBlock));
+        for (int s = FirstSearchPassSlot; s < FirstPrioritySlot; ++s)
+            if (s / SlotsPerFlagBlock == b)
+                (*searchFlags)[s - FirstSearchPassSlot] = bitOf(merged, s % SlotsPerFlagBlock);
+        if (merged.compare(theirs, Qt::CaseInsensitive) != 0 && !run.write(FlagBlocksAddress + 16 * b, merged))
+            return false;
+    }
+    return true;
+}
+
+// The order table and the count follow the search-pass channels as the receiver will hold
+// them: its own records, with the user's changed ones in their place.
+bool writeSearchPass(Run &run, const ChangePlan &plan, const CloneImage &image, const std::array<bool, 100> &flags)
+{
+    if (!plan.searchPass)
+        return true;
+    CloneImage merged;
+    InitialiseCloneImage(merged);
+    const QSet<int> changed(plan.channels.begin(), plan.channels.end());
+    for (int s = FirstSearchPassSlot; s < FirstPrioritySlot; ++s) {
+        if (changed.contains(s)) {
+            merged.MemValue[s] = image.MemValue[s];
+        } else {
+            QString record;
+            if (!run.read(channelAddress(s), &record))
+                return false;
+            if (!DecodeChannelRecord(merged, QStringLiteral("\r\n") + record + QStringLiteral("\r\n"), s))
+                merged.MemValue[s][FieldFrequency] = 0;
+        }
+        merged.MemEnable[s] = flags[s - FirstSearchPassSlot];
+    }
+    BuildSearchOrder(merged);
+    for (int j = 0; j < 7; ++j)
+        if (!run.write(OrderBlocksAddress + 16 * j, merged.OrderBlocks[j]))
+            return false;
+
+    QString block;
+    if (!run.read(SettingsBlock2Address, &block))
+        return false;
+    const int count = int(std::count(flags.begin(), flags.end(), true));
+    QString updated = block;
+    updated.replace(4, 2, QStringLiteral("%1").arg(count, 2, 16, QLatin1Char('0')).toUpper());
+    return updated.compare(block, Qt::CaseInsensitive) == 0 || run.write(SettingsBlock2Address, updated);
+}
+
+QString slotList(const QList<int> &list)
+{
+    QStringList labels;
+    const int shown = std::min<int>(int(list.size()), 12);
+    for (int i = 0; i < shown; ++i)
+        labels << AllViewLabel(list[i]);
+    QString text = labels.join(QStringLiteral(", "));
+    if (list.size() > shown)
+        text += QStringLiteral(", ... (%1 more)").arg(list.size() - shown);
+    return text;
+}
+
+QString bankList(const QList<int> &items, const QString &noBank)
+{
+    QStringList names;
+    for (int i : items)
+        names << (i < BankCount ? QStringLiteral("bank %1").arg(i) : noBank);
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+int ChangePlan::estimatedExchanges() const
+{
+    int n = 2 * int(channels.size());         // write and read back
+    if (!banks.isEmpty())
+        n += 7 + 2 * 7;
+    if (!links.isEmpty())
+        n += 3;
+    QSet<int> flagBlocks;
+    for (int s : flags)
+        flagBlocks.insert(s / SlotsPerFlagBlock);
+    n += 3 * int(flagBlocks.size());
+    if (searchPass)
+        n += 100 + 2 * 7 + 3 + 6;
+    return n;
+}
+
+ChangePlan PlanChanges(const CloneImage &image, const CloneImage &baseline)
+{
+    ChangePlan plan;
+    plan.imageModel = image.Settings.model;
+    plan.baselineModel = baseline.Settings.model;
+    for (int s = 0; s < RadioSlotCount; ++s)
+        if (EncodeChannelRecord(image, s) != EncodeChannelRecord(baseline, s))
+            plan.channels << s;
+    for (int s = 0; s < SlotCount; ++s)
+        if (image.MemEnable[s] != baseline.MemEnable[s])
+            plan.flags << s;
+    const Encoded mine = encode(image);
+    const Encoded base = encode(baseline);
+    for (int item = 0; item <= BankCount; ++item)
+        if (bankWord(mine.bank, item) != bankWord(base.bank, item))
+            plan.banks << item;
+    for (int i = 0; i < LinkFlagCount; ++i)
+        if (bitOf(mine.link, i) != bitOf(base.link, i))
+            plan.links << i;
+    const auto inSearchPass = [](int s) { return s >= FirstSearchPassSlot && s < FirstPrioritySlot; };
+    plan.searchPass = std::any_of(plan.channels.begin(), plan.channels.end(), inSearchPass)
+                      || std::any_of(plan.flags.begin(), plan.flags.end(), inSearchPass);
+    return plan;
+}
+
+QStringList ChangePlanLines(const ChangePlan &plan)
+{
+    QStringList lines;
+    if (!plan.channels.isEmpty())
+        lines << QStringLiteral("%1 channel%2: %3")
+                     .arg(plan.channels.size())
+                     .arg(plan.channels.size() == 1 ? QString() : QStringLiteral("s"), slotList(plan.channels));
+    if (!plan.flags.isEmpty())
+        lines << QStringLiteral("Enable flags of %1 slot%2: %3")
+                     .arg(plan.flags.size())
+                     .arg(plan.flags.size() == 1 ? QString() : QStringLiteral("s"), slotList(plan.flags));
+    if (!plan.banks.isEmpty())
+        lines << QStringLiteral("Bank sizes: %1").arg(bankList(plan.banks, QStringLiteral("channels in no bank")));
+    if (!plan.links.isEmpty())
+        lines << QStringLiteral("Bank links: %1").arg(bankList(plan.links, QStringLiteral("other links")));
+    if (plan.searchPass)
+        lines << QStringLiteral("Search-pass order and count (the receiver's search-pass channels are read first)");
+    return lines;
+}
+
+WriteChangesResult WriteChanges(const CloneImage &image, const CloneImage &baseline, SerialLink &link,
+                                TransferObserver &observer)
+{
+    WriteChangesResult result;
+    TransferLock lock(link);
+    if (!lock) {
+        result.status = WriteChangesResult::Status::Busy;
+        return result;
+    }
+    const ChangePlan plan = PlanChanges(image, baseline);
+    if (plan.isEmpty()) {
+        result.status = WriteChangesResult::Status::NothingToWrite;
+        return result;
+    }
+    const Encoded mine = encode(image);
+
+    observer.buttonsBusy(Buttons::Memory, true);
+    observer.progressStarted(0);
+    Run run(link, observer, plan.estimatedExchanges());
+    std::array<bool, 100> searchFlags{};
+    for (int i = 0; i < 100; ++i)
+        searchFlags[i] = image.MemEnable[FirstSearchPassSlot + i];
+
+    bool ok = writeBankTable(run, plan, mine) && writeLinks(run, plan, mine)
+              && writeFlags(run, plan, mine, &searchFlags);
+    for (int i = 0; ok && i < plan.channels.size(); ++i) {
+        const int s = plan.channels[i];
+        ok = run.write(channelAddress(s), EncodeChannelRecord(image, s));
+    }
+    ok = ok && writeSearchPass(run, plan, image, searchFlags);
+    result.blocksWritten = run.written();
+    ok = ok && run.verify(result);
+
+    observer.progressFinished();
+    observer.buttonsBusy(Buttons::Memory, false);
+    if (!ok)
+        result.status = WriteChangesResult::Status::TransferFailed;
+    else if (!result.mismatches.isEmpty())
+        result.status = WriteChangesResult::Status::VerifyFailed;
+    else
+        result.status = WriteChangesResult::Status::Written;
+    return result;
+}
+
+QString WriteChangesMismatchText(const WriteChangesResult &result)
+{
+    QStringList addresses;
+    for (int a : result.mismatches)
+        addresses << QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("%1 of %2 blocks read back differ from what was written: %3")
+        .arg(result.mismatches.size())
+        .arg(result.blocksVerified)
+        .arg(addresses.join(QStringLiteral(", ")));
+}
+
+} // namespace tqm4
