@@ -1,5 +1,5 @@
 #pragma once
-// Windows of the additions beyond the original: a text report dialog (verify results,
+// Windows of the further commands: a text report dialog (verify results,
 // the import report), the table of File > Compare, and the summary box after a CSV
 // import that offers the full report.
 

@@ -1,23 +1,19 @@
-// The main window's file commands: New, Open, Save, Save As, open by path and the save
-// question; File > Export and File > Import (CSV); File > Print with the print selection
-// dialog and the printer dialog; File > Print Setup.
+#include "app/filecommands.h"
+
 #include "app/extras.h"
-#include "app/mainwindow.h"
-#include "ui/messageboxes.h"
-#include "model/memoryview.h"
-#include "editor/ui/memorygrid.h"
-#include "editor/ui/memorypage.h"
+#include "editor/document.h"
 #include "files/clonefile.h"
-#include "files/csv.h"
 #include "files/listing.h"
 #include "files/print/listingprinter.h"
 #include "files/ui/printdialog.h"
-#include "settings/ui/settingspages.h"
+#include "model/memoryview.h"
+#include "ui/messageboxes.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QWidget>
 
 namespace tqm4 {
 
@@ -38,31 +34,33 @@ QString askPath(QWidget *parent, bool save, const QString &filter)
 }
 } // namespace
 
-void MainWindow::setUpFileCommands()
+FileCommands::FileCommands(Document &document, MessageBoxes &messages, QWidget *window)
+    : QObject(window), m_document(document), m_messages(messages), m_window(window)
 {
-    m_choosePath = [this](bool save) { return askPath(this, save, CloneFilter); };
-    m_chooseCsvPath = [this](bool save) { return askPath(this, save, CsvFilter); };
+    m_choosePath = [window](bool save) { return askPath(window, save, CloneFilter); };
+    m_chooseCsvPath = [window](bool save) { return askPath(window, save, CsvFilter); };
     m_runPrintSelection = [](DlgPrint &dialog) { dialog.exec(); };
-    m_askPrinter = [this](QPrinter &printer) {
-        QPrintDialog dialog(&printer, this);
+    m_askPrinter = [window](QPrinter &printer) {
+        QPrintDialog dialog(&printer, window);
         // The listing is printed whole: no page range, no selection.
         dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
                           | QAbstractPrintDialog::PrintCollateCopies);
         return dialog.exec() == QDialog::Accepted;
     };
-    m_runPageSetup = [this](QPrinter &printer) {
-        QPageSetupDialog dialog(&printer, this);
+    m_runPageSetup = [window](QPrinter &printer) {
+        QPageSetupDialog dialog(&printer, window);
         dialog.exec();   // a cancel is ignored; the printer keeps what was accepted
     };
 }
 
 // ---- The save question and the messages ------------------------------------------------
 
-bool MainWindow::askToSave()
+bool FileCommands::askToSave()
 {
-    if (!m_image.Modified)
+    m_document.commitPendingEdits();   // a size typed but not confirmed is an edit too
+    if (!m_document.isModified())
         return true;
-    switch (m_messages.saveQuestion(this, SaveTitle, SaveText)) {
+    switch (m_messages.saveQuestion(m_window, SaveTitle, SaveText)) {
     case MessageBoxes::Answer::Cancel:
         return false;
     case MessageBoxes::Answer::Yes:
@@ -73,144 +71,132 @@ bool MainWindow::askToSave()
     }
 }
 
-void MainWindow::reportFileResult(int result)
+void FileCommands::reportResult(int result)
 {
     const QString message = FileResultMessage(FileResult(result));
     if (!message.isEmpty())
-        m_messages.error(this, ErrorTitle, message);
+        m_messages.error(m_window, ErrorTitle, message);
 }
 
 // ---- New, Open, Save, Save As ----------------------------------------------------------
 
-void MainWindow::fileNew()
+void FileCommands::fileNew()
 {
-    if (m_running || !askToSave())
+    if (m_document.isLocked() || !askToSave())
         return;
-    NewCloneImage(m_image);
-    showWholeImage(ViewAll);
+    m_document.newImage();
+    emit imageReplaced(m_document.selectedView());   // the view "All"
 }
 
-void MainWindow::fileOpen()
+void FileCommands::fileOpen()
 {
-    if (m_running || !askToSave())
+    if (m_document.isLocked() || !askToSave())
         return;
     const QString path = m_choosePath(false);
     if (path.isEmpty())
         return;
-    const FileResult result = OpenCloneFile(m_image, path);
-    if (result != FileResult::Ok) {
-        reportFileResult(int(result));
-        if (result == FileResult::DataError)
-            return;   // nothing in the image changed
-    }
-    showWholeImage(m_memory->selectedView());
+    const FileResult result = m_document.open(path);
+    reportResult(int(result));
+    if (result != FileResult::DataError)   // a data error changed nothing in the image
+        emit imageReplaced(m_document.selectedView());
 }
 
-bool MainWindow::openFileByPath(const QString &path)
+bool FileCommands::openByPath(const QString &path)
 {
+    if (m_document.isLocked())
+        return false;
     if (!QFileInfo(path).isFile()) {
-        reportFileResult(int(FileResult::FileOpenError));
+        reportResult(int(FileResult::FileOpenError));
         return false;
     }
-    const FileResult result = OpenCloneFile(m_image, path);
-    if (result != FileResult::Ok) {
-        reportFileResult(int(result));
-        if (result == FileResult::DataError)
-            return false;
-    }
-    showWholeImage(m_memory->selectedView());
+    const FileResult result = m_document.open(path);
+    reportResult(int(result));
+    if (result != FileResult::DataError)
+        emit imageReplaced(m_document.selectedView());
     return result == FileResult::Ok;
 }
 
-bool MainWindow::fileSave()
+bool FileCommands::saveTo(const QString &path)
 {
-    if (m_running)
+    const FileResult result = m_document.save(path);
+    reportResult(int(result));
+    emit saved();
+    return result == FileResult::Ok;
+}
+
+bool FileCommands::fileSave()
+{
+    if (m_document.isLocked())
         return false;
-    if (m_image.CurrentFilePath.isEmpty())
+    m_document.commitPendingEdits();
+    if (m_document.filePath().isEmpty())
         return fileSaveAs();
-    const FileResult result = SaveCloneFile(m_image, m_image.CurrentFilePath);
-    showBankSizes();   // saving may have cut the bank sizes to 1000 in all
-    showLinkChecks();
-    reportFileResult(int(result));
-    setCaption();
-    return result == FileResult::Ok;
+    return saveTo(m_document.filePath());
 }
 
-bool MainWindow::fileSaveAs()
+bool FileCommands::fileSaveAs()
 {
-    if (m_running)
+    if (m_document.isLocked())
         return false;
+    m_document.commitPendingEdits();
     const QString path = m_choosePath(true);
     if (path.isEmpty())
         return false;
-    const FileResult result = SaveCloneFile(m_image, path);
-    showBankSizes();
-    showLinkChecks();
-    reportFileResult(int(result));
-    setCaption();
-    return result == FileResult::Ok;
+    return saveTo(path);
 }
 
 // ---- CSV -------------------------------------------------------------------------------
 
-void MainWindow::fileExport()
+void FileCommands::fileExport()
 {
-    if (m_running)
+    if (m_document.isLocked())
         return;
+    m_document.commitPendingEdits();
     const QString path = m_chooseCsvPath(true);
     if (path.isEmpty())
         return;
-    const FileResult result = ExportCsv(m_image, path);
+    const FileResult result = m_document.exportCsv(path);
     if (result != FileResult::Ok) {
-        reportFileResult(int(result));
+        reportResult(int(result));
         return;
     }
-    // The caption names the CSV file; CurrentFilePath stays the clone file's (Save never
-    // writes to the CSV file).
-    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + AppTitle);
+    // The caption names the CSV file; the clone file's path stays (Save never writes to
+    // the CSV file).
+    emit exported(path);
 }
 
-void MainWindow::fileImport()
+void FileCommands::fileImport()
 {
-    if (m_running)
+    if (m_document.isLocked())
         return;
+    m_document.commitPendingEdits();
     const QString path = m_chooseCsvPath(false);
     if (path.isEmpty())
         return;
     m_importReport = CsvImportReport();
-    const FileResult result = ImportCsv(m_image, path, &m_importReport);
-    // The grids are redrawn even after a failed import, which keeps the records stored
-    // before the error: the window never shows other data than the image holds.
-    updateVfoData();
-    m_memory->grid()->selectRow(1);
-    updateMemData();
-    if (result != FileResult::Ok) {
-        // Records stored before the error are changes no file holds: the save question
-        // must ask before they could be lost.
-        if (m_importReport.storedCount() > 0)
-            m_image.Modified = true;
-        reportFileResult(int(result));
-    } else {
-        setCaption();   // CurrentFilePath is empty now: AppTitle alone
-    }
+    // The grids follow even after a failed import, which keeps the records stored before
+    // the error: the window never shows other data than the image holds.
+    const FileResult result = m_document.importCsv(path, &m_importReport);
+    reportResult(int(result));
     // What became of every record: the counts, and the whole report on request.
-    ShowImportSummary(this, m_messages, m_importReport, &m_image);
+    ShowImportSummary(m_window, m_messages, m_importReport, &m_document.image());
     emit csvImported();
 }
 
 // ---- Printing --------------------------------------------------------------------------
 
-DlgPrint *MainWindow::printDialog()
+DlgPrint *FileCommands::printDialog()
 {
     if (!m_dlgPrint)
-        m_dlgPrint = new DlgPrint(this);
+        m_dlgPrint = new DlgPrint(m_window);
     return m_dlgPrint;
 }
 
-void MainWindow::filePrint()
+void FileCommands::filePrint()
 {
-    if (m_running)
+    if (m_document.isLocked())
         return;
+    m_document.commitPendingEdits();
     DlgPrint *dialog = printDialog();
     dialog->clearRequest();
     m_runPrintSelection(*dialog);
@@ -222,12 +208,12 @@ void MainWindow::filePrint()
         return;
     if (!m_askPrinter(m_printer))
         return;   // cancelled: nothing printed, no message
-    PrintListing(m_printer, ListingLines(m_image, selection));   // errors while printing are ignored
+    PrintListing(m_printer, ListingLines(m_document.image(), selection));   // errors while printing are ignored
 }
 
-void MainWindow::filePageSetup()
+void FileCommands::filePageSetup()
 {
-    if (m_running)
+    if (m_document.isLocked())
         return;
     m_runPageSetup(m_printer);
 }

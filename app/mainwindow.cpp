@@ -2,19 +2,21 @@
 #include "settings/defaults.h"
 #include "app/aboutdialog.h"
 #include "app/artwork.h"
+#include "app/clipboardcommands.h"
+#include "app/filecommands.h"
+#include "app/transfercontroller.h"
 #include "ui/messageboxes.h"
-#include "model/bankstate.h"
+#include "editor/document.h"
 #include "model/memoryview.h"
 #include "editor/ui/bankpagewidget.h"
 #include "editor/ui/comdialog.h"
-#include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
 #include "editor/ui/modifydialog.h"
 #include "editor/ui/notefont.h"
-#include "files/clonefile.h"
 #include "files/ui/printdialog.h"
 #include "link/portsettings.h"
 #include "link/seriallink.h"
+#include "link/transfers.h"
 #include "settings/ui/settingspages.h"
 
 #include <QAction>
@@ -22,12 +24,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTime>
@@ -40,25 +40,96 @@ namespace tqm4 {
 namespace {
 constexpr int WindowWidth = 9330;   // twips
 constexpr int WindowHeight = 7905;
-constexpr int ProgressIntervalMs = 100;
+constexpr int SettingsTab = 1;
+constexpr int MemoryTab = 3;
 } // namespace
+
+// ---- The menus, from one table ------------------------------------------------------------
+
+struct MainWindow::MenuEntry {
+    enum Kind { Menu, Command, Toggle, Separator };
+    enum Flag : unsigned {
+        Waits = 0x1,       // disabled while a transfer runs
+        ModifyTabs = 0x2,  // enabled on tabs 1 and 3 only
+        GridTab = 0x4      // enabled on tab 3 only (acts on the memory grid)
+    };
+    Kind kind;
+    const char *menu;   // the menu it sits in; null: the menu bar
+    const char *name;   // object name
+    int text;           // string id of its caption
+    void (MainWindow::*run)();
+    unsigned flags;
+    int key;            // a shortcut of its own (0: none)
+    QKeySequence::StandardKey standardKey;
+};
+
+using E = MainWindow::MenuEntry;
+constexpr auto NoKey = QKeySequence::UnknownKey;
+
+const MainWindow::MenuEntry MainWindow::MenuTable[] = {
+    {E::Menu, nullptr, "mnuFile", 1000, nullptr, 0, 0, NoKey},
+    {E::Command, "mnuFile", "mnuFileNew", 1001, &MainWindow::fileNew, E::Waits, int(Qt::CTRL | Qt::Key_N), NoKey},
+    {E::Command, "mnuFile", "mnuFileOpen", 1002, &MainWindow::fileOpen, E::Waits, 0, NoKey},
+    {E::Command, "mnuFile", "mnuFileSave", 1003, nullptr, E::Waits, 0, NoKey},
+    {E::Command, "mnuFile", "mnuFileSaveAs", 1004, nullptr, E::Waits, 0, NoKey},
+    {E::Command, "mnuFile", "mnuFileCompare", 1300, &MainWindow::fileCompare, E::Waits, 0, NoKey},
+    {E::Separator, "mnuFile", nullptr, 0, nullptr, 0, 0, NoKey},
+    {E::Command, "mnuFile", "mnuImport", 1201, &MainWindow::fileImport, E::Waits, 0, NoKey},
+    {E::Command, "mnuFile", "mnuExport", 1202, &MainWindow::fileExport, E::Waits, 0, NoKey},
+    {E::Separator, "mnuFile", nullptr, 0, nullptr, 0, 0, NoKey},
+    {E::Command, "mnuFile", "mnuFilePageSetup", 1005, &MainWindow::filePageSetup, E::Waits, 0, NoKey},
+    {E::Command, "mnuFile", "mnuFilePrint", 1006, &MainWindow::filePrint, E::Waits, 0, NoKey},
+    {E::Separator, "mnuFile", nullptr, 0, nullptr, 0, 0, NoKey},
+    {E::Command, "mnuFile", "mnuFileExit", 1007, &MainWindow::fileExit, 0, 0, NoKey},
+
+    {E::Menu, nullptr, "mnuEdit", 1008, nullptr, 0, 0, NoKey},
+    {E::Command, "mnuEdit", "mnuEditUndo", 1009, &MainWindow::editModify, E::Waits | E::ModifyTabs, 0, NoKey},
+    {E::Separator, "mnuEdit", nullptr, 0, nullptr, 0, 0, NoKey},
+    {E::Command, "mnuEdit", "mnuEditCut", 1301, &MainWindow::cutRows, E::Waits | E::GridTab, 0, QKeySequence::Cut},
+    {E::Command, "mnuEdit", "mnuEditCopy", 1302, &MainWindow::copyRows, E::Waits | E::GridTab, 0, QKeySequence::Copy},
+    {E::Command, "mnuEdit", "mnuEditPaste", 1303, &MainWindow::pasteRows, E::Waits | E::GridTab, 0, QKeySequence::Paste},
+
+    {E::Menu, nullptr, "mnuView", 1010, nullptr, 0, 0, NoKey},
+    {E::Toggle, "mnuView", "mnuViewToolbar", 1011, nullptr, 0, 0, NoKey},
+    {E::Toggle, "mnuView", "mnuStatusBar", 1100, nullptr, 0, 0, NoKey},
+
+    {E::Menu, nullptr, "mnuTools", 1012, nullptr, 0, 0, NoKey},
+    {E::Menu, "mnuTools", "mnuRe", 1203, nullptr, 0, 0, NoKey},
+    {E::Command, "mnuRe", "mnuReSet", 1205, &MainWindow::toolReadSettings, E::Waits, 0, NoKey},
+    {E::Command, "mnuRe", "mnuReMem", 1206, &MainWindow::toolReadMemory, E::Waits, 0, NoKey},
+    {E::Command, "mnuRe", "mnuReAll", 1207, &MainWindow::toolReadAll, E::Waits, 0, NoKey},
+    {E::Menu, "mnuTools", "mnuWr", 1204, nullptr, 0, 0, NoKey},
+    {E::Command, "mnuWr", "mnuWrSet", 1205, &MainWindow::toolWriteSettings, E::Waits, 0, NoKey},
+    {E::Command, "mnuWr", "mnuWrMem", 1206, &MainWindow::toolWriteMemory, E::Waits, 0, NoKey},
+    {E::Command, "mnuWr", "mnuWrAll", 1207, &MainWindow::toolWriteAll, E::Waits, 0, NoKey},
+    {E::Command, "mnuTools", "mnuToolsVerify", 1304, &MainWindow::toolVerify, E::Waits, 0, NoKey},
+    {E::Command, "mnuTools", "mnuToolsCheck", 1305, &MainWindow::toolCheck, E::Waits, 0, NoKey},
+    {E::Command, "mnuTools", "mnuToolsOptions", 1013, &MainWindow::openComDialog, E::Waits, 0, NoKey},
+
+    {E::Menu, nullptr, "mnuHelp", 1014, nullptr, 0, 0, NoKey},
+    {E::Command, "mnuHelp", "mnuHelpBackups", 1306, &MainWindow::openBackupsFolder, E::Waits, 0, NoKey},
+    {E::Separator, "mnuHelp", nullptr, 0, nullptr, 0, 0, NoKey},
+    {E::Command, "mnuHelp", "mnuHelpAbout", 1016, &MainWindow::openAbout, E::Waits, 0, NoKey},
+};
 
 MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options, QWidget *parent)
     : QMainWindow(parent), m_messages(messages), m_options(options)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(ProgramIcon());
-    InitialiseCloneImage(m_image);
+    m_document = new Document(this);
     m_mapping = std::make_unique<PortMapping>(m_options.configFolder);
     m_link = new SerialLink(this);
+    m_transfers = new TransferController(*m_document, *m_link, m_messages, this);
+    m_files = new FileCommands(*m_document, m_messages, this);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabStrip1"));
     m_tabs->setDocumentMode(false);
-    m_settings1 = new Settings1Page(m_image);
-    m_settings2 = new Settings2Page(m_image);
-    m_memory = new MemoryPage(m_image, m_messages);
-    m_bank = new BankPageWidget(m_image, m_messages);
+    m_settings1 = new Settings1Page(*m_document);
+    m_settings2 = new Settings2Page(*m_document);
+    m_memory = new MemoryPage(*m_document, m_messages);
+    m_bank = new BankPageWidget(*m_document, m_messages);
     QWidget *pages[4] = {m_settings1, m_settings2, m_memory, m_bank};
     const char *captions[4] = {"Settings 1", "Settings 2", "Memory", "Bank"};
     for (int i = 0; i < 4; ++i) {
@@ -71,8 +142,10 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
         m_tabs->addTab(frame, QString::fromLatin1(captions[i]));
     }
     setCentralWidget(m_tabs);
+    linkSettingsPages(*m_settings1, *m_settings2);
+    m_clipboard = new ClipboardCommands(*m_document, *m_memory, m_messages, this);
 
-    m_modify = new ModifyDialog(m_image, m_messages, this);
+    m_modify = new ModifyDialog(*m_document, m_messages, this);
     m_com = new ComDialog(*m_mapping, this);
     m_com->setOverrideNote(m_options.overrideNote);
     m_about = new AboutDialog(m_messages, this);
@@ -93,29 +166,50 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     connect(m_settings2, &Settings2Page::readSettingsRequested, this, &MainWindow::settingsRead);
     connect(m_settings2, &Settings2Page::writeSettingsRequested, this, &MainWindow::settingsWrite);
     connect(m_settings1, &Settings1Page::vfoEditRequested, this, &MainWindow::editVfoBand);
-    connect(m_settings1, &Settings1Page::modelChanged, this, [this] { m_memory->modelIndexChanged(); });
-    connect(m_modify, &ModifyDialog::committed, this, [this](int kind, int number) {
-        if (kind == EditVfo)
-            m_settings1->updateVfoBand(number - 1);
-        else
-            m_memory->updateMemData();
-    });
     connect(m_com, &ComDialog::portChosen, this, &MainWindow::choosePort);
 
-    setUpFileCommands();
-    setUpExtras();
+    // The document's file state: the caption.
+    connect(m_document, &Document::filePathChanged, this, &MainWindow::setCaption);
+    connect(m_files, &FileCommands::saved, this, &MainWindow::setCaption);
+    connect(m_files, &FileCommands::exported, this, [this](const QString &path) {
+        setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + AppTitle);
+    });
+    connect(m_files, &FileCommands::imageReplaced, this, [this](int view) {
+        m_memory->showView(view);
+        m_memory->selectFirstRow();
+        setCaption();
+    });
+    connect(m_files, &FileCommands::csvImported, this, [this] {
+        m_memory->selectFirstRow();
+        emit csvImported();
+    });
+    connect(m_clipboard, &ClipboardCommands::status, this, [this](const QString &text) {
+        statusBar()->showMessage(text);
+    });
+
+    // The transfer: its meanings mapped to the pages.
+    connect(m_transfers, &TransferController::started, this, &MainWindow::transferStarted);
+    connect(m_transfers, &TransferController::finished, this, &MainWindow::transferFinished);
+    connect(m_transfers, &TransferController::progressShown, m_memory, &MemoryPage::startProgress);
+    connect(m_transfers, &TransferController::progressMoved, m_memory, &MemoryPage::setProgress);
+    connect(m_transfers, &TransferController::progressHidden, m_memory, &MemoryPage::endProgress);
+    connect(m_transfers, &TransferController::vfoRead, m_settings1, &Settings1Page::selectFirstVfoRow);
 }
 
 MainWindow::~MainWindow()
 {
     if (m_link)
         m_link->cancel();
+    // The pages go before the document they follow (a size box losing the focus as it
+    // goes finds the document still there, and refusing edits).
+    m_document->setLocked(true);
+    disconnect(m_tabs, nullptr, this, nullptr);
+    delete m_tabs;
+    m_tabs = nullptr;
 }
 
-QAction *MainWindow::action(const QString &objectName) const
-{
-    return findChild<QAction *>(objectName);
-}
+CloneImage &MainWindow::image() { return m_document->rawImage(); }
+QAction *MainWindow::action(const QString &objectName) const { return findChild<QAction *>(objectName); }
 
 void MainWindow::setDialogsModeless(bool modeless)
 {
@@ -123,67 +217,73 @@ void MainWindow::setDialogsModeless(bool modeless)
     m_com->setModeless(modeless);
 }
 
+void MainWindow::setPathChooser(std::function<QString(bool)> chooser) { m_files->setPathChooser(std::move(chooser)); }
+void MainWindow::setCsvPathChooser(std::function<QString(bool)> chooser) { m_files->setCsvPathChooser(std::move(chooser)); }
+void MainWindow::setPrintSelectionRunner(std::function<void(DlgPrint &)> run) { m_files->setPrintSelectionRunner(std::move(run)); }
+void MainWindow::setPrinterDialog(std::function<bool(QPrinter &)> ask) { m_files->setPrinterDialog(std::move(ask)); }
+void MainWindow::setPageSetupDialog(std::function<void(QPrinter &)> run) { m_files->setPageSetupDialog(std::move(run)); }
+DlgPrint *MainWindow::printDialog() { return m_files->printDialog(); }
+QPrinter &MainWindow::printer() { return m_files->printer(); }
+const CsvImportReport &MainWindow::lastImportReport() const { return m_files->lastImportReport(); }
+bool MainWindow::isTransferRunning() const { return m_transfers->isRunning(); }
+
 // ---- Menus, toolbar, status bar ---------------------------------------------------
 
 void MainWindow::buildMenus()
 {
-    auto addMenu = [this](QMenu *parentMenu, const char *name, int id) {
-        QMenu *menu = parentMenu ? parentMenu->addMenu(QString::number(id))
-                                 : menuBar()->addMenu(QString::number(id));
-        menu->setObjectName(QString::fromLatin1(name));
-        menu->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
-        m_captionIds.append({menu->menuAction(), id});
-        return menu;
-    };
-    auto addAction = [this](QMenu *menu, const char *name, int id, auto slot) {
-        QAction *a = menu->addAction(QString::number(id));
-        a->setObjectName(QString::fromLatin1(name));
-        m_captionIds.append({a, id});
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-
     menuBar()->setObjectName(QStringLiteral("menuBar"));
-    QMenu *file = addMenu(nullptr, "mnuFile", 1000);
-    addAction(file, "mnuFileNew", 1001, [this] { fileNew(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    addAction(file, "mnuFileOpen", 1002, [this] { fileOpen(); });
-    addAction(file, "mnuFileSave", 1003, [this] { fileSave(); });
-    addAction(file, "mnuFileSaveAs", 1004, [this] { fileSaveAs(); });
-    file->addSeparator();
-    addAction(file, "mnuImport", 1201, [this] { fileImport(); });
-    addAction(file, "mnuExport", 1202, [this] { fileExport(); });
-    file->addSeparator();
-    addAction(file, "mnuFilePageSetup", 1005, [this] { filePageSetup(); });
-    addAction(file, "mnuFilePrint", 1006, [this] { filePrint(); });
-    file->addSeparator();
-    addAction(file, "mnuFileExit", 1007, [this] { close(); });
-
-    QMenu *edit = addMenu(nullptr, "mnuEdit", 1008);
-    addAction(edit, "mnuEditUndo", 1009, [this] { editModify(); });
-
-    QMenu *view = addMenu(nullptr, "mnuView", 1010);
-    QAction *toolbar = addAction(view, "mnuViewToolbar", 1011, [] {});
-    toolbar->setCheckable(true);
-    toolbar->setChecked(true);
-    connect(toolbar, &QAction::toggled, this, [this](bool on) { m_toolbar->setVisible(on); });
-    QAction *status = addAction(view, "mnuStatusBar", 1100, [] {});
-    status->setCheckable(true);
-    status->setChecked(true);
-    connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
-
-    QMenu *tools = addMenu(nullptr, "mnuTools", 1012);
-    QMenu *read = addMenu(tools, "mnuRe", 1203);
-    addAction(read, "mnuReSet", 1205, [this] { toolReadSettings(); });
-    addAction(read, "mnuReMem", 1206, [this] { toolReadMemory(); });
-    addAction(read, "mnuReAll", 1207, [this] { toolReadAll(); });
-    QMenu *write = addMenu(tools, "mnuWr", 1204);
-    addAction(write, "mnuWrSet", 1205, [this] { toolWriteSettings(); });
-    addAction(write, "mnuWrMem", 1206, [this] { toolWriteMemory(); });
-    addAction(write, "mnuWrAll", 1207, [this] { toolWriteAll(); });
-    addAction(tools, "mnuToolsOptions", 1013, [this] { openComDialog(); });
-
-    QMenu *help = addMenu(nullptr, "mnuHelp", 1014);
-    addAction(help, "mnuHelpAbout", 1016, [this] { openAbout(); });
+    QHash<QString, QMenu *> menus;
+    for (const MenuEntry &e : MenuTable) {
+        QMenu *parentMenu = e.menu ? menus.value(QString::fromLatin1(e.menu)) : nullptr;
+        switch (e.kind) {
+        case MenuEntry::Menu: {
+            QMenu *menu = parentMenu ? parentMenu->addMenu(QString::number(e.text))
+                                     : menuBar()->addMenu(QString::number(e.text));
+            menu->setObjectName(QString::fromLatin1(e.name));
+            menu->menuAction()->setObjectName(QString::fromLatin1(e.name) + QStringLiteral("Action"));
+            m_captionIds.append({menu->menuAction(), e.text});
+            menus.insert(QString::fromLatin1(e.name), menu);
+            break;
+        }
+        case MenuEntry::Separator:
+            parentMenu->addSeparator();
+            break;
+        case MenuEntry::Command:
+        case MenuEntry::Toggle: {
+            QAction *a = parentMenu->addAction(QString::number(e.text));
+            a->setObjectName(QString::fromLatin1(e.name));
+            m_captionIds.append({a, e.text});
+            if (e.key)
+                a->setShortcut(QKeySequence(e.key));
+            if (e.standardKey != NoKey) {
+                a->setShortcut(QKeySequence(e.standardKey));
+                a->setShortcutContext(Qt::WindowShortcut);
+            }
+            if (e.run) {
+                const auto run = e.run;
+                connect(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
+            }
+            if (e.kind == MenuEntry::Toggle) {
+                a->setCheckable(true);
+                a->setChecked(true);
+            }
+            if (e.flags & MenuEntry::Waits)
+                m_transfers->addWaitingCommand(a);
+            if (e.flags & MenuEntry::ModifyTabs)
+                m_modifyEntries << a;
+            if (e.flags & MenuEntry::GridTab)
+                m_gridEntries << a;
+            break;
+        }
+        }
+    }
+    connect(action(QStringLiteral("mnuFileSave")), &QAction::triggered, this, [this] { fileSave(); });
+    connect(action(QStringLiteral("mnuFileSaveAs")), &QAction::triggered, this, [this] { fileSaveAs(); });
+    connect(action(QStringLiteral("mnuViewToolbar")), &QAction::toggled, this,
+            [this](bool on) { m_toolbar->setVisible(on); });
+    connect(action(QStringLiteral("mnuStatusBar")), &QAction::toggled, this,
+            [this](bool on) { statusBar()->setVisible(on); });
+    updateTabCommands();
 }
 
 void MainWindow::buildToolbar()
@@ -214,6 +314,7 @@ void MainWindow::buildToolbar()
             m_toolbar->addSeparator();
             continue;
         }
+        // The button is its menu entry's twin: the same command, enabled alike.
         QAction *entry = action(QString::fromLatin1(b.menuEntry));
         QAction *a = m_toolbar->addAction(ToolbarIcon(b.image), QString::number(b.tip));
         a->setObjectName(QString::fromLatin1(b.name));
@@ -264,13 +365,22 @@ void MainWindow::updateClock()
 
 void MainWindow::applyStrings()
 {
-    for (const auto &[object, id] : std::as_const(m_captionIds))
-        if (auto *a = qobject_cast<QAction *>(object))
-            a->setText(StringText(id, m_options.language));
+    for (const auto &[a, id] : std::as_const(m_captionIds))
+        a->setText(StringText(id, m_options.language));
     for (const auto &[a, id] : std::as_const(m_tipIds)) {
         a->setText(StringText(id, m_options.language));
         a->setToolTip(StringText(id, m_options.language));
     }
+}
+
+void MainWindow::updateTabCommands()
+{
+    const int tab = currentTab();
+    const bool idle = !m_transfers->isRunning();
+    for (QAction *a : std::as_const(m_modifyEntries))
+        a->setEnabled(idle && (tab == SettingsTab || tab == MemoryTab));
+    for (QAction *a : std::as_const(m_gridEntries))
+        a->setEnabled(idle && tab == MemoryTab);
 }
 
 // ---- Loading --------------------------------------------------------------------------
@@ -284,28 +394,28 @@ void MainWindow::load()
     m_port = ReadPortNumber(m_options.configFolder);
     m_link->setPortName(portDevice());
 
-    // The default settings blocks decoded, the factory defaults of the VFO bands.
-    m_image = StartupImage();
-    m_settings1->showSettings();
-    m_settings2->showSettings();
+    // The default settings blocks decoded, the factory defaults of the VFO bands: the
+    // pages show them as the document announces them.
+    m_document->resetToStartup();
     changeFont();
-    updateVfoData();
-
-    showBankSizes();
-    showLinkChecks();
     m_memory->setSelectedView(0);
-    buildRowLabels();
-    m_memory->modelIndexChanged();
+    m_memory->applyView();   // bank 0's rows with the note font
+}
+
+void MainWindow::changeFont()
+{
+    m_settings1->setNoteFont(NoteFont(m_settings1->font()));
+    m_memory->changeFont();
 }
 
 void MainWindow::finishLoad(const QString &startupArgument)
 {
-    m_image.StartupArgument = startupArgument;
+    m_document->rawImage().StartupArgument = startupArgument;
     setCaption();
     pageSwitch(currentTab());
     if (!startupArgument.isEmpty())
-        openFileByPath(startupArgument);
-    m_image.Modified = false;
+        m_files->openByPath(startupArgument);
+    m_document->setModified(false);
 }
 
 void MainWindow::pageSwitch(int tab)
@@ -320,10 +430,9 @@ void MainWindow::pageSwitch(int tab)
     for (int i = 0; i < 3; ++i)
         if (i != tab - 1)
             m_frames[i]->setEnabled(false);
-    QAction *modify = action(QStringLiteral("mnuEditUndo"));
-    modify->setEnabled(tab == 1 || tab == 3);
-    if (tab == 3)
-        m_memory->bankSelector()->setFocus(Qt::OtherFocusReason);
+    updateTabCommands();
+    if (tab == MemoryTab)
+        m_memory->focusSelector();
 }
 
 int MainWindow::currentTab() const
@@ -331,41 +440,13 @@ int MainWindow::currentTab() const
     return m_tabs->currentIndex() + 1;
 }
 
-// ---- Public operations ----------------------------------------------------------------
-
-void MainWindow::buildRowLabels() { m_memory->buildRowLabels(); }
-void MainWindow::updateMemData() { m_memory->updateMemData(); }
-
-void MainWindow::changeFont()
-{
-    m_settings1->setNoteFont(NoteFont(m_settings1->font()));
-    m_memory->changeFont();
-}
-
-void MainWindow::updateVfoData() { m_settings1->updateVfoData(); }
-void MainWindow::showBankSizes() { m_bank->showBankSizes(); }
-void MainWindow::showLinkChecks() { m_bank->showLinkChecks(); }
-
 void MainWindow::setCaption()
 {
-    if (m_image.CurrentFilePath.isEmpty())
+    const QString path = m_document->filePath();
+    if (path.isEmpty())
         setWindowTitle(AppTitle);
     else
-        setWindowTitle(QFileInfo(m_image.CurrentFilePath).fileName() + QStringLiteral(" - ") + AppTitle);
-}
-
-void MainWindow::showWholeImage(int view)
-{
-    m_settings1->showSettings();
-    m_settings2->showSettings();
-    updateVfoData();
-    showBankSizes();
-    showLinkChecks();
-    m_memory->setSelectedView(view);
-    buildRowLabels();
-    m_memory->grid()->selectRow(1);
-    m_memory->modelIndexChanged();
-    setCaption();
+        setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + AppTitle);
 }
 
 // ---- The port -------------------------------------------------------------------------
@@ -377,8 +458,8 @@ QString MainWindow::portDevice() const
 
 void MainWindow::choosePort(int port)
 {
-    if (m_running)
-        return;
+    if (m_transfers->isRunning())
+        return;   // the dialog cannot open meanwhile; a late choice waits for the next one
     m_link->close();
     if (port >= 1 && port <= ComPortCount)
         m_port = port;
@@ -387,8 +468,6 @@ void MainWindow::choosePort(int port)
 
 void MainWindow::openComDialog()
 {
-    if (m_running)
-        return;
     m_com->openFor(m_port);
 }
 
@@ -397,244 +476,231 @@ void MainWindow::openAbout()
     m_about->exec();
 }
 
+void MainWindow::fileExit()
+{
+    close();
+}
+
 // ---- Transfers ------------------------------------------------------------------------
 
-bool MainWindow::runTransfer(const std::function<bool()> &transfer)
+void MainWindow::transferStarted()
 {
-    if (m_running || m_link->isBusy()) {
-        QApplication::beep();
-        return false;
-    }
-    m_running = true;
-    m_memory->setCommandsLocked(true);
-    const bool ok = transfer();
-    m_memory->setCommandsLocked(false);
-    m_running = false;
+    m_memory->setLocked(true);
+    m_bank->setLocked(true);
+    m_settings1->setLocked(true);
+    m_settings2->setLocked(true);
+    updateTabCommands();
+}
+
+void MainWindow::transferFinished()
+{
+    m_memory->setLocked(false);
+    m_bank->setLocked(false);
+    m_settings1->setLocked(false);
+    m_settings2->setLocked(false);
+    updateTabCommands();
     if (m_closePending)
         QTimer::singleShot(0, this, &QWidget::close);
+}
+
+int MainWindow::showTransferView(int view)
+{
+    // The grid shows the view the transfer takes, so that what is read is what is shown;
+    // the view is handed to the transfer, which takes it once.
+    m_memory->showView(view);
+    m_document->rawImage().BankSelection = view;
+    return view;
+}
+
+bool MainWindow::memoryReadBody(int view, bool backup)
+{
+    showTransferView(view);
+    const bool ok = MemoryRead(m_document->rawImage(), view, *m_link, *m_transfers);
+    if (ok && backup)
+        keepBackup(BackupKind::ReadMemory, view);
     return ok;
+}
+
+bool MainWindow::memoryWriteBody(int view, bool backup)
+{
+    showTransferView(view);
+    if (backup)
+        keepBackup(BackupKind::WriteMemory, view);
+    return MemoryWrite(m_document->rawImage(), view, *m_link, *m_transfers);
+}
+
+bool MainWindow::settingsReadBody(bool backup)
+{
+    const bool ok = SettingsRead(m_document->rawImage(), *m_link, *m_transfers);
+    if (ok && backup)
+        keepBackup(BackupKind::ReadSettings, ViewAll);
+    return ok;
+}
+
+bool MainWindow::settingsWriteBody(bool backup)
+{
+    if (backup)
+        keepBackup(BackupKind::WriteSettings, ViewAll);
+    return SettingsWrite(m_document->rawImage(), *m_link, *m_transfers);
 }
 
 void MainWindow::memoryRead()
 {
-    m_image.BankSelection = m_memory->selectedView();
-    const int view = m_image.BankSelection;
-    runTransfer([this, view] {
-        const bool ok = MemoryRead(m_image, *m_link, *this);
-        backupAfterRead(BackupKind::ReadMemory, view, ok);
-        return ok;
-    });
+    m_transfers->run([this] { return memoryReadBody(m_memory->selectedView(), true); });
 }
 
 void MainWindow::memoryWrite()
 {
-    m_image.BankSelection = m_memory->selectedView();
-    const int view = m_image.BankSelection;
-    runTransfer([this, view] {
-        backupBeforeWrite(BackupKind::WriteMemory, view);
-        return MemoryWrite(m_image, *m_link, *this);
-    });
+    m_transfers->run([this] { return memoryWriteBody(m_memory->selectedView(), true); });
 }
 
 void MainWindow::readBank()
 {
-    runTransfer([this] {
-        const bool ok = ReadBank(m_image, *m_link, *this);
-        backupAfterRead(BackupKind::ReadBank, ViewAll, ok);
+    m_transfers->run([this] {
+        const bool ok = ReadBank(m_document->rawImage(), *m_link, *m_transfers);
+        if (ok)
+            keepBackup(BackupKind::ReadBank, ViewAll);
         return ok;
     });
 }
 
 void MainWindow::writeBank()
 {
-    runTransfer([this] {
-        backupBeforeWrite(BackupKind::WriteBank, ViewAll);
-        return WriteBankTransfer(m_image, *m_link, *this);
+    m_transfers->run([this] {
+        keepBackup(BackupKind::WriteBank, ViewAll);
+        return WriteBankTransfer(m_document->rawImage(), *m_link, *m_transfers);
     });
 }
 
 void MainWindow::settingsRead()
 {
-    runTransfer([this] {
-        const bool ok = SettingsRead(m_image, *m_link, *this);
-        backupAfterRead(BackupKind::ReadSettings, ViewAll, ok);
-        return ok;
-    });
+    m_transfers->run([this] { return settingsReadBody(true); });
 }
 
 void MainWindow::settingsWrite()
 {
-    runTransfer([this] {
-        backupBeforeWrite(BackupKind::WriteSettings, ViewAll);
-        return SettingsWrite(m_image, *m_link, *this);
-    });
+    m_transfers->run([this] { return settingsWriteBody(true); });
 }
 
 void MainWindow::toolReadSettings()
 {
-    if (m_running)
-        return;
-    if (currentTab() == 3)
-        pageSwitch(1);
-    settingsRead();
+    m_transfers->run([this] {
+        if (currentTab() == MemoryTab)
+            pageSwitch(SettingsTab);
+        return settingsReadBody(true);
+    });
 }
 
 void MainWindow::toolWriteSettings()
 {
-    if (m_running)
-        return;
-    if (currentTab() == 3)
-        pageSwitch(1);
-    settingsWrite();
+    m_transfers->run([this] {
+        if (currentTab() == MemoryTab)
+            pageSwitch(SettingsTab);
+        return settingsWriteBody(true);
+    });
 }
 
 void MainWindow::toolReadMemory()
 {
-    if (m_running)
-        return;
-    pageSwitch(3);
-    memoryRead();
+    m_transfers->run([this] {
+        pageSwitch(MemoryTab);
+        return memoryReadBody(m_memory->selectedView(), true);
+    });
 }
 
 void MainWindow::toolWriteMemory()
 {
-    if (m_running)
-        return;
-    pageSwitch(3);
-    memoryWrite();
+    m_transfers->run([this] {
+        pageSwitch(MemoryTab);
+        return memoryWriteBody(m_memory->selectedView(), true);
+    });
 }
 
+// The settings half, then the memory half of the view "All", as one transfer: a failed
+// settings half does not skip the memory half; the window closing does.
 void MainWindow::toolReadAll()
 {
-    if (m_running)
-        return;
-    beginAllBackup(true);   // one backup of what both halves read
-    toolReadSettings();
-    if (!m_closePending) {  // the window is closing: the memory half does not start
-        m_memory->setSelectedView(ViewAll);
-        buildRowLabels();
-        updateMemData();
-        toolReadMemory();
-    }
-    endAllBackup();
+    m_transfers->run([this] {
+        if (currentTab() == MemoryTab)
+            pageSwitch(SettingsTab);
+        const bool settingsOk = settingsReadBody(false);
+        if (m_closePending)
+            return false;
+        pageSwitch(MemoryTab);
+        const bool memoryOk = memoryReadBody(ViewAll, false);
+        // One backup of what both halves read.
+        if (settingsOk && memoryOk)
+            keepBackup(BackupKind::ReadAll, ViewAll);
+        else if (settingsOk)
+            keepBackup(BackupKind::ReadSettings, ViewAll);
+        else if (memoryOk)
+            keepBackup(BackupKind::ReadMemory, ViewAll);
+        return settingsOk && memoryOk;
+    });
 }
 
 void MainWindow::toolWriteAll()
 {
-    if (m_running)
-        return;
-    beginAllBackup(false);  // one backup of the whole image before both halves
-    toolWriteSettings();
-    if (!m_closePending) {
-        m_memory->setSelectedView(ViewAll);
-        buildRowLabels();
-        updateMemData();
-        toolWriteMemory();
-    }
-    endAllBackup();
-}
-
-void MainWindow::transferError(const QString &message, const QString &detail)
-{
-    m_messages.error(this, QStringLiteral("ERROR"), message, detail);
-}
-
-void MainWindow::progressStarted(int maximum)
-{
-    QProgressBar *bar = m_memory->progressBar();
-    m_progressMax = std::max(maximum, 0);
-    bar->setRange(0, std::max(m_progressMax, 1));
-    bar->setValue(0);
-    m_progressShown = 0;
-    m_progressClock.start();
-    bar->setVisible(true);
-}
-
-void MainWindow::progressChanged(int value)
-{
-    // A few updates a second: the bar repaints at once on every new value.
-    if (value != m_progressMax && m_progressClock.isValid()
-        && m_progressClock.elapsed() < ProgressIntervalMs)
-        return;
-    m_progressClock.restart();
-    if (value == m_progressShown)
-        return;
-    m_progressShown = value;
-    m_memory->progressBar()->setValue(value);
-}
-
-void MainWindow::progressFinished()
-{
-    m_memory->progressBar()->setVisible(false);
-    m_progressClock.invalidate();
-}
-
-void MainWindow::buttonsBusy(Buttons which, bool busy)
-{
-    switch (which) {
-    case Buttons::Memory:
-        m_memory->setMemoryButtonsEnabled(!busy);
-        break;
-    case Buttons::Bank:
-        m_bank->setBankButtonsEnabled(!busy);
-        break;
-    case Buttons::Settings:
-        m_settings1->setTransferButtonsEnabled(!busy);
-        m_settings2->setTransferButtonsEnabled(!busy);
-        break;
-    }
-}
-
-void MainWindow::bankSizesChanged() { showBankSizes(); }
-void MainWindow::linksChanged() { showLinkChecks(); }
-void MainWindow::rowsChanged() { buildRowLabels(); }
-void MainWindow::channelsChanged() { updateMemData(); }
-
-void MainWindow::settingsChanged()
-{
-    m_settings1->showSettings();
-    m_settings2->showSettings();
-}
-
-void MainWindow::vfoChanged()
-{
-    updateVfoData();
-    m_settings1->selectFirstVfoRow();
+    m_transfers->run([this] {
+        keepBackup(BackupKind::WriteAll, ViewAll);   // one backup of the whole image before both halves
+        if (currentTab() == MemoryTab)
+            pageSwitch(SettingsTab);
+        const bool settingsOk = settingsWriteBody(false);
+        if (m_closePending)
+            return false;
+        pageSwitch(MemoryTab);
+        const bool memoryOk = memoryWriteBody(ViewAll, false);
+        return settingsOk && memoryOk;
+    });
 }
 
 // ---- Editing --------------------------------------------------------------------------
 
 void MainWindow::editMemoryRow(int row)
 {
-    if (m_running)
+    if (m_document->isLocked())
         return;
-    m_modify->openMemory(m_memory->grid()->view(), row);
+    m_modify->openMemory(m_memory->shownView(), row);
 }
 
 void MainWindow::editVfoBand(int band)
 {
-    if (m_running)
+    if (m_document->isLocked())
         return;
-    m_modify->openVfo(band, m_image.ModelIndex);
+    m_modify->openVfo(band, m_document->image().ModelIndex);
 }
 
 void MainWindow::editModify()
 {
-    if (m_running)
-        return;
-    if (currentTab() == 1)
+    if (currentTab() == SettingsTab)
         m_settings1->editCurrentBand();
-    else if (currentTab() == 3 && m_memory->grid()->dataRowCount() > 0)
-        editMemoryRow(m_memory->grid()->currentRow());
+    else if (currentTab() == MemoryTab)
+        m_memory->editCurrentRow();
 }
 
-// ---- Files: the file commands, CSV and printing are in app/filecommands.cpp ----------
+// ---- Files ----------------------------------------------------------------------------
+
+void MainWindow::fileNew() { m_files->fileNew(); }
+void MainWindow::fileOpen() { m_files->fileOpen(); }
+bool MainWindow::fileSave() { return m_files->fileSave(); }
+bool MainWindow::fileSaveAs() { return m_files->fileSaveAs(); }
+bool MainWindow::openFileByPath(const QString &path) { return m_files->openByPath(path); }
+void MainWindow::fileExport() { m_files->fileExport(); }
+void MainWindow::fileImport() { m_files->fileImport(); }
+void MainWindow::filePrint() { m_files->filePrint(); }
+void MainWindow::filePageSetup() { m_files->filePageSetup(); }
+
+// ---- Clipboard ------------------------------------------------------------------------
+
+void MainWindow::copyRows() { m_clipboard->copyRows(); }
+void MainWindow::cutRows() { m_clipboard->cutRows(); }
+void MainWindow::pasteRows() { m_clipboard->pasteRows(); }
 
 // ---- Closing --------------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_running) {
+    if (m_transfers->isRunning()) {
         // The running transfer stops at its current step; the window closes after it,
         // through the save question as usual.
         m_closePending = true;
@@ -643,13 +709,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_closePending = false;
-    if (!askToSave()) {
+    if (!m_files->askToSave()) {
         event->ignore();
         return;
     }
     WritePortNumber(m_options.configFolder, m_port);   // a failure still lets the program end
-    if (m_dlgPrint)
-        m_dlgPrint->hide();
+    if (DlgPrint *print = findChild<DlgPrint *>())
+        print->hide();
     m_about->hide();
     m_com->hide();
     m_modify->hide();

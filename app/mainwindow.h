@@ -1,14 +1,14 @@
 #pragma once
-// The main window frmMain: menus, toolbar, the four tab pages, status bar; the memory
-// and settings transfers run from here and report through the observer.
+// The main window frmMain: the frame that wires the document, the four tab pages and the
+// commands. Its menus come from one table; the file commands, the clipboard commands and
+// the transfer control are classes of their own. The pages follow the document by
+// themselves: nothing here redraws a page after an edit.
 
 #include "app/stringtable.h"
 #include "files/backups.h"
 #include "files/csv.h"
-#include "link/transfers.h"
 #include "model/cloneimage.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPrinter>
 #include <functional>
@@ -25,8 +25,11 @@ namespace tqm4 {
 
 class AboutDialog;
 class BankPageWidget;
+class ClipboardCommands;
 class ComDialog;
 class DlgPrint;
+class Document;
+class FileCommands;
 class MemoryPage;
 class MessageBoxes;
 class ModifyDialog;
@@ -34,6 +37,7 @@ class PortMapping;
 class SerialLink;
 class Settings1Page;
 class Settings2Page;
+class TransferController;
 
 struct MainWindowOptions {
     Language language = Language::English;
@@ -48,15 +52,22 @@ struct MainWindowOptions {
     QString backupFolder;
 };
 
-class MainWindow : public QMainWindow, public TransferObserver {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // One row of the table the menus are built from (app/mainwindow.cpp).
+    struct MenuEntry;
     MainWindow(MessageBoxes &messages, const MainWindowOptions &options, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    CloneImage &image() { return m_image; }
+    Document &document() { return *m_document; }
+    // The document's image as it stands (tests change it directly and then announce it
+    // through document()).
+    CloneImage &image();
     SerialLink &link() { return *m_link; }
     MessageBoxes &messages() { return m_messages; }
+    TransferController &transfers() { return *m_transfers; }
+    FileCommands &fileCommands() { return *m_files; }
     MemoryPage *memoryPage() const { return m_memory; }
     BankPageWidget *bankPage() const { return m_bank; }
     Settings1Page *settings1() const { return m_settings1; }
@@ -69,18 +80,18 @@ public:
     // Dialogs shown without blocking (tests).
     void setDialogsModeless(bool modeless);
     // How a path is asked for: save = true for a save dialog. "" means cancelled.
-    void setPathChooser(std::function<QString(bool save)> chooser) { m_choosePath = std::move(chooser); }
+    void setPathChooser(std::function<QString(bool save)> chooser);
     // The same for the CSV files of File > Export (save = true) and File > Import.
-    void setCsvPathChooser(std::function<QString(bool save)> chooser) { m_chooseCsvPath = std::move(chooser); }
+    void setCsvPathChooser(std::function<QString(bool save)> chooser);
     // How the print selection dialog is run (default: shown modally); tests set its boxes
     // and press OKButton instead.
-    void setPrintSelectionRunner(std::function<void(DlgPrint &)> run) { m_runPrintSelection = std::move(run); }
+    void setPrintSelectionRunner(std::function<void(DlgPrint &)> run);
     // The system printer dialog (true: print on the printer as set up there) and the
     // printer-setup dialog of File > Print Setup.
-    void setPrinterDialog(std::function<bool(QPrinter &)> ask) { m_askPrinter = std::move(ask); }
-    void setPageSetupDialog(std::function<void(QPrinter &)> run) { m_runPageSetup = std::move(run); }
+    void setPrinterDialog(std::function<bool(QPrinter &)> ask);
+    void setPageSetupDialog(std::function<void(QPrinter &)> run);
     DlgPrint *printDialog();   // made on first use, then kept
-    QPrinter &printer() { return m_printer; }
+    QPrinter &printer();
 
     // Loading of the window: captions, size, pages, grids, port number, default
     // settings, bank texts and selector (everything before the start-up pause).
@@ -92,24 +103,15 @@ public:
     // Page switch for tab 1..4.
     void pageSwitch(int tab);
     int currentTab() const;   // 1..4
-
-    // Public operations of the window.
-    void buildRowLabels();
-    void updateMemData();
-    void changeFont();
-    void updateVfoData();
-    void showBankSizes();
-    void showLinkChecks();
+    // The caption from the clone file's path.
     void setCaption();
-    // Everything shown again after the image was replaced (New, Open, start-up open).
-    void showWholeImage(int view);
 
     // The port.
     int portNumber() const { return m_port; }
     QString portDevice() const;
     void choosePort(int port);
 
-    // Commands.
+    // Commands. The transfers run through the transfer controller: refused while one runs.
     void memoryRead();
     void memoryWrite();
     void readBank();
@@ -127,22 +129,21 @@ public:
     void editModify();
     void openComDialog();
     void openAbout();
-    // File commands (the file commands' own work plugs in here).
-    virtual void fileNew();
-    virtual void fileOpen();
-    virtual bool fileSave();
-    virtual bool fileSaveAs();
+    void fileNew();
+    void fileOpen();
+    bool fileSave();
+    bool fileSaveAs();
     bool openFileByPath(const QString &path);
     void fileExport();
     void fileImport();
     void filePrint();
     void filePageSetup();
     // What became of the records of the last CSV import through the window.
-    const CsvImportReport &lastImportReport() const { return m_importReport; }
+    const CsvImportReport &lastImportReport() const;
 
-    bool isTransferRunning() const { return m_running; }
+    bool isTransferRunning() const;
 
-    // Backups, verify, compare, copy and paste (app/mainwindow_extras.cpp).
+    // Backups, verify, compare (app/mainwindow_extras.cpp); copy and paste.
     QString backupFolder() const;
     void openBackupsFolder();
     void toolVerify();
@@ -156,50 +157,45 @@ public:
     void cutRows();
     void pasteRows();
 
-    // TransferObserver.
-    void transferError(const QString &message, const QString &detail) override;
-    void progressStarted(int maximum) override;
-    void progressChanged(int value) override;
-    void progressFinished() override;
-    void buttonsBusy(Buttons which, bool busy) override;
-    void bankSizesChanged() override;
-    void linksChanged() override;
-    void rowsChanged() override;
-    void channelsChanged() override;
-    void settingsChanged() override;
-    void vfoChanged() override;
-
 signals:
-    // After a CSV import read its file (the grids are redrawn; see lastImportReport()).
+    // After a CSV import read its file (the grids follow; see lastImportReport()).
     void csvImported();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static const MenuEntry MenuTable[];
+    void fileExit();
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
     void applyStrings();
     void updateClock();
-    bool runTransfer(const std::function<bool()> &transfer);
-    bool askToSave();   // false when the user cancels
-    void reportFileResult(int result);
-    void setUpFileCommands();   // the default file, printer and page-setup dialogs
-    void setUpExtras();         // menu entries of backups, verify, compare, copy and paste
+    void changeFont();
+    // Enables the entries that follow the tab shown (Edit > Modify, cut, copy, paste),
+    // none of them while a transfer runs.
+    void updateTabCommands();
+    void transferStarted();
+    void transferFinished();
+    // The bodies of the transfers, run inside the controller.
+    bool memoryReadBody(int view, bool backup);
+    bool memoryWriteBody(int view, bool backup);
+    bool settingsReadBody(bool backup);
+    bool settingsWriteBody(bool backup);
+    // The memory page shows `view` (the view a memory transfer takes).
+    int showTransferView(int view);
     // Backups around transfers; a failure shows in the status bar.
     void keepBackup(BackupKind kind, int view);
-    void backupAfterRead(BackupKind kind, int view, bool ok);
-    void backupBeforeWrite(BackupKind kind, int view);
-    void beginAllBackup(bool reading);
-    void endAllBackup();
-    QList<int> selectedSlots() const;
 
     MessageBoxes &m_messages;
     MainWindowOptions m_options;
-    CloneImage m_image;
+    Document *m_document = nullptr;
     std::unique_ptr<PortMapping> m_mapping;
     SerialLink *m_link = nullptr;
+    TransferController *m_transfers = nullptr;
+    FileCommands *m_files = nullptr;
+    ClipboardCommands *m_clipboard = nullptr;
     int m_port = 1;
 
     QTabWidget *m_tabs = nullptr;
@@ -215,26 +211,12 @@ private:
     QLabel *m_date = nullptr;
     QLabel *m_time = nullptr;
     QTimer *m_clock = nullptr;
-    QList<QPair<QObject *, int>> m_captionIds;   // menus/actions and their string ids
-    QList<QPair<QAction *, int>> m_tipIds;        // toolbar buttons and their tip ids
+    QList<QPair<QAction *, int>> m_captionIds;   // menus/actions and their string ids
+    QList<QPair<QAction *, int>> m_tipIds;       // toolbar buttons and their tip ids
+    QList<QAction *> m_modifyEntries;            // enabled on tabs 1 and 3
+    QList<QAction *> m_gridEntries;              // enabled on tab 3
 
-    bool m_running = false;
     bool m_closePending = false;
-    int m_progressMax = 0;
-    int m_progressShown = -1;
-    QElapsedTimer m_progressClock;
-    std::function<QString(bool)> m_choosePath;
-    std::function<QString(bool)> m_chooseCsvPath;
-    std::function<void(DlgPrint &)> m_runPrintSelection;
-    std::function<bool(QPrinter &)> m_askPrinter;
-    std::function<void(QPrinter &)> m_runPageSetup;
-    DlgPrint *m_dlgPrint = nullptr;
-    QPrinter m_printer;
-    CsvImportReport m_importReport;
-    enum class AllBackup { None, Reading, Writing };
-    AllBackup m_allBackup = AllBackup::None;
-    bool m_allSettingsRead = false;
-    bool m_allMemoryRead = false;
 };
 
 } // namespace tqm4

@@ -41,7 +41,7 @@ const Entry kTable[] = {
     {1205, u"Settings(&S)", u"設定(&S)"},
     {1206, u"Memory(&M)", u"メモリー(&M)"},
     {1207, u"ALL(&A)", u"すべて(&A)"},
-    // Commands beyond the original menus.
+    // Commands of the further menu entries (compare, cut, copy, paste, verify, check, backups).
     {1300, u"Compare(&C)...", u"比較(&C)..."},
     {1301, u"Cut(&T)", u"切り取り(&T)"},
     {1302, u"Copy(&C)", u"コピー(&C)"},

@@ -5,6 +5,7 @@
 
 #include "app/demoimage.h"
 #include "app/mainwindow.h"
+#include "editor/document.h"
 #include "scriptedmessageboxes.h"
 #include "model/memoryview.h"
 #include "editor/ui/memorygrid.h"
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
     MemoryPage *page = window.memoryPage();
     MemoryGrid *grid = page->grid();
     bench::FillBenchImage(window.image());
+    window.document().announce(Document::Everything);
     app.processEvents();
 
     std::vector<double> switches, redraws;
@@ -86,11 +88,11 @@ int main(int argc, char **argv)
         grid->verticalHeader()->viewport()->repaint();
         switches.push_back(t.nsecsElapsed() / 1e6);
 
-        // What a read ends with: the rows rebuilt, every channel redrawn, the row kept.
+        // What a read ends with: the banks and every channel announced, the grid drawn
+        // again by itself, the row kept.
         grid->selectRow(600);
         t.restart();
-        window.rowsChanged();
-        window.channelsChanged();
+        window.document().announce(Document::Banks | Document::Slots);
         grid->viewport()->repaint();
         redraws.push_back(t.nsecsElapsed() / 1e6);
     }

@@ -27,11 +27,12 @@ int RecountBanks(CloneImage &image)
 }
 
 BankBoxOutcome LeaveBankBox(CloneImage &image, int bank, const QString &typed,
-                            const std::array<QString, BankCount> &boxTexts)
+                            const std::array<QString, BankCount> &boxTexts, bool edited)
 {
     BankBoxOutcome out;
     if (bank < 0 || bank >= BankCount)
         return out;
+    const qint16 sizeBefore = image.BankSizes[bank];
     const int v = BankBoxValue(typed);
     if (v > MemoryChannelCount || v < 0) {
         out.text = image.BankText[bank];
@@ -52,7 +53,8 @@ BankBoxOutcome LeaveBankBox(CloneImage &image, int bank, const QString &typed,
         out.linkCleared = true;
     }
     RecountBanks(image);
-    image.Modified = true;
+    if (edited || out.linkCleared || image.BankSizes[bank] != sizeBefore)
+        image.Modified = true;
     return out;
 }
 

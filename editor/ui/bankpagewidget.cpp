@@ -1,6 +1,7 @@
 #include "editor/ui/bankpagewidget.h"
 #include "ui/messageboxes.h"
 #include "editor/bankpage.h"
+#include "editor/document.h"
 #include "model/bankstate.h"
 
 #include <QCheckBox>
@@ -17,8 +18,8 @@
 
 namespace tqm4 {
 
-BankPageWidget::BankPageWidget(CloneImage &image, MessageBoxes &messages, QWidget *parent)
-    : QWidget(parent), m_image(image), m_messages(messages)
+BankPageWidget::BankPageWidget(Document &document, MessageBoxes &messages, QWidget *parent)
+    : QWidget(parent), m_document(document), m_image(document.image()), m_messages(messages)
 {
     auto *matrix = new QGridLayout;
     matrix->setHorizontalSpacing(4);
@@ -97,6 +98,13 @@ BankPageWidget::BankPageWidget(CloneImage &image, MessageBoxes &messages, QWidge
 
     showBankSizes();
     showLinkChecks();
+    connect(&m_document, &Document::banksChanged, this, [this] {
+        if (m_leaving)
+            return;   // the box being left shows its outcome itself
+        showBankSizes();
+        showLinkChecks();
+    });
+    connect(&m_document, &Document::pendingEditsRequested, this, &BankPageWidget::commitPendingSize);
 }
 
 void BankPageWidget::showTotal()
@@ -117,10 +125,25 @@ void BankPageWidget::showLinkChecks()
         m_links[i]->setChecked(m_image.LinkChecks[i]);
 }
 
-void BankPageWidget::setBankButtonsEnabled(bool enabled)
+void BankPageWidget::setLocked(bool locked)
 {
-    m_read->setEnabled(enabled);
-    m_write->setEnabled(enabled);
+    if (locked)
+        commitPendingSize();
+    m_leaving = locked;   // a box losing the focus as it is disabled is not left by the user
+    for (int i = 0; i < BankCount; ++i) {
+        m_boxes[i]->setEnabled(!locked);
+        m_links[i]->setEnabled(!locked);
+    }
+    m_read->setEnabled(!locked);
+    m_write->setEnabled(!locked);
+    m_leaving = false;
+}
+
+void BankPageWidget::commitPendingSize()
+{
+    for (int i = 0; i < BankCount; ++i)
+        if (m_boxes[i]->hasFocus() && m_boxes[i]->isModified())
+            leaveBox(i);
 }
 
 void BankPageWidget::leaveBox(int bank)
@@ -131,10 +154,11 @@ void BankPageWidget::leaveBox(int bank)
     std::array<QString, BankCount> texts;
     for (int i = 0; i < BankCount; ++i)
         texts[i] = m_boxes[i]->text();
-    const BankBoxOutcome out = LeaveBankBox(m_image, bank, texts[bank], texts);
+    const bool edited = m_boxes[bank]->isModified();
+    const BankBoxOutcome out = m_document.leaveBankBox(bank, texts[bank], texts, edited);
     if (out.overLimit)
         m_messages.error(window(), BankTotalTitle, BankTotalText);
-    m_boxes[bank]->setText(out.text);
+    m_boxes[bank]->setText(out.text);   // clears the box's edited mark
     m_links[bank]->setChecked(m_image.LinkChecks[bank]);
     showTotal();
     m_leaving = false;
@@ -142,7 +166,7 @@ void BankPageWidget::leaveBox(int bank)
 
 void BankPageWidget::linkClicked(int bank, bool checked)
 {
-    const bool state = ClickBankLink(m_image, bank, checked, m_boxes[bank]->text());
+    const bool state = m_document.clickBankLink(bank, checked, m_boxes[bank]->text());
     m_links[bank]->setChecked(state);
 }
 

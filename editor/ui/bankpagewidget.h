@@ -13,18 +13,25 @@ class QPushButton;
 
 namespace tqm4 {
 
+class Document;
 class MessageBoxes;
 
+// The page follows the document: its sizes, texts and link checks show whenever the
+// document says the banks changed; every edit goes to the document.
 class BankPageWidget : public QWidget {
     Q_OBJECT
 public:
-    BankPageWidget(CloneImage &image, MessageBoxes &messages, QWidget *parent = nullptr);
+    BankPageWidget(Document &document, MessageBoxes &messages, QWidget *parent = nullptr);
 
     // The size boxes from BankText and the total from the sizes.
     void showBankSizes();
     // The check boxes from the image's link checks (after LinksToChecks on the image).
     void showLinkChecks();
-    void setBankButtonsEnabled(bool enabled);
+    // While a transfer runs: the size boxes, the link boxes and both buttons are locked.
+    void setLocked(bool locked);
+    // A size typed into the box that has the focus, not confirmed yet, is committed with
+    // the rules of leaving the box (before a save, an export, a transfer).
+    void commitPendingSize();
 
     QLineEdit *sizeBox(int bank) const { return m_boxes[bank]; }
     QCheckBox *linkBox(int bank) const { return m_links[bank]; }
@@ -41,7 +48,8 @@ private:
     void linkClicked(int bank, bool checked);
     void showTotal();
 
-    CloneImage &m_image;
+    Document &m_document;
+    const CloneImage &m_image;
     MessageBoxes &m_messages;
     std::array<QLineEdit *, BankCount> m_boxes{};
     std::array<QCheckBox *, BankCount> m_links{};

@@ -1,5 +1,6 @@
 #include "editor/ui/memorypage.h"
 #include "ui/messageboxes.h"
+#include "editor/document.h"
 #include "model/memoryview.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/notefont.h"
@@ -9,9 +10,11 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tqm4 {
 
@@ -25,8 +28,8 @@ QPushButton *button(const char *name, const char *caption, QWidget *parent)
 }
 } // namespace
 
-MemoryPage::MemoryPage(CloneImage &image, MessageBoxes &messages, QWidget *parent)
-    : QWidget(parent), m_image(image), m_messages(messages)
+MemoryPage::MemoryPage(Document &document, MessageBoxes &messages, QWidget *parent)
+    : QWidget(parent), m_document(document), m_image(document.image()), m_messages(messages)
 {
     m_bank = new QComboBox(this);
     m_bank->setObjectName(QStringLiteral("cbbBank"));
@@ -37,7 +40,7 @@ MemoryPage::MemoryPage(CloneImage &image, MessageBoxes &messages, QWidget *paren
     m_bank->installEventFilter(this);
     connect(m_bank, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            m_image.BankSelection = index;
+            m_document.setSelectedView(index);
     });
 
     auto *set = button("cmbChange", "Set", this);   // has no action
@@ -56,8 +59,11 @@ MemoryPage::MemoryPage(CloneImage &image, MessageBoxes &messages, QWidget *paren
     keep.setRetainSizeWhenHidden(true);
     m_progress->setSizePolicy(keep);
 
-    m_grid = new MemoryGrid(image, this);
-    connect(m_grid, &MemoryGrid::rowDoubleClicked, this, &MemoryPage::editRequested);
+    m_grid = new MemoryGrid(m_image, this);
+    connect(m_grid, &MemoryGrid::rowDoubleClicked, this, [this](int row) {
+        if (!m_locked)
+            emit editRequested(row);
+    });
 
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
@@ -85,6 +91,7 @@ MemoryPage::MemoryPage(CloneImage &image, MessageBoxes &messages, QWidget *paren
         const ChannelCommand command = s.command;
         connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
         commands->addWidget(b);
+        m_commands << b;
     }
     commands->addStretch(1);
     auto *up = button("Command5", "Up", this);
@@ -103,8 +110,23 @@ MemoryPage::MemoryPage(CloneImage &image, MessageBoxes &messages, QWidget *paren
 
     // Set-up at load: bank 0's rows, the note font, the empty grid drawn once.
     m_bank->setCurrentIndex(0);
-    m_image.BankSelection = 0;
+    m_document.setSelectedView(0);
     m_grid->buildRowLabels(0);
+
+    // The grid follows the document.
+    connect(&m_document, &Document::slotsChanged, this, &MemoryPage::slotsChanged);
+    connect(&m_document, &Document::banksChanged, this, [this] { m_grid->updateMemData(m_grid->view()); });
+    connect(&m_document, &Document::modelChanged, this, &MemoryPage::modelIndexChanged);
+}
+
+void MemoryPage::slotsChanged(int first, int count)
+{
+    const SlotRange shown = m_grid->gridModel()->range();
+    const SlotRange now = ViewRange(m_image, m_grid->view());
+    const bool sameRows = shown.first == now.first && shown.count == now.count;
+    if (sameRows && (first >= shown.first + shown.count || first + count <= shown.first))
+        return;   // none of the rows shown
+    m_grid->updateMemData(m_grid->view());
 }
 
 int MemoryPage::selectedView() const
@@ -116,7 +138,7 @@ void MemoryPage::setSelectedView(int view)
 {
     if (view >= 0 && view < ViewCount)
         m_bank->setCurrentIndex(view);
-    m_image.BankSelection = m_bank->currentIndex();
+    m_document.setSelectedView(m_bank->currentIndex());
 }
 
 void MemoryPage::buildRowLabels()
@@ -148,13 +170,94 @@ void MemoryPage::applyView()
 void MemoryPage::modelIndexChanged()
 {
     m_grid->gridModel()->modelIndexChanged();
-    updateMemData();
+    m_grid->updateMemData(m_grid->view());
 }
 
-void MemoryPage::setMemoryButtonsEnabled(bool enabled)
+void MemoryPage::setLocked(bool locked)
 {
-    m_read->setEnabled(enabled);
-    m_write->setEnabled(enabled);
+    m_locked = locked;
+    m_bank->setEnabled(!locked);
+    for (QPushButton *b : std::as_const(m_commands))
+        b->setEnabled(!locked);
+    m_read->setEnabled(!locked);
+    m_write->setEnabled(!locked);
+}
+
+void MemoryPage::startProgress(int maximum)
+{
+    m_progress->setRange(0, std::max(maximum, 1));
+    m_progress->setValue(0);
+    m_progress->setVisible(true);
+}
+
+void MemoryPage::setProgress(int value)
+{
+    m_progress->setValue(value);
+}
+
+void MemoryPage::endProgress()
+{
+    m_progress->setVisible(false);
+}
+
+QList<int> MemoryPage::selectedSlots() const
+{
+    const int view = m_grid->view();
+    QList<int> rows;
+    if (m_grid->selectionModel())
+        for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
+            rows << index.row() + 1;
+    if (rows.isEmpty() && m_grid->dataRowCount() > 0)
+        rows << m_grid->currentRow();
+    std::sort(rows.begin(), rows.end());
+    QList<int> slotList;
+    for (int row : std::as_const(rows)) {
+        const int slot = SlotOfRow(m_image, view, row);
+        if (slot >= 0)
+            slotList << slot;
+    }
+    return slotList;
+}
+
+int MemoryPage::currentSlot() const
+{
+    return m_grid->dataRowCount() > 0 ? SlotOfRow(m_image, m_grid->view(), m_grid->currentRow()) : -1;
+}
+
+int MemoryPage::shownView() const
+{
+    return m_grid->view();
+}
+
+void MemoryPage::showView(int view)
+{
+    setSelectedView(view);
+    if (m_grid->view() != view)
+        applyView();
+}
+
+void MemoryPage::editCurrentRow()
+{
+    if (!m_locked && m_grid->dataRowCount() > 0)
+        emit editRequested(m_grid->currentRow());
+}
+
+void MemoryPage::focusSelector()
+{
+    m_bank->setFocus(Qt::OtherFocusReason);
+}
+
+void MemoryPage::showSlotRow(int view, int row)
+{
+    setSelectedView(view);
+    applyView();
+    m_grid->selectRow(row);
+    m_grid->scrollTo(m_grid->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void MemoryPage::selectFirstRow()
+{
+    m_grid->selectRow(1);
 }
 
 void MemoryPage::runCommand(ChannelCommand command)
@@ -164,11 +267,11 @@ void MemoryPage::runCommand(ChannelCommand command)
     if (NeedsConfirmation(command)
         && !m_messages.confirm(window(), ClearTitle, ConfirmationText(command)))
         return;
-    // The commands act on the view the grid shows and its current row.
+    // The commands act on the view the grid shows and its current row; the grid follows
+    // the document.
     const int view = m_grid->view();
     const int row = m_grid->dataRowCount() > 0 ? m_grid->currentRow() : 0;
-    if (RunChannelCommand(m_image, command, view, row))
-        m_grid->updateMemData(view);
+    m_document.runChannelCommand(command, view, row);
 }
 
 void MemoryPage::moveUp()

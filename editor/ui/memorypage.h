@@ -12,19 +12,23 @@ class QPushButton;
 
 namespace tqm4 {
 
+class Document;
 class MemoryGrid;
 class MessageBoxes;
 
+// The page follows the document: the grid draws again the slots the document says
+// changed, and rebuilds its rows when the banks changed, so that it always shows the
+// slots its commands act on.
 class MemoryPage : public QWidget {
     Q_OBJECT
 public:
-    MemoryPage(CloneImage &image, MessageBoxes &messages, QWidget *parent = nullptr);
+    MemoryPage(Document &document, MessageBoxes &messages, QWidget *parent = nullptr);
 
     MemoryGrid *grid() const { return m_grid; }
     QComboBox *bankSelector() const { return m_bank; }
     QProgressBar *progressBar() const { return m_progress; }
 
-    // The view the selector shows (image.BankSelection follows it).
+    // The view the selector shows (the document's selected view follows it).
     int selectedView() const;
     void setSelectedView(int view);
     // BuildRowLabels, ChangeFont and UpDateMemData for the selected view.
@@ -36,14 +40,36 @@ public:
     // Headers 5 and 6 and every cell follow ModelIndex.
     void modelIndexChanged();
 
-    // The Read/Write buttons.
-    void setMemoryButtonsEnabled(bool enabled);
+    // While a transfer runs: the selector, the channel commands, the edit double-click
+    // and Read/Write are locked (the row moves and scrolling stay).
+    void setLocked(bool locked);
+    bool isLocked() const { return m_locked; }
     // Channel commands and the row moves (buttons and tests).
     void runCommand(ChannelCommand command);
     void moveUp();
     void moveDown();
-    // Refuses the channel commands (while a transfer runs).
-    void setCommandsLocked(bool locked) { m_locked = locked; }
+
+    // The progress bar of a memory transfer: shown at 0 of `maximum`, moved, hidden.
+    void startProgress(int maximum);
+    void setProgress(int value);
+    void endProgress();
+    // The slots of the selected rows in row order (the current row when none is
+    // selected); empty for a view without rows.
+    QList<int> selectedSlots() const;
+    // The slot of the current row, -1 for a view without rows.
+    int currentSlot() const;
+    // The view the grid shows (the selector's entry once it was left or applied).
+    int shownView() const;
+    // The selector takes `view` and the grid shows it (its rows rebuilt when they differ).
+    void showView(int view);
+    // Shows `view` with row `row` current and in the middle of the grid.
+    void showSlotRow(int view, int row);
+    // Edit > Modify on the Memory page: as a double-click on the current row.
+    void editCurrentRow();
+    // The page switch to the Memory page puts the focus on the bank selector.
+    void focusSelector();
+    // The current row after the image was replaced (New, Open): row 1.
+    void selectFirstRow();
 
 signals:
     void readRequested();
@@ -55,13 +81,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    CloneImage &m_image;
+    void slotsChanged(int first, int count);
+
+    Document &m_document;
+    const CloneImage &m_image;
     MessageBoxes &m_messages;
     QComboBox *m_bank;
     MemoryGrid *m_grid;
     QProgressBar *m_progress;
     QPushButton *m_read;
     QPushButton *m_write;
+    QList<QPushButton *> m_commands;
     bool m_locked = false;
 };
 

@@ -1,5 +1,6 @@
 #include "editor/ui/modifydialog.h"
 #include "ui/messageboxes.h"
+#include "editor/document.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -49,8 +50,8 @@ void selectIndex(QComboBox *box, int index)
 
 } // namespace
 
-ModifyDialog::ModifyDialog(CloneImage &image, MessageBoxes &messages, QWidget *parent)
-    : QDialog(parent), m_image(image), m_messages(messages)
+ModifyDialog::ModifyDialog(Document &document, MessageBoxes &messages, QWidget *parent)
+    : QDialog(parent), m_document(document), m_image(document.image()), m_messages(messages)
 {
     setObjectName(QStringLiteral("dlgModify"));
     setWindowTitle(QStringLiteral("Modify Memory"));
@@ -368,7 +369,7 @@ bool ModifyDialog::commit()
         return false;
     validateOffset();
     const EditForm f = form();
-    CommitForm(m_image, m_context, f);
+    m_document.commitEdit(m_context, f);
     emit committed(m_context.kind, m_context.number);
     accept();
     return true;

@@ -18,12 +18,14 @@ class QRadioButton;
 
 namespace tqm4 {
 
+class Document;
 class MessageBoxes;
 
+// OK hands the form to the document, which says what changed (the grids follow).
 class ModifyDialog : public QDialog {
     Q_OBJECT
 public:
-    ModifyDialog(CloneImage &image, MessageBoxes &messages, QWidget *parent = nullptr);
+    ModifyDialog(Document &document, MessageBoxes &messages, QWidget *parent = nullptr);
 
     // Prepares the dialog for memory-grid row `row` of view `view` and shows it. False
     // (nothing shown) for a row that is not a data row.
@@ -58,7 +60,8 @@ private:
     void showAndRun();
     void showMessage(EditMessage message);
 
-    CloneImage &m_image;
+    Document &m_document;
+    const CloneImage &m_image;
     MessageBoxes &m_messages;
     EditContext m_context;
     bool m_modeless = false;

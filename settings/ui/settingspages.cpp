@@ -1,5 +1,6 @@
 #include "settings/ui/settingspages.h"
 
+#include "editor/document.h"
 #include "settings/modelchange.h"
 #include "settings/ui/vfogridmodel.h"
 
@@ -63,8 +64,8 @@ QVBoxLayout *transferButtons(QWidget *page, int n, QPushButton *&read, QPushButt
 
 // ---------------------------------------------------------------- "Settings 1"
 
-Settings1Page::Settings1Page(CloneImage &image, QWidget *parent)
-    : QWidget(parent), m_image(image)
+Settings1Page::Settings1Page(Document &document, QWidget *parent)
+    : QWidget(parent), m_document(document), m_image(document.image())
 {
     // Model: items 0..3 in one row; items 4 and 5 exist but are never shown.
     auto *modelFrame = new QGroupBox(tr("Model"), this);
@@ -189,13 +190,20 @@ Settings1Page::Settings1Page(CloneImage &image, QWidget *parent)
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 2);
+
+    connect(&m_document, &Document::settingsChanged, this, &Settings1Page::showSettings);
+    connect(&m_document, &Document::vfoChanged, this, [this](int first, int count) {
+        if (count == 1)
+            updateVfoBand(first);
+        else
+            updateVfoData();
+    });
 }
 
 void Settings1Page::showSettings()
 {
     QScopedValueRollback<bool> showing(m_showing, true);
     const RadioSettings &s = m_image.Settings;
-    FollowModel(m_image);
     selectItem(m_modelGroup, s.model);
     m_volume->setValue(s.volume);
     m_volumeLabel->setText(QString::number(m_volume->value()));
@@ -224,10 +232,15 @@ void Settings1Page::selectFirstVfoRow()
     m_grid->scrollToTop();
 }
 
-void Settings1Page::setTransferButtonsEnabled(bool enabled)
+void Settings1Page::setLocked(bool locked)
 {
-    m_read->setEnabled(enabled);
-    m_write->setEnabled(enabled);
+    m_locked = locked;
+    for (QAbstractButton *b : m_modelGroup->buttons())
+        b->setEnabled(!locked);
+    m_volume->setEnabled(!locked);
+    m_squelch->setEnabled(!locked);
+    m_read->setEnabled(!locked);
+    m_write->setEnabled(!locked);
 }
 
 void Settings1Page::editCurrentBand()
@@ -235,6 +248,14 @@ void Settings1Page::editCurrentBand()
     const QModelIndex current = m_grid->currentIndex();
     if (current.isValid())
         requestBand(current.row());
+}
+
+void Settings1Page::showBand(int band)
+{
+    if (band < 0 || band >= BandCount)
+        return;
+    m_grid->selectRow(band);
+    m_grid->scrollTo(m_model->index(band, 0));
 }
 
 void Settings1Page::setNoteFont(const QFont &font)
@@ -248,15 +269,17 @@ void Settings1Page::requestBand(int band)
     if (band < 0 || band >= BandCount)
         return;
     m_grid->setCurrentIndex(m_model->index(band, 0));
-    if (VfoBandOpens(m_image, band))
+    if (!m_locked && VfoBandOpens(m_image, band))
         emit vfoEditRequested(band);
 }
 
 void Settings1Page::modelItemChosen(int item)
 {
-    if (!ChooseModel(m_image, item))
-        return;
-    modelShown();
+    if (!m_document.chooseModel(item)) {
+        QScopedValueRollback<bool> showing(m_showing, true);
+        selectItem(m_modelGroup, m_image.Settings.model);   // refused: the shown item stays
+    }
+    // An accepted model shows through the document's signals (showSettings).
 }
 
 // The model change: ModelIndex has followed; the grid and the window follow.
@@ -273,8 +296,7 @@ void Settings1Page::sliderMoved(QLabel *label, int RadioSettings::*field, int v)
     label->setText(QString::number(v));
     if (m_showing)
         return;
-    m_image.Settings.*field = v;
-    m_image.Modified = true;
+    m_document.setSetting(field, v);
 }
 
 // ---------------------------------------------------------------- "Settings 2"
@@ -299,15 +321,14 @@ QGroupBox *Settings2Page::addOptionArray(const QString &frameName, const QString
     connect(group, &QButtonGroup::idToggled, this, [this, field](int id, bool checked) {
         if (!checked || m_showing)
             return;
-        m_image.Settings.*field = id;
-        m_image.Modified = true;
+        m_document.setSetting(field, id);
     });
     m_arrays.append({group, field});
     return frame;
 }
 
-Settings2Page::Settings2Page(CloneImage &image, QWidget *parent)
-    : QWidget(parent), m_image(image)
+Settings2Page::Settings2Page(Document &document, QWidget *parent)
+    : QWidget(parent), m_document(document), m_image(document.image())
 {
     QGroupBox *opMode = addOptionArray(QStringLiteral("fraOpMode"), tr("Operating Mode"),
                                        QStringLiteral("opbOpMode"), {0, 1, 11},
@@ -379,8 +400,7 @@ Settings2Page::Settings2Page(CloneImage &image, QWidget *parent)
         connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
             if (m_showing)
                 return;
-            m_image.Settings.*field = on;
-            m_image.Modified = true;
+            m_document.setSetting(field, on);
         });
         m_switches.append({box, d.field});
     }
@@ -410,6 +430,8 @@ Settings2Page::Settings2Page(CloneImage &image, QWidget *parent)
     layout->setRowStretch(5, 1);
 
     followModel();
+    connect(&m_document, &Document::settingsChanged, this, &Settings2Page::showSettings);
+    connect(&m_document, &Document::modelChanged, this, &Settings2Page::followModel);
 }
 
 void Settings2Page::showSettings()
@@ -423,10 +445,15 @@ void Settings2Page::showSettings()
     followModel();
 }
 
-void Settings2Page::setTransferButtonsEnabled(bool enabled)
+void Settings2Page::setLocked(bool locked)
 {
-    m_read->setEnabled(enabled);
-    m_write->setEnabled(enabled);
+    for (const OptionArray &a : std::as_const(m_arrays))
+        for (QAbstractButton *b : a.group->buttons())
+            b->setEnabled(!locked);
+    for (const Switch &w : std::as_const(m_switches))
+        w.box->setEnabled(!locked);
+    m_read->setEnabled(!locked);
+    m_write->setEnabled(!locked);
 }
 
 void Settings2Page::followModel()

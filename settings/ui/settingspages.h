@@ -2,9 +2,10 @@
 // The two settings pages of the main window ("Settings 1" with the model, volume,
 // squelch and the VFO grid; "Settings 2" with the remaining settings).
 //
-// CONTRACT between the settings pages and the main window: the main window creates
-// both pages, puts them on its tab pages, connects the signals and calls the public
-// methods. The settings pages own this file; adding members is fine, renaming is not.
+// The main window creates both pages on its document and puts them on its tab pages; the
+// pages follow the document by themselves and send every change to it. The window only
+// connects the transfer buttons and the band double-click, and locks the pages while a
+// transfer runs.
 //
 // Every control carries its own name as objectName: opbModel_0..5 (4 and 5 never shown),
 // Slider1/lblVol, Slider2/lblSql, MSFlexGrid2, cmbRxData1/cmbTxData1 on "Settings 1";
@@ -26,27 +27,33 @@ class QTableView;
 
 namespace tqm4 {
 
+class Document;
 class VfoGridModel;
 
+// Both pages follow the document (its settings, its VFO bands, its model) and send every
+// change the user makes to it.
 class Settings1Page : public QWidget {
     Q_OBJECT
 public:
-    Settings1Page(CloneImage &image, QWidget *parent = nullptr);
-    // Every control follows image.Settings (after a decode: read, open, new, start-up).
+    Settings1Page(Document &document, QWidget *parent = nullptr);
+    // Every control follows the settings (run when the document says they changed).
     // Does not set Modified. A model other than the one shown before runs the model
-    // change (ModelIndex, VFO grid, modelChanged()).
+    // change (VFO grid, modelChanged()).
     void showSettings();
     // Redraws the VFO grid from the VFO tables (UpdateVFOData).
     void updateVfoData();
     // Selects row 1 of the VFO grid (after a settings read).
     void selectFirstVfoRow();
-    // The "Read Settings" / "Write Settings" buttons of this page.
-    void setTransferButtonsEnabled(bool enabled);
+    // While a transfer runs: the model, volume and squelch, the band double-click and
+    // both buttons are locked.
+    void setLocked(bool locked);
 
     // Redraws one band's row (Grid2Data, after the edit dialog committed band 0..13).
     void updateVfoBand(int band);
     // Edit > Modify while "Settings 1" is shown: as a double-click on the current row.
     void editCurrentBand();
+    // Makes band 0..13 current, selected whole and in view.
+    void showBand(int band);
     // The font of the VFO grid's "Note" cells (ChangeFont); leaves row 1 selected.
     void setNoteFont(const QFont &font);
     // The grid and its model (for the printed listing, tests).
@@ -70,7 +77,8 @@ private:
     void modelShown();
     void sliderMoved(QLabel *label, int RadioSettings::*field, int v);
 
-    CloneImage &m_image;
+    Document &m_document;
+    const CloneImage &m_image;
     QButtonGroup *m_modelGroup = nullptr;
     QAbstractSlider *m_volume = nullptr;
     QAbstractSlider *m_squelch = nullptr;
@@ -82,15 +90,17 @@ private:
     QPushButton *m_write = nullptr;
     int m_shownModel = 0;
     bool m_showing = false;
+    bool m_locked = false;
 };
 
 class Settings2Page : public QWidget {
     Q_OBJECT
 public:
-    Settings2Page(CloneImage &image, QWidget *parent = nullptr);
-    // Every control follows image.Settings; does not set Modified.
+    Settings2Page(Document &document, QWidget *parent = nullptr);
+    // Every control follows the settings; does not set Modified.
     void showSettings();
-    void setTransferButtonsEnabled(bool enabled);
+    // While a transfer runs: every control and both buttons are locked.
+    void setLocked(bool locked);
 
     // Shows or hides "Bug Sensitive Level" for the model field (after a model change on
     // "Settings 1"; linkSettingsPages connects it).
@@ -116,7 +126,8 @@ private:
                               const QString &name, const QList<int> &items,
                               const QStringList &captions, int RadioSettings::*field);
 
-    CloneImage &m_image;
+    Document &m_document;
+    const CloneImage &m_image;
     QList<OptionArray> m_arrays;
     QList<Switch> m_switches;
     QGroupBox *m_bugFrame = nullptr;

@@ -3,6 +3,7 @@
 #include "scriptedmessageboxes.h"
 #include "settings/defaults.h"
 #include "editor/bankpage.h"
+#include "editor/document.h"
 #include "editor/ui/bankpagewidget.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@ private slots:
     void overLimitMessage();
     void keyboardMoves_data();
     void keyboardMoves();
-    void tabbingSetsModified();
+    void tabbingLeavesModifiedAlone();
     void linkOnEmptyBankClearsItself();
     void zeroSizeClearsLink();
 
@@ -36,7 +37,8 @@ private:
         QTRY_VERIFY(box(NextBankBox(i))->hasFocus());
     }
 
-    CloneImage m_image;
+    Document m_doc;
+    CloneImage &m_image = m_doc.rawImage();
     ScriptedMessageBoxes m_messages;
     BankPageWidget *m_page = nullptr;
 };
@@ -45,7 +47,7 @@ void TestBankPage::init()
 {
     m_image = StartupImage();
     m_messages.clear();
-    m_page = new BankPageWidget(m_image, m_messages);
+    m_page = new BankPageWidget(m_doc, m_messages);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page));
     m_page->activateWindow();
@@ -142,12 +144,19 @@ void TestBankPage::keyboardMoves()
     QTRY_VERIFY(box(to)->hasFocus());
 }
 
-void TestBankPage::tabbingSetsModified()
+// Passing through the boxes is no edit (the save question must not ask for it); typing
+// into one and leaving it is, even when the value stays.
+void TestBankPage::tabbingLeavesModifiedAlone()
 {
     QVERIFY(!m_image.Modified);
     box(0)->setFocus();
     QTRY_VERIFY(box(0)->hasFocus());
     leave(0);
+    leave(1);
+    QVERIFY(!m_image.Modified);
+    box(2)->selectAll();
+    QTest::keyClicks(box(2), m_image.BankText[2]);
+    leave(2);
     QVERIFY(m_image.Modified);
 }
 

@@ -1,5 +1,6 @@
 // The channel command buttons of the memory page: confirmations and Cancel, redraws,
 // the Up/Down row moves and the mouse release that keeps one row.
+#include "editor/document.h"
 #include "scriptedmessageboxes.h"
 #include "editor/channelcommands.h"
 #include "model/memoryview.h"
@@ -31,7 +32,8 @@ private:
         QVERIFY2(b, name);
         b->click();
     }
-    CloneImage m_image;
+    Document m_doc;
+    CloneImage &m_image = m_doc.rawImage();
     ScriptedMessageBoxes m_messages;
     MemoryPage *m_page = nullptr;
 };
@@ -45,7 +47,7 @@ void TestChannelCommands::init()
     m_image.BankSizes[2] = 200;
     m_image.Modified = false;
     m_messages.clear();
-    m_page = new MemoryPage(m_image, m_messages);
+    m_page = new MemoryPage(m_doc, m_messages);
     m_page->resize(620, 420);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page));

@@ -1,5 +1,6 @@
 // The window's additions: backups around transfers, Tool > Verify, File > Compare with
 // its jump to the channel, copy/cut/paste in the memory grid, the import summary.
+#include "editor/document.h"
 #include "app/extras.h"
 #include "settings/defaults.h"
 #include "app/mainwindow.h"
@@ -159,7 +160,10 @@ void TestExtras::verifyAfterWriteAndEdit()
 {
     CloneImage &image = m_window->image();
     image = testing::FullImage();
-    m_window->showWholeImage(ViewPriority);
+    // The image replaced by the test: announced, shown from row 1 of the view.
+    m_window->document().announce(Document::Everything);
+    m_window->memoryPage()->showSlotRow(ViewPriority, 1);
+    m_window->setCaption();
     showMemory(ViewPriority);
     m_window->memoryWrite();
     QVERIFY(m_messages.shown.isEmpty());
@@ -269,7 +273,10 @@ void TestExtras::copyPasteRoundTrip()
 {
     CloneImage &image = m_window->image();
     image = testing::FullImage();
-    m_window->showWholeImage(ViewAll);
+    // The image replaced by the test: announced, shown from row 1 of the view.
+    m_window->document().announce(Document::Everything);
+    m_window->memoryPage()->showSlotRow(ViewAll, 1);
+    m_window->setCaption();
     showMemory(ViewAll);
     MemoryGrid *grid = m_window->memoryPage()->grid();
     QGuiApplication::clipboard()->clear();
@@ -311,7 +318,10 @@ void TestExtras::cutAsksFirst()
 {
     CloneImage &image = m_window->image();
     image = testing::FullImage();
-    m_window->showWholeImage(ViewAll);
+    // The image replaced by the test: announced, shown from row 1 of the view.
+    m_window->document().announce(Document::Everything);
+    m_window->memoryPage()->showSlotRow(ViewAll, 1);
+    m_window->setCaption();
     showMemory(ViewAll);
     MemoryGrid *grid = m_window->memoryPage()->grid();
     const int slot = SlotOfRow(image, ViewAll, 5);

@@ -1,6 +1,7 @@
 // The window's file commands with scripted file dialogs and message boxes: save and open,
 // the save question before New, Open and closing, damaged files, CSV export and import,
 // printing to a PDF file through the print selection dialog, Print Setup.
+#include "editor/document.h"
 #include "app/mainwindow.h"
 #include "scriptedmessageboxes.h"
 #include "editor/ui/memorygrid.h"
@@ -66,7 +67,10 @@ private:
     void useImage(const CloneImage &image)
     {
         m_window->image() = image;
-        m_window->showWholeImage(m_window->memoryPage()->selectedView());
+        // The image replaced by the test: announced, shown from row 1 of the view.
+        m_window->document().announce(Document::Everything);
+        m_window->memoryPage()->showSlotRow(m_window->memoryPage()->selectedView(), 1);
+        m_window->setCaption();
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -372,7 +376,8 @@ void TestFileCommands::csvImportFailure()
     QCOMPARE(m_messages.shown.size(), 2);
     QCOMPARE(m_messages.shown.first().text, QStringLiteral("File Open Error"));
     QCOMPARE(m_messages.shown.first().title, QStringLiteral("ERROR"));
-    QVERIFY(m_messages.lastText().startsWith(QStringLiteral("1 record imported, 0 dropped.")));
+    QVERIFY2(m_messages.lastText().contains(QStringLiteral("1 record read before it, 0 dropped.")),
+             qPrintable(m_messages.lastText()));
     QCOMPARE(m_window->windowTitle(), caption);
     QCOMPARE(m_window->image().CurrentFilePath, path("mine.QM4"));
     // The record stored before the error is in the image and on the grid, and the save

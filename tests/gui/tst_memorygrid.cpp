@@ -1,5 +1,6 @@
 // The memory grid: views, row labels, headers per model, colours, the view change on
 // leaving the selector, the row kept by a redraw.
+#include "editor/document.h"
 #include "scriptedmessageboxes.h"
 #include "model/memoryview.h"
 #include "editor/ui/memorygrid.h"
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPalette>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tqm4;
@@ -32,9 +34,11 @@ private slots:
     void redrawKeepsRow_data();
     void redrawKeepsRow();
     void emptyBankHasNoRow();
+    void gridFollowsTheDocument();
 
 private:
-    CloneImage m_image;
+    Document m_doc;
+    CloneImage &m_image = m_doc.rawImage();
     ScriptedMessageBoxes m_messages;
     QWidget *m_window = nullptr;
     MemoryPage *m_page = nullptr;
@@ -45,7 +49,7 @@ void TestMemoryGrid::init()
 {
     m_image = testing::FullImage();
     m_window = new QWidget;
-    m_page = new MemoryPage(m_image, m_messages, m_window);
+    m_page = new MemoryPage(m_doc, m_messages, m_window);
     m_elsewhere = new QLineEdit(m_window);
     m_elsewhere->move(0, 600);
     m_window->resize(640, 700);
@@ -213,6 +217,37 @@ void TestMemoryGrid::emptyBankHasNoRow()
     m_page->applyView();
     QCOMPARE(m_page->grid()->gridModel()->rowCount(), 0);
     QVERIFY(m_page->grid()->selectionModel()->selectedRows().isEmpty());
+}
+
+// Edits through the document reach the grid by themselves: an edit of a slot shown draws
+// it again keeping the row, an edit elsewhere draws nothing, and a bank size change
+// rebuilds the rows from the new boundaries.
+void TestMemoryGrid::gridFollowsTheDocument()
+{
+    MemoryGrid *grid = m_page->grid();
+    m_page->setSelectedView(2);   // bank 2: slots 100..349
+    m_page->applyView();
+    grid->selectRow(4);
+    QSignalSpy changed(grid->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(grid->model(), &QAbstractItemModel::modelReset);
+
+    m_doc.runChannelCommand(ChannelCommand::Clear, 0, 6);   // slot 5, bank 0: not shown
+    QCOMPARE(changed.count() + reset.count(), 0);
+    m_doc.runChannelCommand(ChannelCommand::Disable, 2, 4);   // slot 103, shown
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(grid->currentRow(), 4);
+    QVERIFY(!m_image.MemEnable[103]);
+
+    std::array<QString, BankCount> texts;
+    for (int i = 0; i < BankCount; ++i)
+        texts[i] = m_image.BankText[i];
+    texts[0] = QStringLiteral("98");
+    m_doc.leaveBankBox(0, texts[0], texts, true);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(grid->gridModel()->range().first, 98);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), m_image.MemText[98][FieldFrequency]);
+    QCOMPARE(grid->currentRow(), 4);   // the row stays where it was
 }
 
 QTEST_MAIN(TestMemoryGrid)

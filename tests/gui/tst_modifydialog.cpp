@@ -1,5 +1,6 @@
 // The channel edit dialog as a user drives it: filling, the keystroke filter, the checks
 // when a box is left, OK and Cancel, and the VFO mode.
+#include "editor/document.h"
 #include "scriptedmessageboxes.h"
 #include "settings/defaults.h"
 #include "editor/channeledit.h"
@@ -54,7 +55,8 @@ private:
         QTRY_VERIFY(freq()->hasFocus());
     }
 
-    CloneImage m_image;
+    Document m_doc;
+    CloneImage &m_image = m_doc.rawImage();
     ScriptedMessageBoxes m_messages;
     ModifyDialog *m_dialog = nullptr;
 };
@@ -63,7 +65,7 @@ void TestModifyDialog::init()
 {
     m_image = StartupImage();
     m_messages.clear();
-    m_dialog = new ModifyDialog(m_image, m_messages);
+    m_dialog = new ModifyDialog(m_doc, m_messages);
     m_dialog->setModeless(true);
 }
 

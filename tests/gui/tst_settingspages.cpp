@@ -1,6 +1,7 @@
 // The settings pages: each control writes its field and Modified, a decode is shown on
 // every control without counting as an edit, the model change and its reach.
 
+#include "editor/document.h"
 #include "model/codecs.h"
 #include "settings/defaults.h"
 #include "settings/ui/settingspages.h"
@@ -60,8 +61,11 @@ const QList<int> &itemsOf(const QString &array)
 
 // The pages as the main window holds them: two tabs, linked, at the window's size.
 struct Pages {
-    explicit Pages(CloneImage &image) : page1(new Settings1Page(image)), page2(new Settings2Page(image))
+    explicit Pages(const CloneImage &start) : page1(nullptr), page2(nullptr)
     {
+        doc.rawImage() = start;
+        page1 = new Settings1Page(doc);
+        page2 = new Settings2Page(doc);
         tabs.addTab(page1, QStringLiteral("Settings 1"));
         tabs.addTab(page2, QStringLiteral("Settings 2"));
         tabs.resize(622, 445);  // the tab strip of the fixed main window
@@ -77,6 +81,8 @@ struct Pages {
         return w;
     }
     QGroupBox *bugFrame() const { return find<QGroupBox>("fraBug"); }
+    CloneImage &image() { return doc.rawImage(); }
+    Document doc;
     QTabWidget tabs;
     Settings1Page *page1;
     Settings2Page *page2;
@@ -130,9 +136,9 @@ private slots:
 
 void TestSettingsPages::openingState()
 {
-    CloneImage image;  // nothing decoded yet
-    Settings1Page page1(image);
-    Settings2Page page2(image);
+    Document doc;  // nothing decoded yet
+    Settings1Page page1(doc);
+    Settings2Page page2(doc);
     QVERIFY(page1.findChild<QRadioButton *>("opbModel_0")->isChecked());
     QCOMPARE(page1.findChild<QLabel *>("lblVol")->text(), QStringLiteral("0"));
     QCOMPARE(page1.findChild<QLabel *>("lblSql")->text(), QStringLiteral("0"));
@@ -153,7 +159,7 @@ void TestSettingsPages::openingState()
     }
     QCOMPARE(page1.findChild<QRadioButton *>("opbModel_4")->text(), QStringLiteral("TQ-P2 T"));
     QCOMPARE(page1.findChild<QRadioButton *>("opbModel_5")->text(), QStringLiteral("TQ-P2 E"));
-    QVERIFY(!image.Modified);
+    QVERIFY(!doc.isModified());
 }
 
 void TestSettingsPages::optionWritesField_data()
@@ -177,8 +183,8 @@ void TestSettingsPages::optionWritesField()
 {
     QFETCH(QString, array);
     QFETCH(int, item);
-    CloneImage image = StartupImage();
-    Pages p(image);
+    Pages p(StartupImage());
+    CloneImage &image = p.image();
     QVERIFY(!image.Modified);
     RadioSettings expected = image.Settings;
     expected.*(optionFields().value(array)) = item;
@@ -205,8 +211,8 @@ void TestSettingsPages::switchWritesField_data()
 void TestSettingsPages::switchWritesField()
 {
     QFETCH(QString, name);
-    CloneImage image = StartupImage();
-    Pages p(image);
+    Pages p(StartupImage());
+    CloneImage &image = p.image();
     const BoolField field = switchFields().value(name);
     const bool before = image.Settings.*field;
     RadioSettings expected = image.Settings;
@@ -222,8 +228,8 @@ void TestSettingsPages::switchWritesField()
 
 void TestSettingsPages::slidersWriteFields()
 {
-    CloneImage image = StartupImage();
-    Pages p(image);
+    Pages p(StartupImage());
+    CloneImage &image = p.image();
     QSlider *volume = p.find<QSlider>("Slider1");
     QSlider *squelch = p.find<QSlider>("Slider2");
     QCOMPARE(p.find<QLabel>("lblVol")->text(), QStringLiteral("30"));
@@ -266,8 +272,8 @@ void TestSettingsPages::decodeShownOnEveryControl()
     QFETCH(QString, block1);
     QFETCH(QString, block2);
     QFETCH(bool, modelChange);
-    CloneImage image = StartupImage();
-    Pages p(image);
+    Pages p(StartupImage());
+    CloneImage &image = p.image();
     // Clicks first, so the decode has to overwrite user state too.
     p.find<QCheckBox>("chkBell")->click();
     p.find<QRadioButton>("opbAPO_2")->click();
@@ -277,8 +283,7 @@ void TestSettingsPages::decodeShownOnEveryControl()
     image.SettingsBlock1 = block1;
     image.SettingsBlock2 = block2;
     DecodeSettings(image);
-    p.page1->showSettings();
-    p.page2->showSettings();
+    p.doc.announce(Document::Settings);
     verifyShown(p, image.Settings);
     QVERIFY(!image.Modified);
     QCOMPARE(models.count(), modelChange ? 1 : 0);
@@ -290,8 +295,8 @@ void TestSettingsPages::decodeShownOnEveryControl()
 
 void TestSettingsPages::modelChangeByClick()
 {
-    CloneImage image = StartupImage();
-    Pages p(image);
+    Pages p(StartupImage());
+    CloneImage &image = p.image();
     QAbstractItemModelTester tester(p.page1->vfoModel(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy models(p.page1, &Settings1Page::modelChanged);
@@ -328,8 +333,8 @@ void TestSettingsPages::modelChangeByClick()
 
 void TestSettingsPages::decodedModelChange()
 {
-    CloneImage image = StartupImage();
-    Pages p(image);
+    Pages p(StartupImage());
+    CloneImage &image = p.image();
     p.find<QRadioButton>("opbModel_1")->click();
     image.Modified = false;
     QSignalSpy models(p.page1, &Settings1Page::modelChanged);
@@ -337,8 +342,7 @@ void TestSettingsPages::decodedModelChange()
     // A decode that selects item 4 ("TQ-P2 T", never shown).
     image.SettingsBlock1 = QStringLiteral("A504FF8100060000FFFFFFFF00011E03");
     DecodeSettings(image);
-    p.page1->showSettings();
-    p.page2->showSettings();
+    p.doc.announce(Document::Settings);
     QCOMPARE(models.count(), 1);
     QCOMPARE(image.ModelIndex, 1);  // kept
     for (int item = 0; item < 4; ++item)
@@ -356,7 +360,8 @@ void TestSettingsPages::decodedModelChange()
     QCOMPARE(p.page1->vfoModel()->index(9, 0).data().toString(), image.VfoText[9][0]);
 
     // Without the link, "Settings 2" still follows once it is shown.
-    CloneImage other = StartupImage();
+    Document other;
+    other.rawImage() = StartupImage();
     Settings1Page lone1(other);
     Settings2Page lone2(other);
     lone1.findChild<QRadioButton *>("opbModel_2")->click();
@@ -367,8 +372,8 @@ void TestSettingsPages::decodedModelChange()
 
 void TestSettingsPages::transferButtons()
 {
-    CloneImage image = StartupImage();
-    Pages p(image);
+    Pages p(StartupImage());
+    CloneImage &image = p.image();
     QSignalSpy read1(p.page1, &Settings1Page::readSettingsRequested);
     QSignalSpy write1(p.page1, &Settings1Page::writeSettingsRequested);
     QSignalSpy read2(p.page2, &Settings2Page::readSettingsRequested);
@@ -383,15 +388,15 @@ void TestSettingsPages::transferButtons()
     QCOMPARE(read1.count() + write1.count() + read2.count() + write2.count(), 4);
     QCOMPARE(read1.count(), 1);
     QCOMPARE(write2.count(), 1);
-    p.page1->setTransferButtonsEnabled(false);
-    p.page2->setTransferButtonsEnabled(false);
+    p.page1->setLocked(true);
+    p.page2->setLocked(true);
     for (const QString &n : names) {
         QVERIFY(!p.find<QPushButton>(n)->isEnabled());
         p.find<QPushButton>(n)->click();  // ignored while disabled
     }
     QCOMPARE(read1.count() + write1.count() + read2.count() + write2.count(), 4);
-    p.page1->setTransferButtonsEnabled(true);
-    p.page2->setTransferButtonsEnabled(true);
+    p.page1->setLocked(false);
+    p.page2->setLocked(false);
     for (const QString &n : names)
         QVERIFY(p.find<QPushButton>(n)->isEnabled());
     QVERIFY(!image.Modified);
@@ -408,8 +413,8 @@ void TestSettingsPages::screenshots_data()
 void TestSettingsPages::screenshots()
 {
     QFETCH(int, model);
-    CloneImage image = StartupImage();
-    Pages p(image);
+    Pages p(StartupImage());
+    CloneImage &image = p.image();
     p.tabs.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p.tabs));
     p.find<QRadioButton>(QStringLiteral("opbModel_%1").arg(model))->click();

@@ -1,6 +1,7 @@
 // The VFO grid on "Settings 1": display rule by model, shape and widths, the double-click
 // rules, redraws.
 
+#include "editor/document.h"
 #include "model/codecs.h"
 #include "settings/defaults.h"
 #include "settings/modelchange.h"
@@ -64,7 +65,9 @@ private slots:
 
 void TestVfoGrid::shapeAndHeaders()
 {
-    CloneImage image = StartupImage();
+    Document doc;
+    CloneImage &image = doc.rawImage();
+    image = StartupImage();
     VfoGridModel model(image);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model.rowCount(), 14);
@@ -76,7 +79,7 @@ void TestVfoGrid::shapeAndHeaders()
     for (int r = 0; r < 14; ++r)
         QCOMPARE(model.headerData(r, Qt::Vertical).toString(), QString::number(r));
 
-    Settings1Page page(image);
+    Settings1Page page(doc);
     QTableView *grid = page.findChild<QTableView *>("MSFlexGrid2");
     QVERIFY(grid);
     page.resize(640, 460);
@@ -135,8 +138,10 @@ void TestVfoGrid::displayRule()
 
 void TestVfoGrid::modelChangeKeepsHiddenBands()
 {
-    CloneImage image = labelledImage();
-    Settings1Page page(image);
+    Document doc;
+    CloneImage &image = doc.rawImage();
+    image = labelledImage();
+    Settings1Page page(doc);
     VfoGridModel *model = page.vfoModel();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const CloneImage before = image;
@@ -177,10 +182,12 @@ void TestVfoGrid::doubleClick()
     QFETCH(int, modelIndex);
     QFETCH(int, band);
     QFETCH(bool, opens);
-    CloneImage image = StartupImage();
+    Document doc;
+    CloneImage &image = doc.rawImage();
+    image = StartupImage();
     image.Settings.model = model;
     image.ModelIndex = modelIndex;
-    Settings1Page page(image);
+    Settings1Page page(doc);
     page.resize(620, 440);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -205,8 +212,10 @@ void TestVfoGrid::doubleClick()
 
 void TestVfoGrid::editCurrentBandFollowsTheRule()
 {
-    CloneImage image = StartupImage();
-    Settings1Page page(image);
+    Document doc;
+    CloneImage &image = doc.rawImage();
+    image = StartupImage();
+    Settings1Page page(doc);
     QSignalSpy edits(&page, &Settings1Page::vfoEditRequested);
     page.editCurrentBand();  // no current row yet: nothing
     QCOMPARE(edits.count(), 0);
@@ -222,8 +231,10 @@ void TestVfoGrid::editCurrentBandFollowsTheRule()
 
 void TestVfoGrid::redrawKeepsSelection()
 {
-    CloneImage image = StartupImage();
-    Settings1Page page(image);
+    Document doc;
+    CloneImage &image = doc.rawImage();
+    image = StartupImage();
+    Settings1Page page(doc);
     QAbstractItemModelTester tester(page.vfoModel(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QTableView *grid = page.vfoGrid();
@@ -248,8 +259,10 @@ void TestVfoGrid::redrawKeepsSelection()
 
 void TestVfoGrid::noteFont()
 {
-    CloneImage image = StartupImage();
-    Settings1Page page(image);
+    Document doc;
+    CloneImage &image = doc.rawImage();
+    image = StartupImage();
+    Settings1Page page(doc);
     VfoGridModel &model = *page.vfoModel();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(!model.index(0, FieldNote).data(Qt::FontRole).isValid());

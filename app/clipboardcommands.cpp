@@ -1,0 +1,61 @@
+#include "app/clipboardcommands.h"
+
+#include "editor/channelcommands.h"
+#include "editor/clipboard.h"
+#include "editor/document.h"
+#include "editor/ui/memorygrid.h"
+#include "editor/ui/memorypage.h"
+#include "ui/messageboxes.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace tqm4 {
+
+ClipboardCommands::ClipboardCommands(Document &document, MemoryPage &page, MessageBoxes &messages,
+                                     QWidget *window)
+    : QObject(window), m_document(document), m_page(page), m_messages(messages), m_window(window)
+{
+}
+
+void ClipboardCommands::copyRows()
+{
+    const QString text = CopySlotsText(m_document.image(), m_page.selectedSlots());
+    if (text.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(text);
+    const int rows = int(text.count(QStringLiteral("\r\n")));
+    emit status(rows == 1 ? QStringLiteral("1 row copied") : QStringLiteral("%1 rows copied").arg(rows));
+}
+
+void ClipboardCommands::cutRows()
+{
+    if (m_document.isLocked())
+        return;
+    const QList<int> slotList = m_page.selectedSlots();
+    if (slotList.isEmpty())
+        return;
+    if (!m_messages.confirm(m_window, ClearTitle, ConfirmationText(ChannelCommand::Clear)))
+        return;
+    const QString text = m_document.cutSlots(slotList);
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void ClipboardCommands::pasteRows()
+{
+    if (m_document.isLocked())
+        return;
+    const int first = m_page.currentSlot();
+    if (first < 0) {
+        emit status(QStringLiteral("Nothing to paste"));
+        return;
+    }
+    const PasteResult result = m_document.paste(m_page.grid()->view(), first, QGuiApplication::clipboard()->text());
+    const QString summary = PasteSummary(result);
+    emit status(summary);
+    if (!result.ok || result.notPastedCount() > 0)
+        m_messages.notice(m_window, QStringLiteral("Paste"), summary);
+}
+
+} // namespace tqm4

@@ -1,0 +1,78 @@
+#pragma once
+// The file commands of the window: New, Open, Save, Save As, a file named on the command
+// line and the save question; File > Export and File > Import (CSV); File > Print with
+// the print selection dialog and the printer dialog; File > Print Setup. They act on the
+// document, which says what changed; none redraws a page itself.
+
+#include "files/csv.h"
+
+#include <QObject>
+#include <QPrinter>
+#include <functional>
+
+class QWidget;
+
+namespace tqm4 {
+
+class DlgPrint;
+class Document;
+class MessageBoxes;
+
+class FileCommands : public QObject {
+    Q_OBJECT
+public:
+    FileCommands(Document &document, MessageBoxes &messages, QWidget *window);
+
+    // How a path is asked for: save = true for a save dialog. "" means cancelled.
+    void setPathChooser(std::function<QString(bool save)> chooser) { m_choosePath = std::move(chooser); }
+    void setCsvPathChooser(std::function<QString(bool save)> chooser) { m_chooseCsvPath = std::move(chooser); }
+    void setPrintSelectionRunner(std::function<void(DlgPrint &)> run) { m_runPrintSelection = std::move(run); }
+    void setPrinterDialog(std::function<bool(QPrinter &)> ask) { m_askPrinter = std::move(ask); }
+    void setPageSetupDialog(std::function<void(QPrinter &)> run) { m_runPageSetup = std::move(run); }
+    QString choosePath(bool save) const { return m_choosePath(save); }
+    DlgPrint *printDialog();   // made on first use, then kept
+    QPrinter &printer() { return m_printer; }
+
+    // The save question of New, Open and closing; false when the user cancels.
+    bool askToSave();
+    void fileNew();
+    void fileOpen();
+    bool fileSave();
+    bool fileSaveAs();
+    // Opens a clone file by its path (start-up); false when it did not open whole.
+    bool openByPath(const QString &path);
+    void fileExport();
+    void fileImport();
+    void filePrint();
+    void filePageSetup();
+    // Shows the message of a file result ("" for Ok shows nothing).
+    void reportResult(int result);
+    const CsvImportReport &lastImportReport() const { return m_importReport; }
+
+signals:
+    // The image was replaced (New, Open): the memory grid shows `view` from its first row.
+    void imageReplaced(int view);
+    // After a CSV import read its file (the grids follow the document; see
+    // lastImportReport()).
+    void csvImported();
+    // The caption names this CSV file after an export, the clone file after a save.
+    void exported(const QString &path);
+    void saved();
+
+private:
+    bool saveTo(const QString &path);
+
+    Document &m_document;
+    MessageBoxes &m_messages;
+    QWidget *m_window;
+    std::function<QString(bool)> m_choosePath;
+    std::function<QString(bool)> m_chooseCsvPath;
+    std::function<void(DlgPrint &)> m_runPrintSelection;
+    std::function<bool(QPrinter &)> m_askPrinter;
+    std::function<void(QPrinter &)> m_runPageSetup;
+    DlgPrint *m_dlgPrint = nullptr;
+    QPrinter m_printer;
+    CsvImportReport m_importReport;
+};
+
+} // namespace tqm4

@@ -1,0 +1,132 @@
+#include "app/transfercontroller.h"
+
+#include "editor/document.h"
+#include "link/seriallink.h"
+#include "ui/messageboxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
+#include <exception>
+#include <new>
+
+namespace tqm4 {
+
+namespace {
+constexpr int ProgressIntervalMs = 100;
+} // namespace
+
+TransferController::TransferController(Document &document, SerialLink &link, MessageBoxes &messages,
+                                       QWidget *window)
+    : QObject(window), m_document(document), m_link(link), m_messages(messages), m_window(window)
+{
+}
+
+void TransferController::addWaitingCommand(QAction *command)
+{
+    if (command && !m_waiting.contains(command))
+        m_waiting << command;
+}
+
+void TransferController::setCommandsEnabled(bool enabled)
+{
+    if (!enabled) {
+        m_disabled.clear();
+        for (const QPointer<QAction> &a : std::as_const(m_waiting)) {
+            if (a && a->isEnabled()) {
+                a->setEnabled(false);
+                m_disabled << a;
+            }
+        }
+        return;
+    }
+    for (const QPointer<QAction> &a : std::as_const(m_disabled))
+        if (a)
+            a->setEnabled(true);
+    m_disabled.clear();
+}
+
+bool TransferController::canStart() const
+{
+    return !m_running && !m_link.isBusy();
+}
+
+bool TransferController::run(const std::function<bool()> &body)
+{
+    if (!canStart()) {
+        QApplication::beep();
+        return false;
+    }
+    // What the user typed and did not confirm yet goes in first, with its rules.
+    m_document.commitPendingEdits();
+    m_running = true;
+    m_document.setLocked(true);
+    setCommandsEnabled(false);
+    emit started();
+
+    // The core reports its own failures; an exception that still arrives here is a fault
+    // of the program, not of the cable, and is said as such, with its detail.
+    bool ok = false;
+    try {
+        ok = body();
+    } catch (const std::bad_alloc &) {
+        transferError(InternalErrorMessage, QStringLiteral("Out of memory."));
+    } catch (const std::exception &e) {
+        const QString what = QString::fromLocal8Bit(e.what());
+        transferError(InternalErrorMessage, what.isEmpty() ? QStringLiteral("An exception.") : what);
+    } catch (...) {
+        transferError(InternalErrorMessage, QStringLiteral("An unknown exception."));
+    }
+
+    m_running = false;
+    m_document.setLocked(false);
+    m_document.announceModified();
+    setCommandsEnabled(true);
+    emit finished(ok);
+    return ok;
+}
+
+void TransferController::transferError(const QString &message, const QString &detail)
+{
+    m_messages.error(m_window, QStringLiteral("ERROR"), message, detail);
+}
+
+void TransferController::progressStarted(int maximum)
+{
+    m_progressMax = std::max(maximum, 0);
+    m_progressShown = 0;
+    m_progressClock.start();
+    emit progressShown(m_progressMax);
+}
+
+void TransferController::progressChanged(int value)
+{
+    // A few updates a second: the bar repaints at once on every new value.
+    if (value != m_progressMax && m_progressClock.isValid() && m_progressClock.elapsed() < ProgressIntervalMs)
+        return;
+    m_progressClock.restart();
+    if (value == m_progressShown)
+        return;
+    m_progressShown = value;
+    emit progressMoved(value);
+}
+
+void TransferController::progressFinished()
+{
+    m_progressClock.invalidate();
+    emit progressHidden();
+}
+
+void TransferController::bankSizesChanged() { m_document.announce(Document::Banks); }
+void TransferController::linksChanged() { m_document.announce(Document::Banks); }
+void TransferController::rowsChanged() { m_document.announce(Document::Banks); }
+void TransferController::channelsChanged() { m_document.announce(Document::Slots); }
+void TransferController::settingsChanged() { m_document.announce(Document::Settings); }
+
+void TransferController::vfoChanged()
+{
+    m_document.announce(Document::Vfo);
+    emit vfoRead();
+}
+
+} // namespace tqm4

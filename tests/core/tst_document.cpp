@@ -1,0 +1,274 @@
+// The document: every edit goes through it and it says what changed, and only edits and
+// reads set Modified; while a transfer holds the image, edits are refused.
+#include "editor/document.h"
+#include "model/memoryview.h"
+#include "model_fixtures.h"
+#include "settings/defaults.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tqm4;
+
+class TestDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void editsSayWhatChanged_data();
+    void editsSayWhatChanged();
+    void leavingSizeBoxWithoutTyping();
+    void lockedRefusesEdits();
+    void fileStateSignals();
+    void openReplacesEverything();
+    void pendingEditsRequestedOnce();
+
+private:
+    struct Spies {
+        explicit Spies(Document &d)
+            : channels(&d, &Document::slotsChanged), vfo(&d, &Document::vfoChanged),
+              banks(&d, &Document::banksChanged), settings(&d, &Document::settingsChanged),
+              model(&d, &Document::modelChanged), modified(&d, &Document::modifiedChanged),
+              path(&d, &Document::filePathChanged)
+        {
+        }
+        QSignalSpy channels, vfo, banks, settings, model, modified, path;
+        int total() const
+        {
+            return int(channels.size() + vfo.size() + banks.size() + settings.size() + model.size()
+                       + modified.size() + path.size());
+        }
+    };
+    std::array<QString, BankCount> boxTexts() const
+    {
+        std::array<QString, BankCount> texts;
+        for (int i = 0; i < BankCount; ++i)
+            texts[i] = m_doc->image().BankText[i];
+        return texts;
+    }
+
+    std::unique_ptr<Document> m_doc;
+};
+
+void TestDocument::init()
+{
+    m_doc = std::make_unique<Document>();
+    m_doc->rawImage() = StartupImage();
+    testing::SetChannel(m_doc->rawImage(), 205, 145.5);
+    testing::SetChannel(m_doc->rawImage(), 206, 433.0);
+}
+
+void TestDocument::editsSayWhatChanged_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("first");    // slotsChanged / vfoChanged range, -1: none
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("vfo");
+    QTest::addColumn<bool>("banks");
+    QTest::addColumn<bool>("settings");
+    QTest::addColumn<bool>("model");
+    QTest::newRow("edit dialog, slot") << "commit slot" << 205 << 1 << false << false << false << false;
+    QTest::newRow("edit dialog, band") << "commit band" << 6 << 1 << true << false << false << false;
+    QTest::newRow("clear on row 6 of bank 1") << "clear" << 205 << 1 << false << false << false << false;
+    QTest::newRow("disable all of bank 1") << "disable all" << 200 << 150 << false << false << false << false;
+    QTest::newRow("size of bank 0") << "size" << -1 << 0 << false << true << false << false;
+    QTest::newRow("link of bank 3") << "link" << -1 << 0 << false << true << false << false;
+    QTest::newRow("model") << "model" << 0 << BandCount << true << false << true << true;
+    QTest::newRow("volume") << "volume" << -1 << 0 << false << false << true << false;
+    QTest::newRow("cut") << "cut" << 205 << 2 << false << false << false << false;
+    QTest::newRow("paste") << "paste" << 1201 << 2 << false << false << false << false;
+}
+
+void TestDocument::editsSayWhatChanged()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(bool, vfo);
+    Spies spies(*m_doc);
+    if (edit == "commit slot" || edit == "commit band") {
+        EditContext context;
+        EditForm form;
+        if (edit == "commit slot")
+            QVERIFY(MemoryEditTarget(m_doc->image(), 1, 6, context, form));
+        else
+            QVERIFY(PrepareVfoForm(form, context, m_doc->image(), 6, 0));
+        form.note = QStringLiteral("EDITED");
+        m_doc->commitEdit(context, form);
+    } else if (edit == "clear") {
+        m_doc->runChannelCommand(ChannelCommand::Clear, 1, 6);
+        QVERIFY(m_doc->image().MemText[205][FieldFrequency].isEmpty());
+    } else if (edit == "disable all") {
+        m_doc->runChannelCommand(ChannelCommand::DisableAll, 1, 1);
+    } else if (edit == "size") {
+        auto texts = boxTexts();
+        texts[0] = QStringLiteral("198");
+        m_doc->leaveBankBox(0, texts[0], texts, true);
+        QCOMPARE(BankStart(m_doc->image(), 1), 198);
+    } else if (edit == "link") {
+        QVERIFY(m_doc->clickBankLink(3, true, QStringLiteral("100")));
+    } else if (edit == "model") {
+        QVERIFY(m_doc->chooseModel(ModelT));
+        QCOMPARE(m_doc->image().ModelIndex, int(ModelT));
+    } else if (edit == "volume") {
+        m_doc->setSetting(&RadioSettings::volume, 33);
+        QCOMPARE(m_doc->image().Settings.volume, 33);
+    } else if (edit == "cut") {
+        QVERIFY(!m_doc->cutSlots({206, 205}).isEmpty());
+    } else if (edit == "paste") {
+        const QString text = CopySlotsText(m_doc->image(), {205, 206});
+        QCOMPARE(m_doc->paste(ViewPriority, 1201, text).pastedCount(), 2);
+    }
+    QVERIFY(m_doc->isModified());
+    QCOMPARE(spies.modified.size(), 1);
+    QCOMPARE(spies.modified.first().first().toBool(), true);
+    QSignalSpy &range = vfo ? spies.vfo : spies.channels;
+    if (first < 0) {
+        QCOMPARE(spies.channels.size() + spies.vfo.size(), 0);
+    } else {
+        QCOMPARE(range.size(), 1);
+        QCOMPARE(range.first().at(0).toInt(), first);
+        QCOMPARE(range.first().at(1).toInt(), count);
+        QCOMPARE((vfo ? spies.channels : spies.vfo).size(), 0);
+    }
+    QTEST(spies.banks.size() == 1, "banks");
+    QTEST(spies.settings.size() == 1, "settings");
+    QTEST(spies.model.size() == 1, "model");
+    QCOMPARE(spies.path.size(), 0);
+}
+
+// Passing through a size box is no edit; the size rule still runs and typing is one.
+void TestDocument::leavingSizeBoxWithoutTyping()
+{
+    Spies spies(*m_doc);
+    auto texts = boxTexts();
+    m_doc->leaveBankBox(0, texts[0], texts, false);
+    QCOMPARE(spies.total(), 0);
+    QVERIFY(!m_doc->isModified());
+
+    // A linked empty bank passed through: the link clears itself, which is a change.
+    m_doc->rawImage().BankSizes[20] = 0;
+    m_doc->rawImage().LinkChecks[20] = true;
+    m_doc->leaveBankBox(20, texts[20], texts, false);
+    QVERIFY(!m_doc->image().LinkChecks[20]);
+    QCOMPARE(spies.banks.size(), 1);
+    QVERIFY(m_doc->isModified());
+
+    // Typed, refused for the total: an edit, but no size changed.
+    m_doc->setModified(false);
+    spies.banks.clear();
+    texts[30] = QStringLiteral("1");
+    const BankBoxOutcome out = m_doc->leaveBankBox(30, texts[30], texts, true);
+    QVERIFY(out.overLimit);
+    QCOMPARE(spies.banks.size(), 0);
+    QVERIFY(m_doc->isModified());
+}
+
+void TestDocument::lockedRefusesEdits()
+{
+    const CloneImage before = m_doc->image();
+    m_doc->setLocked(true);
+    Spies spies(*m_doc);
+    auto texts = boxTexts();
+    texts[0] = QStringLiteral("100");
+    m_doc->leaveBankBox(0, texts[0], texts, true);
+    m_doc->runChannelCommand(ChannelCommand::ClearAll, ViewAll, 1);
+    QVERIFY(!m_doc->chooseModel(ModelK));
+    m_doc->setSetting(&RadioSettings::bell, true);
+    m_doc->clickBankLink(1, true, QStringLiteral("150"));
+    QVERIFY(m_doc->cutSlots({205}).isEmpty());
+    QVERIFY(!m_doc->paste(ViewAll, 0, CopySlotsText(before, {205})).ok);
+    m_doc->setSelectedView(ViewAll);
+    m_doc->newImage();
+    QCOMPARE(spies.total(), 0);
+    QCOMPARE(m_doc->image().MemText, before.MemText);
+    QCOMPARE(m_doc->image().BankSizes, before.BankSizes);
+    QCOMPARE(m_doc->image().Settings, before.Settings);
+    QCOMPARE(m_doc->selectedView(), before.BankSelection);
+    QVERIFY(!m_doc->isModified());
+    m_doc->setLocked(false);
+    m_doc->setSelectedView(ViewAll);
+    QCOMPARE(m_doc->selectedView(), int(ViewAll));
+}
+
+// Save: the path and a cleared Modified; a bank table cut to 1000 on saving is shown.
+void TestDocument::fileStateSignals()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.QM4"));
+    m_doc->setSelectedView(3);
+    m_doc->rawImage().BankSizes[10] = 40;   // 1040 in all: saving cuts the last banks
+    m_doc->rawImage().BankText[10] = QStringLiteral("40");
+    m_doc->setModified(true);
+    Spies spies(*m_doc);
+    QCOMPARE(m_doc->save(path), FileResult::Ok);
+    QCOMPARE(spies.path.size(), 1);
+    QCOMPARE(spies.path.first().first().toString(), path);
+    QCOMPARE(spies.modified.size(), 1);
+    QCOMPARE(spies.modified.first().first().toBool(), false);
+    QCOMPARE(spies.banks.size(), 1);
+    QCOMPARE(m_doc->filePath(), path);
+
+    // Export clears Modified but keeps the clone file's path.
+    m_doc->setModified(true);
+    spies.path.clear();
+    QCOMPARE(m_doc->exportCsv(dir.filePath(QStringLiteral("a.csv"))), FileResult::Ok);
+    QVERIFY(!m_doc->isModified());
+    QCOMPARE(spies.path.size(), 0);
+    QCOMPARE(m_doc->filePath(), path);
+
+    // New: everything, the path gone, the view "All".
+    spies.channels.clear();
+    m_doc->newImage();
+    QCOMPARE(spies.path.size(), 1);
+    QCOMPARE(spies.channels.size(), 1);
+    QCOMPARE(m_doc->selectedView(), int(ViewAll));
+}
+
+void TestDocument::openReplacesEverything()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.QM4"));
+    CloneImage full = testing::FullImage();
+    QCOMPARE(SaveCloneFile(full, path), FileResult::Ok);
+    m_doc->setSelectedView(5);
+    m_doc->setModified(true);
+    Spies spies(*m_doc);
+    QCOMPARE(m_doc->open(path), FileResult::Ok);
+    QCOMPARE(spies.channels.size(), 1);
+    QCOMPARE(spies.vfo.size(), 1);
+    QCOMPARE(spies.banks.size(), 1);
+    QCOMPARE(spies.settings.size(), 1);
+    QCOMPARE(spies.path.size(), 1);
+    QCOMPARE(spies.modified.size(), 1);
+    QCOMPARE(m_doc->selectedView(), 5);   // the selector keeps its entry
+    QCOMPARE(m_doc->image().MemText[7][FieldNote], full.MemText[7][FieldNote]);
+
+    // A damaged file changes nothing.
+    const QString damaged = dir.filePath(QStringLiteral("damaged.QM4"));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Quorix  TQ-M4  Clone  File Start\r\nnot a block\r\n");
+    file.close();
+    const CloneImage kept = m_doc->image();
+    QVERIFY(m_doc->open(damaged) != FileResult::Ok);
+    QCOMPARE(m_doc->image().MemText, kept.MemText);
+    QCOMPARE(m_doc->image().BankSizes, kept.BankSizes);
+    QCOMPARE(m_doc->filePath(), path);
+}
+
+void TestDocument::pendingEditsRequestedOnce()
+{
+    QSignalSpy pending(m_doc.get(), &Document::pendingEditsRequested);
+    int nested = 0;
+    connect(m_doc.get(), &Document::pendingEditsRequested, this, [&] {
+        ++nested;
+        m_doc->commitPendingEdits();   // a view committing may save or run a rule: no loop
+    });
+    m_doc->commitPendingEdits();
+    QCOMPARE(pending.size(), 1);
+    QCOMPARE(nested, 1);
+}
+
+QTEST_MAIN(TestDocument)
+#include "tst_document.moc"
