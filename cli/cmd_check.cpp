@@ -1,31 +1,37 @@
 // tqm4 check: a consistency check of a clone file, as Tool > Check does.
 
 #include "cli/command.h"
+#include "cli/output.h"
 #include "settings/defaults.h"
 #include "editor/consistency.h"
 #include "files/clonefile.h"
 
-#include <QTextStream>
-
 namespace {
 
-int runCheck(const QStringList &args)
+using namespace tqm4;
+using namespace tqm4::cli;
+
+void setupCheck(QCommandLineParser &parser)
 {
-    using namespace tqm4;
-    using namespace tqm4::cli;
-    const QString in = optionValue(args, QStringLiteral("-i"), QStringLiteral("--input"));
+    parser.addOption({{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to check."),
+                      QStringLiteral("IN.QM4")});
+}
+
+int runCheck(const QCommandLineParser &parser)
+{
+    const QString in = parser.value(QStringLiteral("input"));
     if (in.isEmpty())
         return usageError(QStringLiteral("check needs -i IN.QM4"));
     CloneImage image = StartupImage();
     const FileResult result = OpenCloneFile(image, in);
-    if (result != FileResult::Ok) {
-        printError(QStringLiteral("tqm4: %1: %2").arg(in, FileResultMessage(result)));
-        return ExitFileError;
-    }
+    if (result != FileResult::Ok)
+        return fileError(in, result);
     const QList<ConsistencyFinding> findings = CheckConsistency(image);
-    QTextStream out(stdout);
+    QByteArray text;
     for (const QString &line : ConsistencyLines(findings))
-        out << line << '\n';
+        text += line.toUtf8() + '\n';
+    if (!writeStandardOutput(text))
+        return ExitFileError;
     return findings.isEmpty() ? ExitOk : ExitDiffers;
 }
 
@@ -35,4 +41,4 @@ TQM4_REGISTER_COMMAND(check, "check", "check -i IN.QM4",
                       "Check a clone file: search-pass duplicates, channels outside the model's bands or in "
                       "refused ranges, steps the model lacks, reversed scan edges, overfull banks, links on "
                       "empty banks (exit 4 when something is found).",
-                      runCheck);
+                      setupCheck, runCheck, statusSet({ExitOk, ExitUsage, ExitFileError, ExitDiffers}));

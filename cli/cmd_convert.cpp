@@ -2,31 +2,40 @@
 // File > Open followed by File > Save As would.
 
 #include "cli/command.h"
+#include "cli/output.h"
 #include "settings/defaults.h"
 #include "files/clonefile.h"
 
 namespace {
 
-int runConvert(const QStringList &args)
+using namespace tqm4;
+using namespace tqm4::cli;
+
+void setupConvert(QCommandLineParser &parser)
 {
-    using namespace tqm4;
-    using namespace tqm4::cli;
-    const QString in = optionValue(args, QStringLiteral("-i"), QStringLiteral("--input"));
-    const QString out = optionValue(args, QStringLiteral("-o"), QStringLiteral("--output"));
+    parser.addOptions({
+        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to open."), QStringLiteral("IN.QM4")},
+        {{QStringLiteral("o"), QStringLiteral("output")},
+         QStringLiteral("The clone file to save (\"-\": standard output)."), QStringLiteral("OUT.QM4")},
+    });
+}
+
+int runConvert(const QCommandLineParser &parser)
+{
+    const QString in = parser.value(QStringLiteral("input"));
+    const QString out = parser.value(QStringLiteral("output"));
     if (in.isEmpty() || out.isEmpty())
         return usageError(QStringLiteral("convert needs -i IN.QM4 and -o OUT.QM4"));
     CloneImage image = StartupImage();
-    FileResult result = OpenCloneFile(image, in);
-    if (result == FileResult::Ok)
-        result = SaveCloneFile(image, out);
-    if (result != FileResult::Ok) {
-        printError(FileResultMessage(result));
-        return ExitFileError;
-    }
-    return ExitOk;
+    const FileResult opened = OpenCloneFile(image, in);
+    if (opened != FileResult::Ok)
+        return fileError(in, opened);
+    const FileResult saved = saveCloneOutput(image, out);
+    return saved == FileResult::Ok ? ExitOk : fileError(out, saved);
 }
 
 } // namespace
 
 TQM4_REGISTER_COMMAND(convert, "convert", "convert -i IN.QM4 -o OUT.QM4",
-                      "Open a clone file and save it again as the desktop program would.", runConvert);
+                      "Open a clone file and save it again as the desktop program would.", setupConvert,
+                      runConvert);

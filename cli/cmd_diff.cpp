@@ -2,47 +2,49 @@
 // them.
 
 #include "cli/command.h"
+#include "cli/output.h"
 #include "settings/defaults.h"
 #include "files/clonefile.h"
 #include "model/compare.h"
 
-#include <QTextStream>
-
 namespace {
 
-int runDiff(const QStringList &args)
+using namespace tqm4;
+using namespace tqm4::cli;
+
+void setupDiff(QCommandLineParser &parser)
 {
-    using namespace tqm4;
-    using namespace tqm4::cli;
-    QStringList files;
-    for (const QString &a : args) {
-        if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-"))
-            return usageError(QStringLiteral("diff: unknown option %1").arg(a));
-        files << a;
-    }
+    parser.addPositionalArgument(QStringLiteral("A.QM4"), QStringLiteral("The first clone file."));
+    parser.addPositionalArgument(QStringLiteral("B.QM4"), QStringLiteral("The second clone file."));
+}
+
+int runDiff(const QCommandLineParser &parser)
+{
+    const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
         return usageError(QStringLiteral("diff needs two clone files: diff A.QM4 B.QM4"));
 
     CloneImage images[2] = {StartupImage(), StartupImage()};
     for (int i = 0; i < 2; ++i) {
         const FileResult result = OpenCloneFile(images[i], files.at(i));
-        if (result != FileResult::Ok) {
-            printError(QStringLiteral("tqm4: %1: %2").arg(files.at(i), FileResultMessage(result)));
-            return ExitFileError;
-        }
+        if (result != FileResult::Ok)
+            return fileError(files.at(i), result);
     }
     const QList<ImageDifference> differences = CompareImages(images[0], images[1]);
-    QTextStream out(stdout);
+    QString text;
     if (differences.isEmpty()) {
-        out << "The files hold the same data.\n";
-        return ExitOk;
+        text = QStringLiteral("The files hold the same data.\n");
+    } else {
+        text = QStringLiteral("--- %1\n+++ %2\n").arg(files.at(0), files.at(1));
+        for (const QString &line : DifferenceLines(differences))
+            text += line + QLatin1Char('\n');
+        text += (differences.size() == 1 ? QStringLiteral("1 difference")
+                                         : QStringLiteral("%1 differences").arg(differences.size()))
+            + QLatin1Char('\n');
     }
-    out << "--- " << files.at(0) << "\n+++ " << files.at(1) << "\n";
-    for (const QString &line : DifferenceLines(differences))
-        out << line << '\n';
-    out << (differences.size() == 1 ? QStringLiteral("1 difference") : QStringLiteral("%1 differences").arg(differences.size()))
-        << '\n';
-    return ExitDiffers;
+    if (!writeStandardOutput(text.toUtf8()))
+        return ExitFileError;
+    return differences.isEmpty() ? ExitOk : ExitDiffers;
 }
 
 } // namespace
@@ -50,4 +52,4 @@ int runDiff(const QStringList &args)
 TQM4_REGISTER_COMMAND(diff, "diff", "diff A.QM4 B.QM4",
                       "List the differences of two clone files field by field (exit status 0 when they "
                       "hold the same data, 4 when they differ).",
-                      runDiff);
+                      setupDiff, runDiff, statusSet({ExitOk, ExitUsage, ExitFileError, ExitDiffers}), 2);

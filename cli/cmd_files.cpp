@@ -2,6 +2,7 @@
 // command line, through the same core as the desktop program.
 
 #include "cli/command.h"
+#include "cli/output.h"
 #include "settings/defaults.h"
 #include "files/clonefile.h"
 #include "files/csv.h"
@@ -9,65 +10,86 @@
 #include "files/listing.h"
 #include "files/print/listingprinter.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QPrinter>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <QTextStream>
-
-#include <cstdio>
-#include <filesystem>
-
 namespace {
 
 using namespace tqm4;
 using namespace tqm4::cli;
 
-int fileError(FileResult result)
+void setupExport(QCommandLineParser &parser)
 {
-    printError(FileResultMessage(result));
-    return ExitFileError;
+    parser.addOptions({
+        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to export."), QStringLiteral("IN.QM4")},
+        {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The CSV file to write (\"-\": standard output)."),
+         QStringLiteral("OUT.csv")},
+    });
 }
 
-int runExport(const QStringList &args)
+int runExport(const QCommandLineParser &parser)
 {
-    const QString in = optionValue(args, QStringLiteral("-i"), QStringLiteral("--input"));
-    const QString out = optionValue(args, QStringLiteral("-o"), QStringLiteral("--output"));
+    const QString in = parser.value(QStringLiteral("input"));
+    const QString out = parser.value(QStringLiteral("output"));
     if (in.isEmpty() || out.isEmpty())
         return usageError(QStringLiteral("export needs -i IN.QM4 and -o OUT.csv"));
     CloneImage image = StartupImage();
-    FileResult result = OpenCloneFile(image, in);
-    if (result == FileResult::Ok)
-        result = ExportCsv(image, out);
-    return result == FileResult::Ok ? ExitOk : fileError(result);
+    const FileResult opened = OpenCloneFile(image, in);
+    if (opened != FileResult::Ok)
+        return fileError(in, opened);
+    const FileResult written = isStandardOutput(out) ? writeOutput(out, CsvExportData(image)) : ExportCsv(image, out);
+    return written == FileResult::Ok ? ExitOk : fileError(out, written);
 }
 
-int runImport(const QStringList &args)
+void setupImport(QCommandLineParser &parser)
 {
-    const QString in = optionValue(args, QStringLiteral("-i"), QStringLiteral("--input"));
-    const QString out = optionValue(args, QStringLiteral("-o"), QStringLiteral("--output"));
-    const QString base = optionValue(args, QStringLiteral("--base"));
-    const QString reportPath = optionValue(args, QStringLiteral("--report"));
-    if (in.isEmpty() || out.isEmpty() || (args.contains(QStringLiteral("--base")) && base.isEmpty())
-        || (args.contains(QStringLiteral("--report")) && reportPath.isEmpty()))
+    parser.addOptions({
+        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The CSV file to import."), QStringLiteral("IN.csv")},
+        {QStringLiteral("base"), QStringLiteral("The clone file to merge into (default: the start-up image)."),
+         QStringLiteral("BASE.QM4")},
+        {QStringLiteral("report"),
+         QStringLiteral("Write what became of every record to FILE (\"-\": standard output)."), QStringLiteral("FILE")},
+        {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The clone file to save (\"-\": standard output)."),
+         QStringLiteral("OUT.QM4")},
+    });
+}
+
+int runImport(const QCommandLineParser &parser)
+{
+    const QString in = parser.value(QStringLiteral("input"));
+    const QString out = parser.value(QStringLiteral("output"));
+    const QString base = parser.value(QStringLiteral("base"));
+    const QString reportPath = parser.value(QStringLiteral("report"));
+    if (in.isEmpty() || out.isEmpty() || (parser.isSet(QStringLiteral("base")) && base.isEmpty())
+        || (parser.isSet(QStringLiteral("report")) && reportPath.isEmpty()))
         return usageError(QStringLiteral("import needs -i IN.csv and -o OUT.QM4 (and --base BASE.QM4, --report FILE)"));
     CloneImage image = StartupImage();
-    FileResult result = base.isEmpty() ? FileResult::Ok : OpenCloneFile(image, base);
-    if (result == FileResult::Ok) {
-        CsvImportReport report;
-        result = ImportCsv(image, in, &report);
-        // The report tells what became of every record, also (and most of all) when the
-        // import failed part-way.
-        if (!reportPath.isEmpty()) {
-            const QStringList lines = ImportReportLines(report, &image) << ImportSummaryText(report);
-            if (WriteWholeFile(reportPath, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) != FileResult::Ok)
-                printError(QStringLiteral("tqm4: %1: File Open Error").arg(reportPath));
+    if (!base.isEmpty()) {
+        const FileResult opened = OpenCloneFile(image, base);
+        if (opened != FileResult::Ok)
+            return fileError(base, opened);
+    }
+    CsvImportReport report;
+    const FileResult imported = ImportCsv(image, in, &report);
+    const FileResult saved = imported == FileResult::Ok ? saveCloneOutput(image, out) : imported;
+    int status = ExitOk;
+    if (imported != FileResult::Ok)
+        status = fileError(in, imported);
+    else if (saved != FileResult::Ok)
+        status = fileError(out, saved);
+    // The report tells what became of every record, also (and most of all) when the
+    // import failed part-way; it is written after the clone file, so that it can say when
+    // that file could not be written.
+    if (!reportPath.isEmpty()) {
+        QStringList lines = ImportReportLines(report, &image);
+        if (imported == FileResult::Ok && saved != FileResult::Ok)
+            lines << QStringLiteral("Nothing was imported: %1 could not be written (%2).").arg(out, FileResultMessage(saved));
+        else
+            lines << ImportSummaryText(report);
+        const FileResult written = writeOutput(reportPath, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        if (written != FileResult::Ok) {
+            fileError(reportPath, written);
+            status = ExitFileError;
         }
     }
-    if (result == FileResult::Ok)
-        result = SaveCloneFile(image, out);
-    return result == FileResult::Ok ? ExitOk : fileError(result);
+    return status;
 }
 
 bool parseSections(const QString &text, ListingSelection &selection)
@@ -97,82 +119,53 @@ QByteArray textOf(const QStringList &lines)
     return data;
 }
 
-// The PDF goes to a temporary file beside the target and replaces it only when whole.
-FileResult writePdf(const QString &path, const QStringList &lines)
+void setupPrint(QCommandLineParser &parser)
 {
-    const QFileInfo target(path);
-    if (!target.absoluteDir().exists() || target.isDir())
-        return FileResult::FileOpenError;
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temp.open())
-        return FileResult::FileOpenError;
-    temp.close();
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        PreparePdfPrinter(printer, temp.fileName());
-        if (!PrintListing(printer, lines))
-            return FileResult::FileOpenError;
-    }
-    if (QFileInfo(temp.fileName()).size() == 0)
-        return FileResult::FileOpenError;
-    // The new file gets the permissions of the one it replaces, or the usual ones.
-    const QFileDevice::Permissions permissions = target.exists()
-        ? QFile::permissions(target.absoluteFilePath())
-        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-            | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(temp.fileName(), permissions);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
-    if (error)
-        return FileResult::FileOpenError;
-    temp.setAutoRemove(false);
-    return FileResult::Ok;
+    parser.addOptions({
+        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to print."), QStringLiteral("IN.QM4")},
+        {QStringLiteral("sections"), QStringLiteral("The sections to print, a list of settings, vfo, memory (default: all)."),
+         QStringLiteral("LIST")},
+        {{QStringLiteral("o"), QStringLiteral("output")},
+         QStringLiteral("A text file, or a PDF when the name ends in .pdf (default and \"-\": standard output)."),
+         QStringLiteral("OUT")},
+    });
 }
 
-int runPrint(const QStringList &args)
+int runPrint(const QCommandLineParser &parser)
 {
-    const QString in = optionValue(args, QStringLiteral("-i"), QStringLiteral("--input"));
-    const QString out = optionValue(args, QStringLiteral("-o"), QStringLiteral("--output"));
+    const QString in = parser.value(QStringLiteral("input"));
+    const QString out = parser.value(QStringLiteral("output"));
     ListingSelection selection;
-    if (in.isEmpty() || (args.contains(QStringLiteral("-o")) && out.isEmpty()))
+    if (in.isEmpty() || (parser.isSet(QStringLiteral("output")) && out.isEmpty()))
         return usageError(QStringLiteral("print needs -i IN.QM4 [--sections settings,vfo,memory] [-o OUT.txt|OUT.pdf]"));
-    const bool sectionsGiven = args.contains(QStringLiteral("--sections"))
-        || std::any_of(args.begin(), args.end(), [](const QString &a) { return a.startsWith(QStringLiteral("--sections=")); });
-    if (sectionsGiven && !parseSections(optionValue(args, QStringLiteral("--sections"), QStringLiteral("--sections")), selection))
+    if (parser.isSet(QStringLiteral("sections")) && !parseSections(parser.value(QStringLiteral("sections")), selection))
         return usageError(QStringLiteral("--sections takes a list of settings, vfo, memory"));
 
     CloneImage image = StartupImage();
     const FileResult opened = OpenCloneFile(image, in);
     if (opened != FileResult::Ok)
-        return fileError(opened);
+        return fileError(in, opened);
     const QStringList lines = ListingLines(image, selection);
 
-    if (out.isEmpty()) {
-        const QByteArray data = textOf(lines);
-        fwrite(data.constData(), 1, size_t(data.size()), stdout);
-        fflush(stdout);
-        return ExitOk;
-    }
     if (out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        const FileResult written = writePdf(out, lines);
-        return written == FileResult::Ok ? ExitOk : fileError(written);
+        // Printed whole first, then written as any other output: a failed or unfinished
+        // PDF leaves the file that was there.
+        const FileResult written = WritePdfListing(out, lines);
+        return written == FileResult::Ok ? ExitOk : fileError(out, written);
     }
-    QSaveFile file(out);
-    const QByteArray data = textOf(lines);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return fileError(FileResult::FileOpenError);
-    return ExitOk;
+    const QString target = out.isEmpty() ? QStringLiteral("-") : out;
+    const FileResult written = writeOutput(target, textOf(lines));
+    return written == FileResult::Ok ? ExitOk : fileError(target, written);
 }
 
 } // namespace
 
 TQM4_REGISTER_COMMAND(export, "export", "export -i IN.QM4 -o OUT.csv",
-                      "Write the VFO bands and channels of a clone file to a CSV file.", runExport);
+                      "Write the VFO bands and channels of a clone file to a CSV file.", setupExport, runExport);
 TQM4_REGISTER_COMMAND(import, "import", "import -i IN.csv [--base BASE.QM4] [--report FILE] -o OUT.QM4",
                       "Merge a CSV file into the start-up image (or BASE) and save it as a clone file; "
                       "--report writes what became of every record.",
-                      runImport);
+                      setupImport, runImport);
 TQM4_REGISTER_COMMAND(print, "print", "print -i IN.QM4 [--sections settings,vfo,memory] [-o OUT.txt|OUT.pdf]",
-                      "Print the listing of a clone file to standard output, a text file or a PDF.",
-                      runPrint, true);
+                      "Print the listing of a clone file to standard output, a text file or a PDF.", setupPrint,
+                      runPrint, FileStatuses, 0, true);

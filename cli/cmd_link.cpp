@@ -2,6 +2,7 @@
 // the virtual receiver on a pseudo-terminal for the other end.
 
 #include "cli/command.h"
+#include "cli/output.h"
 #include "settings/defaults.h"
 #include "files/backups.h"
 #include "files/clonefile.h"
@@ -12,42 +13,25 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QSocketNotifier>
-#include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
 #include <sys/socket.h>
 #include <unistd.h>
+#else
+#include <io.h>
+#endif
 
 namespace {
 
 using namespace tqm4;
 using namespace tqm4::cli;
-
-// Options each sub-command takes, with (true) or without a value.
-bool checkOptions(const QStringList &args, const QStringList &withValue, QString *bad)
-{
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        const QString name = a.section(QLatin1Char('='), 0, 0);
-        if (!withValue.contains(name)) {
-            *bad = a;
-            return false;
-        }
-        if (!a.contains(QLatin1Char('='))) {
-            if (i + 1 >= args.size()) {
-                *bad = a;
-                return false;
-            }
-            ++i;
-        }
-    }
-    return true;
-}
-
 
 enum class What { All, Settings, Memory, Invalid };
 What parseWhat(const QString &text)
@@ -61,10 +45,19 @@ What parseWhat(const QString &text)
     return What::Invalid;
 }
 
+bool standardErrorIsTerminal()
+{
+#ifdef Q_OS_UNIX
+    return ::isatty(STDERR_FILENO) == 1;
+#else
+    return ::_isatty(::_fileno(stderr)) != 0;
+#endif
+}
+
 // Standard error for the messages; a progress bar when standard error is a terminal.
 class TerminalObserver : public TransferObserver {
 public:
-    TerminalObserver() : m_tty(::isatty(STDERR_FILENO) == 1) {}
+    TerminalObserver() : m_tty(standardErrorIsTerminal()) {}
     ~TerminalObserver() override { endBar(); }
 
     void transferError(const QString &message, const QString &detail) override
@@ -124,18 +117,28 @@ struct LinkOptions {
     int view = ViewAll;
 };
 
-int parseLinkOptions(const QStringList &args, const QStringList &allowed, const char *name, LinkOptions *options)
+// The options the transfer commands share.
+void addLinkOptions(QCommandLineParser &parser)
 {
-    QString bad;
-    if (!checkOptions(args, allowed, &bad))
-        return usageError(QStringLiteral("%1: unknown option or missing value: %2").arg(QLatin1String(name), bad));
-    options->device = optionValue(args, QStringLiteral("--device"));
+    parser.addOptions({
+        {QStringLiteral("device"), QStringLiteral("The serial device of the receiver."), QStringLiteral("DEV")},
+        {QStringLiteral("what"), QStringLiteral("all (default), settings or memory."), QStringLiteral("WHAT")},
+        {QStringLiteral("view"),
+         QStringLiteral("The view of a memory transfer: bank:N (0..49), scan, search, priority or all (default)."),
+         QStringLiteral("VIEW")},
+        {QStringLiteral("no-backup"), QStringLiteral("Keep no copy of the image in the backups folder.")},
+    });
+}
+
+int parseLinkOptions(const QCommandLineParser &parser, const char *name, LinkOptions *options)
+{
+    options->device = parser.value(QStringLiteral("device"));
     if (options->device.isEmpty())
         return usageError(QStringLiteral("%1 needs --device DEV").arg(QLatin1String(name)));
-    options->what = parseWhat(optionValue(args, QStringLiteral("--what")));
+    options->what = parseWhat(parser.value(QStringLiteral("what")));
     if (options->what == What::Invalid)
         return usageError(QStringLiteral("--what is all, settings or memory"));
-    const QString viewText = optionValue(args, QStringLiteral("--view"));
+    const QString viewText = parser.value(QStringLiteral("view"));
     options->view = parseView(viewText);
     if (options->view < 0)
         return usageError(QStringLiteral("--view is bank:N (0..49), scan, search, priority or all"));
@@ -167,7 +170,7 @@ bool runRead(CloneImage &image, SerialLink &link, TransferObserver &observer, Wh
 {
     switch (what) {
     case What::Settings: return SettingsRead(image, link, observer);
-    case What::Memory: return MemoryRead(image, link, observer);
+    case What::Memory: return MemoryRead(image, image.BankSelection, link, observer); // the view, taken now
     default: return ReadAll(image, link, observer);
     }
 }
@@ -176,27 +179,35 @@ bool runWrite(CloneImage &image, SerialLink &link, TransferObserver &observer, W
 {
     switch (what) {
     case What::Settings: return SettingsWrite(image, link, observer);
-    case What::Memory: return MemoryWrite(image, link, observer);
+    case What::Memory: return MemoryWrite(image, image.BankSelection, link, observer);
     default: return WriteAll(image, link, observer);
     }
 }
 
-int commandRead(const QStringList &arguments)
+void setupRead(QCommandLineParser &parser)
 {
-    QStringList args = arguments;
-    const bool noBackup = args.removeAll(QStringLiteral("--no-backup")) > 0;
+    addLinkOptions(parser);
+    parser.addOptions({
+        {QStringLiteral("base"), QStringLiteral("The clone file to start from (default: the start-up image)."),
+         QStringLiteral("FILE.QM4")},
+        {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The clone file to save (\"-\": standard output)."),
+         QStringLiteral("OUT.QM4")},
+    });
+}
+
+int commandRead(const QCommandLineParser &parser)
+{
+    const bool noBackup = parser.isSet(QStringLiteral("no-backup"));
     LinkOptions options;
-    const int parsed = parseLinkOptions(
-        args, {QStringLiteral("--device"), QStringLiteral("--what"), QStringLiteral("--view"), QStringLiteral("--base"), QStringLiteral("-o")},
-        "read", &options);
+    const int parsed = parseLinkOptions(parser, "read", &options);
     if (parsed != ExitOk)
         return parsed;
-    const QString out = optionValue(args, QStringLiteral("-o"));
+    const QString out = parser.value(QStringLiteral("output"));
     if (out.isEmpty())
         return usageError(QStringLiteral("read needs -o OUT.QM4"));
 
     CloneImage image = StartupImage();
-    const QString base = optionValue(args, QStringLiteral("--base"));
+    const QString base = parser.value(QStringLiteral("base"));
     if (!base.isEmpty()) {
         const FileResult result = OpenCloneFile(image, base);
         if (result != FileResult::Ok) {
@@ -214,25 +225,27 @@ int commandRead(const QStringList &arguments)
     if (!ok || observer.failed)
         return ExitTransferFailed; // nothing written
     keepBackup(image, options.what, options.view, true, noBackup);
-    const FileResult saved = SaveCloneFile(image, out);
-    if (saved != FileResult::Ok) {
-        printError(QStringLiteral("tqm4: %1: %2").arg(out, FileResultMessage(saved)));
-        return ExitFileError;
-    }
+    const FileResult saved = saveCloneOutput(image, out);
+    if (saved != FileResult::Ok)
+        return fileError(out, saved);
     return ExitOk;
 }
 
-int commandWrite(const QStringList &arguments)
+void setupWrite(QCommandLineParser &parser)
 {
-    QStringList args = arguments;
-    const bool noBackup = args.removeAll(QStringLiteral("--no-backup")) > 0;
+    addLinkOptions(parser);
+    parser.addOption({{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to write."),
+                      QStringLiteral("IN.QM4")});
+}
+
+int commandWrite(const QCommandLineParser &parser)
+{
+    const bool noBackup = parser.isSet(QStringLiteral("no-backup"));
     LinkOptions options;
-    const int parsed = parseLinkOptions(
-        args, {QStringLiteral("--device"), QStringLiteral("--what"), QStringLiteral("--view"), QStringLiteral("-i")},
-        "write", &options);
+    const int parsed = parseLinkOptions(parser, "write", &options);
     if (parsed != ExitOk)
         return parsed;
-    const QString in = optionValue(args, QStringLiteral("-i"));
+    const QString in = parser.value(QStringLiteral("input"));
     if (in.isEmpty())
         return usageError(QStringLiteral("write needs -i IN.QM4"));
 
@@ -253,34 +266,100 @@ int commandWrite(const QStringList &arguments)
     return ok && !observer.failed ? ExitOk : ExitTransferFailed;
 }
 
-// SIGINT / SIGTERM end the event loop through a socket pair (the handler only writes).
+// SIGINT and SIGTERM end the event loop. On Unix the handler writes a byte into a socket
+// pair that the event loop watches; elsewhere it sets a flag that a timer looks at.
+volatile std::sig_atomic_t g_stopRequested = 0;
+#ifdef Q_OS_UNIX
 int g_signalFd[2] = {-1, -1};
+#endif
+
 void onSignal(int)
 {
+    g_stopRequested = 1;
+#ifdef Q_OS_UNIX
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalFd[1], &byte, 1);
+#endif
 }
 
-int commandEmulate(const QStringList &args)
+class StopOnSignal {
+public:
+    bool start()
+    {
+#ifdef Q_OS_UNIX
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFd) != 0)
+            return false;
+        struct sigaction action {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &action, nullptr);
+        ::sigaction(SIGTERM, &action, nullptr);
+        m_notifier = std::make_unique<QSocketNotifier>(g_signalFd[0], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, qApp, [] { QCoreApplication::quit(); });
+#else
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        QObject::connect(&m_poll, &QTimer::timeout, qApp, [] {
+            if (g_stopRequested)
+                QCoreApplication::quit();
+        });
+        m_poll.start(100);
+#endif
+        m_started = true;
+        return true;
+    }
+    ~StopOnSignal()
+    {
+        if (!m_started)
+            return;
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+#ifdef Q_OS_UNIX
+        m_notifier.reset();
+        ::close(g_signalFd[0]);
+        ::close(g_signalFd[1]);
+#endif
+    }
+
+private:
+    bool m_started = false;
+#ifdef Q_OS_UNIX
+    std::unique_ptr<QSocketNotifier> m_notifier;
+#else
+    QTimer m_poll;
+#endif
+};
+
+void setupEmulate(QCommandLineParser &parser)
 {
-    QString bad;
-    if (!checkOptions(args, {QStringLiteral("-i"), QStringLiteral("--baud"), QStringLiteral("--link"), QStringLiteral("--dump")}, &bad))
-        return usageError(QStringLiteral("emulate: unknown option or missing value: %1").arg(bad));
+    parser.addOptions({
+        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file the receiver holds (default: factory fresh)."),
+         QStringLiteral("IN.QM4")},
+        {QStringLiteral("baud"), QStringLiteral("Line speed in bit/s (default 9600; 0: unpaced)."), QStringLiteral("N")},
+        {QStringLiteral("link"), QStringLiteral("Make PATH a symbolic link to the pseudo-terminal while it runs."),
+         QStringLiteral("PATH")},
+        {QStringLiteral("dump"), QStringLiteral("Write the receiver's memory to FILE when stopped."), QStringLiteral("FILE")},
+    });
+}
+
+int commandEmulate(const QCommandLineParser &parser)
+{
     int baud = 9600;
-    const QString baudText = optionValue(args, QStringLiteral("--baud"));
+    const QString baudText = parser.value(QStringLiteral("baud"));
     if (!baudText.isEmpty()) {
         bool ok = false;
         baud = baudText.toInt(&ok);
         if (!ok || baud < 0 || baud > 4000000)
             return usageError(QStringLiteral("--baud is a speed in bit/s (0: unpaced)"));
     }
-    const QString linkPath = optionValue(args, QStringLiteral("--link"));
-    const QString dumpPath = optionValue(args, QStringLiteral("--dump"));
+    const QString linkPath = parser.value(QStringLiteral("link"));
+    const QString dumpPath = parser.value(QStringLiteral("dump"));
 
     VirtualReceiverPty pty;
     pty.receiver().setRecording(false);
     pty.receiver().setBaud(baud);
-    const QString in = optionValue(args, QStringLiteral("-i"));
+    const QString in = parser.value(QStringLiteral("input"));
     if (!in.isEmpty()) {
         CloneImage loaded = StartupImage();
         const FileResult result = OpenCloneFile(loaded, in);
@@ -308,60 +387,45 @@ int commandEmulate(const QStringList &args)
         }
     }
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFd) != 0) {
+    StopOnSignal stop;
+    if (!stop.start()) {
         printError(QStringLiteral("tqm4: cannot watch for signals"));
         return ExitFileError;
     }
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-    QSocketNotifier stopNotifier(g_signalFd[0], QSocketNotifier::Read);
-    QObject::connect(&stopNotifier, &QSocketNotifier::activated, qApp, [] { QCoreApplication::quit(); });
-
-    {
-        QTextStream out(stdout);
-        out << pty.devicePath() << Qt::endl;
-    }
-    QTextStream(stderr) << "tqm4: virtual receiver on " << pty.devicePath()
-                        << (baud > 0 ? QStringLiteral(" at %1 bit/s").arg(baud) : QStringLiteral(" (unpaced)"))
-                        << "; stop with Ctrl+C" << Qt::endl;
+    if (!writeStandardOutput(QFile::encodeName(pty.devicePath()) + '\n'))
+        return ExitFileError;
+    printError(QStringLiteral("tqm4: virtual receiver on ") + pty.devicePath()
+               + (baud > 0 ? QStringLiteral(" at %1 bit/s").arg(baud) : QStringLiteral(" (unpaced)"))
+               + QStringLiteral("; stop with Ctrl+C"));
     QCoreApplication::exec();
 
     if (!linkPath.isEmpty() && QFileInfo(linkPath).isSymLink())
         QFile::remove(linkPath);
     int status = ExitOk;
     if (!dumpPath.isEmpty()) {
-        QSaveFile dump(dumpPath);
-        const QByteArray text = pty.receiver().dumpText();
-        if (!dump.open(QIODevice::WriteOnly) || dump.write(text) != text.size() || !dump.commit()) {
-            printError(QStringLiteral("tqm4: %1: File Open Error").arg(dumpPath));
-            status = ExitFileError;
-        }
+        const FileResult written = writeOutput(dumpPath, pty.receiver().dumpText());
+        if (written != FileResult::Ok)
+            status = fileError(dumpPath, written);
     }
     pty.close();
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
-    ::close(g_signalFd[0]);
-    ::close(g_signalFd[1]);
     return status;
 }
 
 } // namespace
 
 TQM4_REGISTER_COMMAND(read, "read",
-                      "read --device DEV [--what all|settings|memory] [--view VIEW] [--base FILE.QM4] [--no-backup] -o OUT.QM4",
-                      "Read from the receiver (VIEW: bank:N, scan, search, priority, all) into a clone "
+                      "read --device DEV [--what WHAT] [--view VIEW] [--base FILE.QM4] [--no-backup] -o OUT.QM4",
+                      "Read from the receiver (WHAT: all, settings, memory; VIEW: bank:N, scan, search, priority, "
+                      "all) into a clone "
                       "file, starting from the start-up image or BASE. The image read is also kept in the "
                       "backups folder unless --no-backup is given.",
-                      commandRead);
-TQM4_REGISTER_COMMAND(write, "write", "write --device DEV [--what all|settings|memory] [--view VIEW] [--no-backup] -i IN.QM4",
-                      "Write a clone file to the receiver (VIEW: bank:N, scan, search, priority, all). The "
+                      setupRead, commandRead, statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError}));
+TQM4_REGISTER_COMMAND(write, "write", "write --device DEV [--what WHAT] [--view VIEW] [--no-backup] -i IN.QM4",
+                      "Write a clone file to the receiver (WHAT: all, settings, memory; VIEW: bank:N, scan, search, "
+                      "priority, all). The "
                       "image is kept in the backups folder first unless --no-backup is given.",
-                      commandWrite);
+                      setupWrite, commandWrite, statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError}));
 TQM4_REGISTER_COMMAND(emulate, "emulate", "emulate [-i IN.QM4] [--baud N] [--link PATH] [--dump FILE]",
                       "Serve a virtual receiver on a pseudo-terminal (its path is the first line of "
                       "output) until stopped; --dump writes its memory on the way out.",
-                      commandEmulate);
+                      setupEmulate, commandEmulate);

@@ -1,32 +1,65 @@
 #pragma once
 // The sub-commands of the tqm4 program register themselves here; each lives in a file
-// of its own under cli/.
+// of its own under cli/. Every command has its own option parser: main() builds it from
+// the command's setup function, refuses unknown options and missing values (exit status 2,
+// with the command's usage), answers --help, and only then runs the command.
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
 #include <QStringList>
+
+#include <initializer_list>
 
 namespace tqm4::cli {
 
 enum ExitCode { ExitOk = 0, ExitTransferFailed = 1, ExitUsage = 2, ExitFileError = 3, ExitDiffers = 4 };
 
+// Every exit status of tqm4 with its meaning: "tqm4 --help" and each command's --help list
+// them from here (the README repeats the same list; a test keeps the two alike).
+struct ExitStatusText {
+    ExitCode code;
+    const char *text;
+};
+inline constexpr ExitStatusText ExitStatuses[] = {
+    {ExitOk, "success"},
+    {ExitTransferFailed, "the transfer with the receiver failed"},
+    {ExitUsage, "usage error: unknown option, missing or bad value"},
+    {ExitFileError, "a file could not be read or written (standard output too)"},
+    {ExitDiffers, "differences found (check, diff, verify)"},
+};
+
+// The set of exit statuses a command can end with, for its --help.
+constexpr unsigned statusSet(std::initializer_list<ExitCode> codes)
+{
+    unsigned bits = 0;
+    for (ExitCode code : codes)
+        bits |= 1u << code;
+    return bits;
+}
+inline constexpr unsigned FileStatuses = statusSet({ExitOk, ExitUsage, ExitFileError});
+
 struct Command {
     const char *name;
     const char *usage;    // one line: "convert -i IN.QM4 -o OUT.QM4"
     const char *summary;  // what it does
-    int (*run)(const QStringList &args); // args after the command name
+    void (*setup)(QCommandLineParser &parser); // adds the command's options and arguments
+    int (*run)(const QCommandLineParser &parser); // after a successful parse
+    unsigned statuses = FileStatuses; // the exit statuses it can end with
+    int maxPositional = 0; // positional arguments it takes (more are a usage error)
     bool needsGui = false; // runs under a QGuiApplication (offscreen when there is no display)
 };
 
 bool registerCommand(const Command &command);
 const QList<Command> &commands();
 
-// Small argument helpers: the value after an option ("-i", "--device"), or empty.
-QString optionValue(const QStringList &args, const QString &shortName, const QString &longName = {});
-bool hasFlag(const QStringList &args, const QString &name);
 // A view of the bank selector as the link commands take it: bank:N (0..49), scan, search,
 // priority, all (the default when empty); -1 for anything else.
 int parseView(const QString &text);
-// Prints to standard error; returns ExitUsage.
+// Prints "tqm4 COMMAND: message", the running command's usage line and where to find its
+// help to standard error; returns ExitUsage.
 int usageError(const QString &message);
+// One line to standard error.
 void printError(const QString &message);
 
 } // namespace tqm4::cli

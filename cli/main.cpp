@@ -2,14 +2,18 @@
 // core as the desktop program.
 
 #include "cli/command.h"
+#include "cli/output.h"
 #include "model/cloneimage.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+#ifndef TQM4_VERSION
+#define TQM4_VERSION "0.0"
+#endif
 
 namespace tqm4::cli {
 
@@ -28,23 +32,6 @@ bool registerCommand(const Command &command)
 const QList<Command> &commands()
 {
     return registry();
-}
-
-QString optionValue(const QStringList &args, const QString &shortName, const QString &longName)
-{
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if ((a == shortName || (!longName.isEmpty() && a == longName)) && i + 1 < args.size())
-            return args.at(i + 1);
-        if (!longName.isEmpty() && a.startsWith(longName + QLatin1Char('=')))
-            return a.mid(longName.size() + 1);
-    }
-    return {};
-}
-
-bool hasFlag(const QStringList &args, const QString &name)
-{
-    return args.contains(name);
 }
 
 int parseView(const QString &text)
@@ -69,40 +56,138 @@ int parseView(const QString &text)
 
 void printError(const QString &message)
 {
-    QTextStream err(stderr);
-    err << message << Qt::endl;
+    const QByteArray line = message.toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
 }
+
+// The command being run, for the usage line of its errors.
+static const Command *g_current = nullptr;
 
 int usageError(const QString &message)
 {
-    printError(QStringLiteral("tqm4: ") + message);
-    printError(QStringLiteral("Try 'tqm4 --help'."));
+    if (!g_current) {
+        printError(QStringLiteral("tqm4: ") + message);
+        printError(QStringLiteral("Try 'tqm4 --help'."));
+        return ExitUsage;
+    }
+    printError(QStringLiteral("tqm4 %1: %2").arg(QLatin1String(g_current->name), message));
+    printError(QStringLiteral("Usage: tqm4 ") + QLatin1String(g_current->usage));
+    printError(QStringLiteral("Try 'tqm4 %1 --help'.").arg(QLatin1String(g_current->name)));
     return ExitUsage;
 }
 
-static void printHelp()
+static QString exitStatusLines(unsigned statuses)
 {
-    QTextStream out(stdout);
-    out << "Usage: tqm4 COMMAND [OPTIONS]\n"
-           "Clone utility for the Quorix TQ-M4 receiver: clone files, CSV, listings and the\n"
-           "serial link.\n\nCommands:\n";
+    QString text = QStringLiteral("Exit status:\n");
+    for (const ExitStatusText &status : ExitStatuses) {
+        if (statuses & (1u << status.code))
+            text += QStringLiteral("  %1  %2\n").arg(int(status.code)).arg(QLatin1String(status.text));
+    }
+    return text;
+}
+
+static QList<Command> sortedCommands()
+{
     QList<Command> list = commands();
-    std::sort(list.begin(), list.end(), [](const Command &a, const Command &b) {
-        return qstrcmp(a.name, b.name) < 0;
-    });
-    for (const Command &c : list)
-        out << "  tqm4 " << c.usage << "\n      " << c.summary << "\n";
-    out << "\nExit status: 0 success, 1 a transfer failed, 2 usage error, 3 file error.\n";
+    std::sort(list.begin(), list.end(), [](const Command &a, const Command &b) { return qstrcmp(a.name, b.name) < 0; });
+    return list;
+}
+
+// The text in lines of at most `width` characters, each after `indent` spaces.
+static QString wrapped(const QString &text, int indent, int width = 79)
+{
+    QString result;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && indent + line.size() + 1 + word.size() > width) {
+            result += QString(indent, QLatin1Char(' ')) + line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        result += QString(indent, QLatin1Char(' ')) + line + QLatin1Char('\n');
+    return result;
+}
+
+static int printHelp()
+{
+    QString text = QStringLiteral(
+        "Usage: tqm4 COMMAND [OPTIONS]\n"
+        "       tqm4 COMMAND --help | tqm4 --help | tqm4 --version\n"
+        "Clone utility for the Quorix TQ-M4 receiver: clone files, CSV, listings and the\n"
+        "serial link.\n\nCommands:\n");
+    for (const Command &c : sortedCommands())
+        text += QStringLiteral("  tqm4 %1\n").arg(QLatin1String(c.usage)) + wrapped(QLatin1String(c.summary), 6);
+    text += QStringLiteral("\nAn output of \"-\" is standard output.\n\n");
+    text += exitStatusLines(~0u);
+    return writeStandardOutput(text.toUtf8()) ? ExitOk : ExitFileError;
+}
+
+static const QCommandLineOption &helpOption()
+{
+    static const QCommandLineOption option({QStringLiteral("h"), QStringLiteral("help")},
+                                           QStringLiteral("Show this help and exit."));
+    return option;
+}
+
+static void setUp(const Command &command, QCommandLineParser &parser)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    parser.setApplicationDescription(wrapped(QLatin1String(command.summary), 0).trimmed());
+    parser.addOption(helpOption());
+    if (command.setup)
+        command.setup(parser);
+}
+
+static int printCommandHelp(const Command &command)
+{
+    QCommandLineParser parser;
+    setUp(command, parser);
+    QString text = parser.helpText();
+    // The parser's first line names the program's path; the command's usage says more.
+    text = QStringLiteral("Usage: tqm4 ") + QLatin1String(command.usage) + text.mid(text.indexOf(QLatin1Char('\n')));
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    text += QLatin1Char('\n') + exitStatusLines(command.statuses);
+    return writeStandardOutput(text.toUtf8()) ? ExitOk : ExitFileError;
+}
+
+static int runCommand(const Command &command, const QStringList &args)
+{
+    g_current = &command;
+    QCommandLineParser parser;
+    setUp(command, parser);
+    if (!parser.parse(QStringList{QStringLiteral("tqm4")} + args))
+        return usageError(parser.errorText());
+    if (parser.isSet(helpOption()))
+        return printCommandHelp(command);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > command.maxPositional)
+        return usageError(QStringLiteral("unexpected argument '%1'").arg(positional.at(command.maxPositional)));
+    return command.run(parser);
+}
+
+static const Command *findCommand(const QString &name)
+{
+    for (const Command &c : commands()) {
+        if (name == QLatin1String(c.name))
+            return &c;
+    }
+    return nullptr;
 }
 
 } // namespace tqm4::cli
 
 int main(int argc, char **argv)
 {
+    using namespace tqm4::cli;
     // A command that paints (the PDF listing) needs a QGuiApplication; without a display
     // it runs on the offscreen platform.
     bool gui = false;
-    for (const tqm4::cli::Command &c : tqm4::cli::commands())
+    for (const Command &c : commands())
         gui = gui || (argc > 1 && c.needsGui && qstrcmp(argv[1], c.name) == 0);
     if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -112,22 +197,38 @@ int main(int argc, char **argv)
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("tqm4"));
     QCoreApplication::setOrganizationName(QStringLiteral("tqm4"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TQM4_VERSION));
     QStringList args = app.arguments().mid(1);
-    using namespace tqm4::cli;
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")
-        || args.first() == QLatin1String("help")) {
+
+    int status = ExitUsage;
+    if (args.isEmpty()) {
         printHelp();
-        return args.isEmpty() ? ExitUsage : ExitOk;
+        status = ExitUsage;
+    } else if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        status = printHelp();
+    } else if (args.first() == QLatin1String("--version")) {
+        status = writeStandardOutput("tqm4 " TQM4_VERSION "\n") ? ExitOk : ExitFileError;
+    } else if (args.first() == QLatin1String("help")) {
+        const Command *command = args.size() > 1 ? findCommand(args.at(1)) : nullptr;
+        if (args.size() == 1)
+            status = printHelp();
+        else if (command && args.size() == 2)
+            status = printCommandHelp(*command);
+        else
+            status = usageError(QStringLiteral("unknown command '%1'").arg(args.mid(1).join(QLatin1Char(' '))));
+    } else if (args.first().startsWith(QLatin1Char('-'))) {
+        status = usageError(QStringLiteral("unknown option '%1'").arg(args.first()));
+    } else if (const Command *command = findCommand(args.first())) {
+        status = runCommand(*command, args.mid(1));
+    } else {
+        status = usageError(QStringLiteral("unknown command '%1'").arg(args.first()));
     }
-    const QString name = args.takeFirst();
-    for (const Command &c : commands()) {
-        if (name == QLatin1String(c.name)) {
-            if (args.contains(QLatin1String("--help"))) {
-                QTextStream(stdout) << "Usage: tqm4 " << c.usage << "\n" << c.summary << "\n";
-                return ExitOk;
-            }
-            return c.run(args);
-        }
+
+    // Whatever went to standard output must have arrived: a failed last flush is an error too.
+    if (!standardOutputFailed() && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+        writeStandardOutput(QByteArray()); // reports the failure
+        if (status == ExitOk || status == ExitDiffers)
+            status = ExitFileError;
     }
-    return usageError(QStringLiteral("unknown command '%1'").arg(name));
+    return status;
 }

@@ -2,7 +2,7 @@
 # Works as root or through sudo, and does nothing when everything is there.
 tqm4_packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-tools-dev
   qt6-l10n-tools libgl1-mesa-dev xvfb xauth fonts-dejavu-core poppler-utils
-  qt6-translations-l10n)
+  qt6-translations-l10n dpkg-dev)
 tqm4_install_deps() {
   local missing=() p
   for p in "${tqm4_packages[@]}" "$@"; do

@@ -59,7 +59,7 @@ void TestCsvCli::exportThenImport()
     QCOMPARE(OpenCloneFile(opened, path("full.QM4")), FileResult::Ok);
     QCOMPARE(contents(path("full.csv")), CsvExportData(opened));
 
-    // Imported over the same file, the saved clone file is the original one with every
+    // Imported over the same file, the saved clone file is the one it came from with every
     // band and radio slot note in upper case (the spare slots are not in the CSV).
     run = RunTqm4({"import", "-i", path("full.csv"), "--base", path("full.QM4"), "-o", path("back.QM4")});
     QCOMPARE(run.exitCode, 0);
@@ -134,7 +134,7 @@ void TestCsvCli::importReport()
     csv.write(record("MEMORY", "3", "12000"));
     csv.write(record("MEMORY", "4", "145.5", "USB"));
     csv.write(record("MEMORY", "5", "145.5", "FM", "3KHz"));
-    csv.write(record("MEMORY", "6", "145.5", "FM", "5KHz", "17"));
+    csv.write(record("MEMORY", "6", "145.5", "FM", "5KHz", "256"));
     csv.write(record("MEMORY", "7", "145.5", "FM", "5KHz", "0", "150"));
     csv.close();
     const Tqm4Run run = RunTqm4({"import", "-i", path("report.csv"), "-o", path("report.QM4"), "--report",

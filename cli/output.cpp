@@ -1,0 +1,70 @@
+#include "cli/output.h"
+#include "cli/command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace tqm4::cli {
+
+namespace {
+bool g_failed = false;
+}
+
+bool isStandardOutput(const QString &path)
+{
+    return path == QLatin1String("-");
+}
+
+bool standardOutputFailed()
+{
+    return g_failed;
+}
+
+bool writeStandardOutput(const QByteArray &data)
+{
+    if (g_failed)
+        return false;
+#ifdef Q_OS_WIN
+    // The bytes go out as they are: a clone file keeps its CR LF, a listing its LF.
+    static const bool binary = _setmode(_fileno(stdout), _O_BINARY) != -1;
+    Q_UNUSED(binary);
+#endif
+    errno = 0;
+    const bool written = WriteStandardOutput(data) == FileResult::Ok;
+    if (written)
+        return true;
+    g_failed = true;
+    const int error = errno;
+    printError(QStringLiteral("tqm4: standard output: write error: %1")
+                   .arg(error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("unknown error")));
+    return false;
+}
+
+FileResult writeOutput(const QString &path, const QByteArray &data)
+{
+    if (isStandardOutput(path))
+        return writeStandardOutput(data) ? FileResult::Ok : FileResult::FileOpenError;
+    return WriteWholeFile(path, data);
+}
+
+FileResult saveCloneOutput(CloneImage &image, const QString &path)
+{
+    return isStandardOutput(path) ? writeOutput(path, CloneFileData(image)) : SaveCloneFile(image, path);
+}
+
+int fileError(const QString &path, FileResult result)
+{
+    // A failed write to standard output has had its own message already.
+    if (!(isStandardOutput(path) && g_failed))
+        printError(QStringLiteral("tqm4: %1: %2")
+                       .arg(isStandardOutput(path) ? QStringLiteral("standard output") : path, FileResultMessage(result)));
+    return ExitFileError;
+}
+
+} // namespace tqm4::cli

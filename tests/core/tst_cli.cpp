@@ -1,0 +1,338 @@
+// The tqm4 command line as a Unix tool: every command refuses an unknown or misspelt option
+// (exit status 2, naming the option, with that command's usage) and answers --help; the
+// exit statuses come from one list that --help and the README both show.
+
+#include "files/clonefile.h"
+#include "model_fixtures.h"
+#include "settings/defaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tqm4;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QString tqm4Path()
+{
+    return QDir(qEnvironmentVariable("TQM4_BIN_DIR")).filePath(QStringLiteral("tqm4"));
+}
+
+Run runIn(const QString &workDir, const QStringList &args)
+{
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.start(tqm4Path(), args);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The lines of a text from the line `heading` up to the next blank line.
+QStringList section(const QString &text, const QString &heading)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const qsizetype start = lines.indexOf(heading);
+    if (start < 0)
+        return {};
+    QStringList result;
+    for (qsizetype i = start + 1; i < lines.size() && !lines.at(i).trimmed().isEmpty(); ++i)
+        result << lines.at(i);
+    return result;
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void unknownOptionIsRefused_data();
+    void unknownOptionIsRefused();
+    void missingValueOrArgument_data();
+    void missingValueOrArgument();
+    void commandHelp_data();
+    void commandHelp();
+    void topLevel();
+    void exitStatusesAreOneList();
+    void optionFormsKept();
+    void manPageAndCompletionKnowEveryOption();
+    void desktopManPageKnowsEveryOption();
+
+private:
+    Run run(const QStringList &args) { return runIn(m_dir.path(), args); }
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+    QTemporaryDir m_dir;
+};
+
+void TestCli::initTestCase()
+{
+    if (!QFile::exists(tqm4Path()))
+        QSKIP("tqm4 not built (TQM4_BIN_DIR)");
+    QVERIFY(m_dir.isValid());
+    CloneImage image = testing::FullImage();
+    QCOMPARE(SaveCloneFile(image, path("in.QM4")), FileResult::Ok);
+    CloneImage startup = StartupImage();
+    QCOMPARE(SaveCloneFile(startup, path("other.QM4")), FileResult::Ok);
+    QFile csv(path("in.csv"));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("\"MODEL\"\r\n");
+}
+
+void TestCli::unknownOptionIsRefused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("output"); // a file the command must not have written
+
+    const QString in = path("in.QM4");
+    QTest::newRow("import --repot") << QStringList{"import", "-i", path("in.csv"), "--repot", "r.txt", "-o", "out.QM4"}
+                                    << "repot" << "out.QM4";
+    QTest::newRow("print --sectons") << QStringList{"print", "-i", in, "--sectons", "vfo", "-o", "out.txt"} << "sectons"
+                                     << "out.txt";
+    QTest::newRow("export --ouput") << QStringList{"export", "-i", in, "--ouput", "out.csv"} << "ouput" << "out.csv";
+    QTest::newRow("convert -x") << QStringList{"convert", "-i", in, "-o", "out.QM4", "-x"} << "x" << "out.QM4";
+    QTest::newRow("check --verbose") << QStringList{"check", "-i", in, "--verbose"} << "verbose" << "";
+    QTest::newRow("diff --brief") << QStringList{"diff", "--brief", in, path("other.QM4")} << "brief" << "";
+    QTest::newRow("verify --devcie") << QStringList{"verify", "--devcie", "/dev/null", "-i", in} << "devcie" << "";
+    QTest::newRow("read --no-backpu") << QStringList{"read", "--device", "/dev/null", "--no-backpu", "-o", "out.QM4"}
+                                      << "no-backpu" << "out.QM4";
+    QTest::newRow("write --vew") << QStringList{"write", "--device", "/dev/null", "--vew", "all", "-i", in} << "vew" << "";
+    QTest::newRow("emulate --bod") << QStringList{"emulate", "--bod", "0"} << "bod" << "";
+}
+
+void TestCli::unknownOptionIsRefused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, option);
+    QFETCH(QString, output);
+    const Run r = run(args);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("'%1'").arg(option)), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("Usage: tqm4 ") + args.first() + QLatin1Char(' ')), qPrintable(r.err));
+    QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+    if (!output.isEmpty())
+        QVERIFY(!QFile::exists(m_dir.filePath(output)));
+}
+
+void TestCli::missingValueOrArgument_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("inError");
+
+    const QString in = path("in.QM4");
+    QTest::newRow("-o without value") << QStringList{"export", "-i", in, "-o"} << "Missing value after '-o'";
+    QTest::newRow("--report without value") << QStringList{"import", "-i", path("in.csv"), "-o", "x.QM4", "--report"}
+                                            << "Missing value after '--report'";
+    QTest::newRow("stray argument") << QStringList{"print", "-i", in, "extra"} << "unexpected argument 'extra'";
+    QTest::newRow("third file") << QStringList{"diff", in, in, in} << "unexpected argument";
+    QTest::newRow("no input") << QStringList{"check"} << "check needs -i IN.QM4";
+    QTest::newRow("bad view") << QStringList{"write", "--device", "/dev/null", "--what", "memory", "--view", "bank:50",
+                                             "-i", in}
+                              << "--view is bank:N";
+    QTest::newRow("bad sections") << QStringList{"print", "-i", in, "--sections", "banks"} << "--sections takes";
+}
+
+void TestCli::missingValueOrArgument()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, inError);
+    const Run r = run(args);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(inError), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("Usage: tqm4 ") + args.first()), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+}
+
+void TestCli::commandHelp_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("statuses");
+
+    QTest::newRow("check") << "check" << QStringList{"--input"} << QList<int>{0, 2, 3, 4};
+    QTest::newRow("convert") << "convert" << QStringList{"--input", "--output"} << QList<int>{0, 2, 3};
+    QTest::newRow("diff") << "diff" << QStringList{"A.QM4", "B.QM4"} << QList<int>{0, 2, 3, 4};
+    QTest::newRow("emulate") << "emulate" << QStringList{"--input", "--baud", "--link", "--dump"} << QList<int>{0, 2, 3};
+    QTest::newRow("export") << "export" << QStringList{"--input", "--output"} << QList<int>{0, 2, 3};
+    QTest::newRow("import") << "import" << QStringList{"--input", "--base", "--report", "--output"} << QList<int>{0, 2, 3};
+    QTest::newRow("print") << "print" << QStringList{"--input", "--sections", "--output"} << QList<int>{0, 2, 3};
+    QTest::newRow("read") << "read" << QStringList{"--device", "--what", "--view", "--base", "--no-backup", "--output"}
+                          << QList<int>{0, 1, 2, 3};
+    QTest::newRow("verify") << "verify" << QStringList{"--device", "--input", "--view"} << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("write") << "write" << QStringList{"--device", "--what", "--view", "--no-backup", "--input"}
+                           << QList<int>{0, 1, 2, 3};
+}
+
+void TestCli::commandHelp()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, statuses);
+    const Run r = run({command, "--help"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("Usage: tqm4 ") + command + QLatin1Char(' ')), qPrintable(r.out));
+    for (const QString &option : options)
+        QVERIFY2(r.out.contains(option), qPrintable(option));
+    QVERIFY(r.out.contains(QStringLiteral("--help")));
+    QList<int> listed;
+    for (const QString &line : section(r.out, QStringLiteral("Exit status:")))
+        listed << line.trimmed().section(QLatin1Char(' '), 0, 0).toInt();
+    QCOMPARE(listed, statuses);
+    // "tqm4 help COMMAND" says the same, and the usage line matches the overview's.
+    QCOMPARE(run({"help", command}).out, r.out);
+    const QString usage = r.out.section(QLatin1Char('\n'), 0, 0).mid(QStringLiteral("Usage: ").size());
+    QVERIFY2(run({"--help"}).out.contains(QStringLiteral("  ") + usage + QLatin1Char('\n')), qPrintable(usage));
+}
+
+void TestCli::topLevel()
+{
+    Run r = run({"--version"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(QRegularExpression(QStringLiteral("^tqm4 \\d+\\.\\d+(\\.\\d+)?\\n$")).match(r.out).hasMatch(), qPrintable(r.out));
+
+    r = run({"--help"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("Usage: tqm4 COMMAND")));
+    for (const QString &line : r.out.split(QLatin1Char('\n')))
+        QVERIFY2(line.size() <= 100, qPrintable(line));
+
+    r = run({});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY(r.out.startsWith(QStringLiteral("Usage: tqm4 COMMAND")));
+
+    r = run({"frobnicate"});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("unknown command 'frobnicate'")), qPrintable(r.err));
+    r = run({"--frobnicate"});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("'--frobnicate'")), qPrintable(r.err));
+    QCOMPARE(run({"help", "frobnicate"}).exitCode, 2);
+}
+
+void TestCli::exitStatusesAreOneList()
+{
+    // The overview lists every status once, in order, and the README shows the same lines.
+    const Run r = run({"--help"});
+    const QStringList statuses = section(r.out, QStringLiteral("Exit status:"));
+    QStringList numbers;
+    for (const QString &line : statuses)
+        numbers << line.trimmed().section(QLatin1Char(' '), 0, 0);
+    QCOMPARE(numbers, QStringList({"0", "1", "2", "3", "4"}));
+    QVERIFY(statuses.filter(QStringLiteral("differences found (check, diff, verify)")).size() == 1);
+
+    QFile readme(QDir::cleanPath(qEnvironmentVariable("TQM4_TEST_DATA") + QStringLiteral("/../../README.md")));
+    QVERIFY2(readme.open(QIODevice::ReadOnly), qPrintable(readme.fileName()));
+    const QString text = QString::fromUtf8(readme.readAll());
+    QVERIFY2(text.contains(QStringLiteral("Exit status:\n") + statuses.join(QLatin1Char('\n')) + QLatin1Char('\n')),
+             "README.md shows the exit statuses of tqm4 --help");
+}
+
+void TestCli::optionFormsKept()
+{
+    // Long forms with "=", short forms, and the options after the file names.
+    Run r = run({"print", "--input=" + path("in.QM4"), "--sections=vfo", "--output=vfo.txt"});
+    QCOMPARE(r.exitCode, 0);
+    QFile vfo(path("vfo.txt"));
+    QVERIFY(vfo.open(QIODevice::ReadOnly));
+    const QByteArray listing = vfo.readAll();
+    QVERIFY(!listing.isEmpty());
+    r = run({"print", "-i", path("in.QM4"), "--sections", "vfo"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.toUtf8(), listing);
+
+    r = run({"diff", path("in.QM4"), path("in.QM4")});
+    QCOMPARE(r.exitCode, 0);
+    r = run({"convert", "-o", "copy.QM4", "-i", path("in.QM4")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(QFile::exists(path("copy.QM4")));
+}
+
+void TestCli::manPageAndCompletionKnowEveryOption()
+{
+    // Every command and every option its --help shows is in the manual page, and the bash
+    // completion offers it for that command.
+    const QString source = QDir::cleanPath(qEnvironmentVariable("TQM4_TEST_DATA") + QStringLiteral("/../.."));
+    QFile manFile(source + QStringLiteral("/packaging/man/tqm4.1"));
+    QFile completionFile(source + QStringLiteral("/packaging/completion/tqm4"));
+    QVERIFY(manFile.open(QIODevice::ReadOnly));
+    QVERIFY(completionFile.open(QIODevice::ReadOnly));
+    // In roff a minus is written "\-".
+    const QString man = QString::fromUtf8(manFile.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    const QString completion = QString::fromUtf8(completionFile.readAll());
+
+    const QRegularExpression usageLine(QStringLiteral("^  tqm4 ([a-z]+) "));
+    QStringList names;
+    for (const QString &line : run({"--help"}).out.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = usageLine.match(line);
+        if (m.hasMatch())
+            names << m.captured(1);
+    }
+    QCOMPARE(names.size(), 10);
+    const QRegularExpression commandsLine(QStringLiteral("local commands=\"([^\"]*)\""));
+    const QStringList completedCommands = commandsLine.match(completion).captured(1).split(QLatin1Char(' '));
+    const QRegularExpression longOption(QStringLiteral("(?<![\\w-])--[a-z][a-z-]+"));
+    for (const QString &name : names) {
+        QVERIFY2(completedCommands.contains(name), qPrintable(name));
+        QVERIFY2(man.contains(QStringLiteral(".TP\n\\fB") + name) || man.contains(QStringLiteral(".TP\n.BI \"") + name)
+                     || man.contains(QStringLiteral(".TP\n.B ") + name),
+                 qPrintable(name + QStringLiteral(" in the manual page")));
+        const QRegularExpression optionsLine(QStringLiteral("\\b%1\\) options=\"([^\"]*)\"").arg(name));
+        const QStringList completed = optionsLine.match(completion).captured(1).split(QLatin1Char(' '));
+        const QString help = run({name, "--help"}).out;
+        const QString optionsPart = help.section(QStringLiteral("Options:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+        QRegularExpressionMatchIterator it = longOption.globalMatch(optionsPart);
+        while (it.hasNext()) {
+            const QString option = it.next().captured(0);
+            if (option == QLatin1String("--help"))
+                continue;
+            QVERIFY2(completed.contains(option), qPrintable(name + QLatin1Char(' ') + option + QStringLiteral(" in the completion")));
+            QVERIFY2(man.contains(option), qPrintable(option + QStringLiteral(" in the manual page")));
+        }
+    }
+}
+
+void TestCli::desktopManPageKnowsEveryOption()
+{
+    const QString program = QDir(qEnvironmentVariable("TQM4_BIN_DIR")).filePath(QStringLiteral("tqm4clone"));
+    if (!QFile::exists(program))
+        QSKIP("tqm4clone not built");
+    QFile manFile(QDir::cleanPath(qEnvironmentVariable("TQM4_TEST_DATA") + QStringLiteral("/../../packaging/man/tqm4clone.1")));
+    QVERIFY(manFile.open(QIODevice::ReadOnly));
+    const QString man = QString::fromUtf8(manFile.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(program, {QStringLiteral("--help")});
+    QVERIFY(process.waitForFinished(60000));
+    const QString help = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(help.contains(QStringLiteral("--device")), qPrintable(help));
+    const QRegularExpression longOption(QStringLiteral("(?<![\\w-])--[a-z][a-z-]+"));
+    QRegularExpressionMatchIterator it = longOption.globalMatch(help);
+    while (it.hasNext()) {
+        const QString option = it.next().captured(0);
+        if (option != QLatin1String("--help-all")) // Qt's own
+            QVERIFY2(man.contains(option), qPrintable(option + QStringLiteral(" in tqm4clone.1")));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
