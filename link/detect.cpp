@@ -1,6 +1,7 @@
 #include "link/detect.h"
 
 #include "link/seriallink.h"
+#include "model/memorymap.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,8 +13,6 @@
 namespace tqm4 {
 
 namespace {
-constexpr int SettingsBlock1Address = 0x0040;
-
 // ttyUSB0 < ttyUSB2 < ttyUSB10: the number compared as a number.
 bool naturalLess(const QString &a, const QString &b)
 {

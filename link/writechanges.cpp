@@ -1,6 +1,7 @@
 #include "link/writechanges.h"
 
 #include "link/seriallink.h"
+#include "model/memorymap.h"
 #include "link/transfers.h"
 #include "model/bankstate.h"
 #include "model/codecs.h"
@@ -15,13 +16,6 @@ namespace tqm4 {
 namespace {
 
 using Buttons = TransferObserver::Buttons;
-
-constexpr int SettingsBlock2Address = 0x0050;
-constexpr int BankTableAddress = 0x00C0;
-constexpr int FlagBlocksAddress = 0x01C0;
-constexpr int LinkBlockAddress = 0x0260;
-constexpr int OrderBlocksAddress = 0x0280;
-int channelAddress(int slot) { return (slot + 256) * 16; }
 
 // The blocks a write of the whole image would send, for comparing two images.
 struct Encoded {
@@ -130,7 +124,7 @@ bool writeBankTable(Run &run, const ChangePlan &plan, const Encoded &mine)
         return true;
     std::array<QString, 7> theirs;
     for (int b = 0; b < 7; ++b)
-        if (!run.read(BankTableAddress + 16 * b, &theirs[b]))
+        if (!run.read(BlockAddress(BankTableAddress, b), &theirs[b]))
             return false;
     std::array<QString, 7> merged = theirs;
     for (int item : plan.banks)
@@ -146,7 +140,7 @@ bool writeBankTable(Run &run, const ChangePlan &plan, const Encoded &mine)
             merged[bankBlockOf(item)].replace(4 * bankWordOf(item), 4, bankWord(sizes.BankBlocks, item));
     }
     for (int b = 0; b < 7; ++b)
-        if (merged[b].compare(theirs[b], Qt::CaseInsensitive) != 0 && !run.write(BankTableAddress + 16 * b, merged[b]))
+        if (merged[b].compare(theirs[b], Qt::CaseInsensitive) != 0 && !run.write(BlockAddress(BankTableAddress, b), merged[b]))
             return false;
     return true;
 }
@@ -179,7 +173,7 @@ bool writeFlags(Run &run, const ChangePlan &plan, const Encoded &mine, std::arra
     std::sort(ordered.begin(), ordered.end());
     for (int b : ordered) {
         QString theirs;
-        if (!run.read(FlagBlocksAddress + 16 * b, &theirs))
+        if (!run.read(BlockAddress(FlagBlocksAddress, b), &theirs))
             return false;
         QString merged = theirs;
         for (int s : plan.flags)
@@ -188,7 +182,7 @@ bool writeFlags(Run &run, const ChangePlan &plan, const Encoded &mine, std::arra
         for (int s = FirstSearchPassSlot; s < FirstPrioritySlot; ++s)
             if (s / SlotsPerFlagBlock == b)
                 (*searchFlags)[s - FirstSearchPassSlot] = bitOf(merged, s % SlotsPerFlagBlock);
-        if (merged.compare(theirs, Qt::CaseInsensitive) != 0 && !run.write(FlagBlocksAddress + 16 * b, merged))
+        if (merged.compare(theirs, Qt::CaseInsensitive) != 0 && !run.write(BlockAddress(FlagBlocksAddress, b), merged))
             return false;
     }
     return true;
@@ -208,7 +202,7 @@ bool writeSearchPass(Run &run, const ChangePlan &plan, const CloneImage &image, 
             merged.MemValue[s] = image.MemValue[s];
         } else {
             QString record;
-            if (!run.read(channelAddress(s), &record))
+            if (!run.read(ChannelAddress(s), &record))
                 return false;
             if (!DecodeChannelRecord(merged, QStringLiteral("\r\n") + record + QStringLiteral("\r\n"), s))
                 merged.MemValue[s][FieldFrequency] = 0;
@@ -217,7 +211,7 @@ bool writeSearchPass(Run &run, const ChangePlan &plan, const CloneImage &image, 
     }
     BuildSearchOrder(merged);
     for (int j = 0; j < 7; ++j)
-        if (!run.write(OrderBlocksAddress + 16 * j, merged.OrderBlocks[j]))
+        if (!run.write(BlockAddress(OrderBlocksAddress, j), merged.OrderBlocks[j]))
             return false;
 
     QString block;
@@ -225,7 +219,7 @@ bool writeSearchPass(Run &run, const ChangePlan &plan, const CloneImage &image, 
         return false;
     const int count = int(std::count(flags.begin(), flags.end(), true));
     QString updated = block;
-    updated.replace(4, 2, QStringLiteral("%1").arg(count, 2, 16, QLatin1Char('0')).toUpper());
+    updated.replace(SearchPassCountDigit, 2, QStringLiteral("%1").arg(count, 2, 16, QLatin1Char('0')).toUpper());
     return updated.compare(block, Qt::CaseInsensitive) == 0 || run.write(SettingsBlock2Address, updated);
 }
 
@@ -339,7 +333,7 @@ WriteChangesResult WriteChanges(const CloneImage &image, const CloneImage &basel
               && writeFlags(run, plan, mine, &searchFlags);
     for (int i = 0; ok && i < plan.channels.size(); ++i) {
         const int s = plan.channels[i];
-        ok = run.write(channelAddress(s), EncodeChannelRecord(image, s));
+        ok = run.write(ChannelAddress(s), EncodeChannelRecord(image, s));
     }
     ok = ok && writeSearchPass(run, plan, image, searchFlags);
     result.blocksWritten = run.written();
