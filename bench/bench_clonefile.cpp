@@ -1,4 +1,4 @@
-// Open plus save of a full clone file (budget: 20 ms).
+// Open plus save of a full clone file (budget: 3 ms together), best of 50 runs.
 
 #include "files/clonefile.h"
 #include "settings/defaults.h"
@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     if (SaveCloneFile(image, path) != FileResult::Ok)
         return 1;
     double bestOpen = 1e9, bestSave = 1e9;
-    for (int run = 0; run < 20; ++run) {
+    for (int run = 0; run < 50; ++run) {
         CloneImage loaded = StartupImage();
         QElapsedTimer t;
         t.start();
@@ -34,9 +34,9 @@ int main(int argc, char **argv)
             return 1;
         bestSave = std::min(bestSave, t.nsecsElapsed() / 1e6);
     }
-    std::printf("clonefile.open ms=%.2f (budget <= 20)\n", bestOpen);
-    std::printf("clonefile.save ms=%.2f (budget <= 20)\n", bestSave);
-    std::printf("clonefile.open+save ms=%.2f (budget <= 20) %s\n", bestOpen + bestSave,
-                bestOpen + bestSave <= 20 ? "OK" : "OVER");
+    std::printf("clonefile.open ms=%.2f\n", bestOpen);
+    std::printf("clonefile.save ms=%.2f\n", bestSave);
+    std::printf("clonefile.open+save ms=%.2f (budget <= 3) %s\n", bestOpen + bestSave,
+                bestOpen + bestSave <= 3 ? "OK" : "OVER");
     return 0;
 }

@@ -1,4 +1,5 @@
-// CSV export of a full image and import of the full 1225-record file (budget: 50 ms each).
+// CSV export of a full image and import of the full 1225-record file (budget: 5 ms each),
+// best of 50 runs.
 
 #include "files/csv.h"
 #include "settings/defaults.h"
@@ -21,7 +22,7 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("bench.csv"));
     double bestExport = 1e9, bestImport = 1e9;
     int stored = 0;
-    for (int run = 0; run < 20; ++run) {
+    for (int run = 0; run < 50; ++run) {
         QElapsedTimer t;
         t.start();
         if (ExportCsv(image, path) != FileResult::Ok)
@@ -37,7 +38,7 @@ int main(int argc, char **argv)
     }
     if (stored != BandCount + RadioSlotCount)
         return 1;
-    std::printf("csv.export ms=%.2f (budget <= 50) %s\n", bestExport, bestExport <= 50 ? "OK" : "OVER");
-    std::printf("csv.import ms=%.2f (budget <= 50) %s\n", bestImport, bestImport <= 50 ? "OK" : "OVER");
+    std::printf("csv.export ms=%.2f (budget <= 5) %s\n", bestExport, bestExport <= 5 ? "OK" : "OVER");
+    std::printf("csv.import ms=%.2f (budget <= 5) %s\n", bestImport, bestImport <= 5 ? "OK" : "OVER");
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <mutex>
 
 namespace tqm4 {
 
@@ -35,20 +36,25 @@ QDateTime stampOf(const QString &fileName)
 
 struct Entry {
     QString name;
-    QDateTime stamp;
+    QDateTime written;  // last modification time of the file
+    QDateTime stamp;    // date and time in the name
 };
 
 QList<Entry> backupsOf(const QString &folder)
 {
     QList<Entry> entries;
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*") + Extension}, QDir::Files | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const QDateTime stamp = stampOf(name);
+    const QFileInfoList infos =
+        QDir(folder).entryInfoList({QStringLiteral("*") + Extension}, QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo &info : infos) {
+        const QDateTime stamp = stampOf(info.fileName());
         if (stamp.isValid())
-            entries.append({name, stamp});
+            entries.append({info.fileName(), info.lastModified(), stamp});
     }
-    // Newest first; within one second the later suffix counts as newer.
+    // Newest written first; within one time the later stamp, then the later suffix,
+    // counts as newer.
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        if (a.written != b.written)
+            return a.written > b.written;
         if (a.stamp != b.stamp)
             return a.stamp > b.stamp;
         if (a.name.size() != b.name.size())
@@ -56,6 +62,21 @@ QList<Entry> backupsOf(const QString &folder)
         return a.name > b.name;
     });
     return entries;
+}
+
+// A free name for base in dir: base itself, else with "_2", "_3", ... before the
+// extension; empty when none is free.
+QString freePath(const QDir &dir, const QString &base)
+{
+    QString path = dir.filePath(base);
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n) {
+        if (n > 1000)
+            return {};
+        QString name = base;
+        name.insert(name.size() - Extension.size(), QStringLiteral("_%1").arg(n));
+        path = dir.filePath(name);
+    }
+    return path;
 }
 
 QString viewTag(int view)
@@ -74,7 +95,37 @@ QString viewTag(int view)
 
 QString DefaultBackupFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backups");
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString folder = data + QStringLiteral("/tqm4/backups");
+    // Once a run: the folder of earlier versions held the program's name twice.
+    static std::once_flag moved;
+    std::call_once(moved, [&] { MoveOldBackups(data + QStringLiteral("/tqm4/tqm4/backups"), folder); });
+    return folder;
+}
+
+int MoveOldBackups(const QString &oldFolder, const QString &newFolder)
+{
+    const QFileInfo old(oldFolder);
+    if (!old.isDir() || old.isSymLink())
+        return 0;
+    const QList<Entry> entries = backupsOf(oldFolder);
+    int moved = 0;
+    if (!entries.isEmpty()) {
+        QDir target(newFolder);
+        if (!target.mkpath(QStringLiteral(".")))
+            return 0;
+        const QDir from(oldFolder);
+        for (const Entry &entry : entries) {
+            const QString to = freePath(target, entry.name);
+            if (!to.isEmpty() && QFile::rename(from.filePath(entry.name), to))
+                ++moved;
+        }
+    }
+    // Only empty folders go; anything else in them stays where it was.
+    QDir parent = old.absoluteDir();
+    if (QDir().rmdir(old.absoluteFilePath()))
+        QDir().rmdir(parent.absolutePath());
+    return moved;
 }
 
 QString BackupLabel(BackupKind kind, int view)
@@ -112,14 +163,9 @@ BackupResult KeepBackup(const CloneImage &image, const QString &folder, const QS
         return failed(folder, QStringLiteral("the folder cannot be made"));
 
     const QString base = BackupFileName(now, label);
-    QString path = dir.filePath(base);
-    for (int n = 2; QFileInfo::exists(path); ++n) {
-        if (n > 1000)
-            return failed(path, QStringLiteral("no free file name"));
-        QString name = base;
-        name.insert(name.size() - Extension.size(), QStringLiteral("_%1").arg(n));
-        path = dir.filePath(name);
-    }
+    const QString path = freePath(dir, base);
+    if (path.isEmpty())
+        return failed(dir.filePath(base), QStringLiteral("no free file name"));
 
     CloneImage copy = image; // saving encodes and sets the file path: never on the caller's image
     const FileResult saved = SaveCloneFile(copy, path);
@@ -127,20 +173,27 @@ BackupResult KeepBackup(const CloneImage &image, const QString &folder, const QS
         return failed(path, FileResultMessage(saved));
     result.ok = true;
     result.path = path;
-    result.pruned = PruneBackups(folder, now);
+    result.pruned = PruneBackups(folder, now, BackupKeepCount, BackupKeepDays, QFileInfo(path).fileName());
     return result;
 }
 
-int PruneBackups(const QString &folder, const QDateTime &now, int keep, int days)
+int PruneBackups(const QString &folder, const QDateTime &now, int keep, int days, const QString &keepName)
 {
     const QDateTime oldest = now.addDays(-days);
     const QList<Entry> entries = backupsOf(folder);
+    const bool keepsOne = std::any_of(entries.begin(), entries.end(), [&](const Entry &e) { return e.name == keepName; });
+    // The backup just made takes one of the places.
+    qsizetype places = std::max(0, keep - (keepsOne ? 1 : 0));
     QDir dir(folder);
     int removed = 0;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (i < keep && entries.at(i).stamp >= oldest)
+    for (const Entry &entry : entries) {
+        if (keepsOne && entry.name == keepName)
             continue;
-        if (QFile::remove(dir.filePath(entries.at(i).name)))
+        if (places > 0 && entry.written >= oldest) {
+            --places;
+            continue;
+        }
+        if (QFile::remove(dir.filePath(entry.name)))
             ++removed;
     }
     return removed;

@@ -3,7 +3,9 @@
 // written to it, is kept as a clone file in a backups folder, named by date and time and
 // by what was read or written ("2026-12-18_13-05-22_read_all.QM4",
 // "2026-12-18_13-07-40_before-write_bank-3.QM4"). The folder keeps the newest 50 and
-// nothing older than 90 days.
+// nothing older than 90 days, by the time the files were written (a clock that was
+// wrong for some backups cannot make the one just written look old), and never the
+// backup just made.
 //
 // A backup never stops a transfer: a failure comes back as a message for a warning.
 // The folder is always passed in (the programs use DefaultBackupFolder(), tests a
@@ -20,9 +22,15 @@ namespace tqm4 {
 constexpr int BackupKeepCount = 50;
 constexpr int BackupKeepDays = 90;
 
-// QStandardPaths::AppDataLocation + "/backups" (depends on the program's organisation and
-// application names, which both programs must set alike to share the folder).
+// The data folder (XDG_DATA_HOME, usually ~/.local/share) + "/tqm4/backups", the same for
+// both programs. The first call in a run moves the backups of the folder used before,
+// "tqm4/tqm4/backups", into it (MoveOldBackups).
 QString DefaultBackupFolder();
+// Moves the backups (files named as below) of oldFolder into newFolder, made when
+// missing; a name already taken there gets "_2", "_3", ... The files keep their times.
+// Removes oldFolder when it is left empty, and its parent when that is then empty too.
+// Returns the number moved.
+int MoveOldBackups(const QString &oldFolder, const QString &newFolder);
 
 // What a backup holds, for its name.
 enum class BackupKind {
@@ -54,12 +62,15 @@ struct BackupResult {
 BackupResult KeepBackup(const CloneImage &image, const QString &folder, const QString &label,
                         const QDateTime &now = QDateTime::currentDateTime());
 
-// Removes backups (only files named as above) beyond the newest `keep` and those older
-// than `days` days before now, by the date and time in their names. Other files stay.
-// Returns the number removed.
-int PruneBackups(const QString &folder, const QDateTime &now, int keep = BackupKeepCount, int days = BackupKeepDays);
+// Removes backups (only files named as above) beyond the newest `keep` and those
+// written more than `days` days before now, by the time each file was last written
+// (the name's date and time only orders files written in the same second). The file
+// named keepName (the backup just made) is never removed and counts among the kept.
+// Other files stay. Returns the number removed.
+int PruneBackups(const QString &folder, const QDateTime &now, int keep = BackupKeepCount, int days = BackupKeepDays,
+                 const QString &keepName = QString());
 
-// The backups of the folder, newest first (file names).
+// The backups of the folder, newest first by the time they were written (file names).
 QStringList ListBackups(const QString &folder);
 
 // One call for the programs around a transfer: nothing when `skip` (tqm4 --no-backup),

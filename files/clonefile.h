@@ -4,18 +4,42 @@
 
 #include "model/cloneimage.h"
 
+class QIODevice;
+
 namespace tqm4 {
 
 enum class FileResult { Ok, DataError, FileOpenError };
 // "Data Error", "File Open Error", or "" for Ok.
 QString FileResultMessage(FileResult result);
 
-// Writes a whole file through QSaveFile: the previous file stays whole when anything fails.
+// Writes a whole file so that it arrives whole or is reported failed:
+// - a regular file (or a new one) is replaced atomically through QSaveFile, and the
+//   previous file stays whole when anything fails; through a symbolic link the link's
+//   target is replaced and the link stays;
+// - when the folder does not allow a temporary file but the file itself can be written,
+//   the file is overwritten in place (no atomic replace is possible there);
+// - a character device, a FIFO or a socket is written in place: the node stays.
+// FileOpenError for an empty path, a folder, or any failed open, write or flush.
 FileResult WriteWholeFile(const QString &path, const QByteArray &data);
+// Writes all of data to an open device (and flushes a file device); false on any short
+// or failed write or flush.
+bool WriteAllBytes(QIODevice &device, const QByteArray &data);
+// Writes all of data to the standard output (after what stdio holds for it) and flushes
+// it; FileOpenError when any of it cannot be written (a full disk, a closed pipe).
+FileResult WriteStandardOutput(const QByteArray &data);
+
+// The most UTF-8 bytes a note holds. Import, paste and save cut a longer note at a
+// character boundary, and open does the same, so whatever is saved opens again: 1254
+// notes of this size stay far below what open reads of a file.
+constexpr qsizetype NoteMaxBytes = 32 * 1024;
+// The note cut to NoteMaxBytes of UTF-8 (whole characters only).
+QString BoundedNote(const QString &note);
 
 // The 2530 lines of a clone file for the image, encoding first as saving does
 // (settings, flags, the bank table with its 1000-channel cut, the link checks).
 QStringList CloneFileLines(CloneImage &image);
+// The whole file as saving writes it: the lines in UTF-8, each ended by CR LF.
+QByteArray CloneFileData(CloneImage &image);
 // Encodes and writes the file through QSaveFile (a failed save leaves the previous file
 // whole); on success CurrentFilePath = path and Modified off.
 FileResult SaveCloneFile(CloneImage &image, const QString &path);

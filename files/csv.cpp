@@ -48,7 +48,29 @@ double decimalValue(QStringView text)
         negative = text[i] == u'-';
         ++i;
     }
-    std::string number;
+    // The digits copied for from_chars: on the stack for any sane number.
+    struct Digits {
+        char small[64];
+        std::string large;
+        qsizetype size = 0;
+        void operator+=(char c)
+        {
+            if (size < qsizetype(sizeof small))
+                small[size] = c;
+            else {
+                if (large.empty())
+                    large.assign(small, size_t(size));
+                large += c;
+            }
+            ++size;
+        }
+        void operator+=(const std::string &text)
+        {
+            for (char c : text)
+                *this += c;
+        }
+        const char *data() const { return size <= qsizetype(sizeof small) ? small : large.data(); }
+    } number;
     int digits = 0;
     // Magnitude of the first non-zero digit (its power of ten + 1), to tell an overflow
     // from an underflow when the value does not fit a double.
@@ -108,7 +130,7 @@ double decimalValue(QStringView text)
         }
     }
     double value = 0.0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
+    const auto result = std::from_chars(number.data(), number.data() + number.size, value,
                                         std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range)
         value = magnitude > 0 ? HUGE_VAL : 0.0;
@@ -138,6 +160,26 @@ bool hasLeadingNumber(QStringView text)
     return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
 }
 
+// QString::toUpper, done in place for the ASCII texts nearly every field holds.
+QString upperCase(QString &&text)
+{
+    const char16_t *begin = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = begin + text.size();
+    bool lower = false;
+    for (const char16_t *c = begin; c != end; ++c) {
+        if (*c >= 0x80)
+            return std::move(text).toUpper();
+        lower = lower || (*c >= u'a' && *c <= u'z');
+    }
+    if (!lower)
+        return std::move(text);
+    for (QChar &c : text) {
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
+    }
+    return std::move(text);
+}
+
 bool startsWithDigit(const QString &text)
 {
     return !text.isEmpty() && text.front() >= u'0' && text.front() <= u'9';
@@ -151,7 +193,7 @@ struct RawField {
     qint64 line = 1;
 };
 
-QString textFromBytes(const QByteArray &bytes)
+QString textFromBytes(QByteArrayView bytes)
 {
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
         return QString::fromLatin1(bytes);
@@ -183,24 +225,45 @@ public:
         if (atEnd())
             return m_error != CsvError::None ? Failed : End;
         field.line = m_line;
+        m_fieldLine = m_line;
         if (current() == '"') {
             ++m_pos;
-            if (!readQuoted())
-                return Failed;
-            skipToSeparator();
             field.quoted = true;
-            field.text = textFromBytes(m_bytes);
+            const qsizetype close = m_buffer.indexOf('"', m_pos);
+            if (close >= 0) {
+                // The whole field in the buffer.
+                const char *begin = m_buffer.constData() + m_pos;
+                m_line += std::count(begin, m_buffer.constData() + close, '\n');
+                field.text = textFromBytes(QByteArrayView(begin, close - m_pos));
+                m_pos = close + 1;
+            } else {
+                if (!readQuoted())
+                    return Failed;
+                field.text = textFromBytes(m_bytes);
+            }
+            skipToSeparator();
         } else {
-            readUnquoted();
             field.quoted = false;
-            field.text = textFromBytes(m_bytes).trimmed();
+            // Most fields lie whole in the buffer: read them from there, else piece by piece.
+            const char *data = m_buffer.constData();
+            qsizetype end = m_pos;
+            while (end < m_buffer.size() && !isSeparator(data[end]))
+                ++end;
+            if (end < m_buffer.size() || m_eof) {
+                field.text = textFromBytes(QByteArrayView(data + m_pos, end - m_pos)).trimmed();
+                m_pos = end;
+            } else {
+                readUnquoted();
+                field.text = textFromBytes(m_bytes).trimmed();
+            }
         }
         consumeSeparator();
         return m_error != CsvError::None ? Failed : Ok;
     }
 
     CsvError error() const { return m_error; }
-    qint64 line() const { return m_line; }
+    // The line where the last field began.
+    qint64 fieldLine() const { return m_fieldLine; }
 
 private:
     char current() const { return m_buffer.at(m_pos); }
@@ -306,6 +369,7 @@ private:
     qsizetype m_pos = 0;
     qint64 m_total = 0;
     qint64 m_line = 1;
+    qint64 m_fieldLine = 1;
     bool m_eof = false;
     CsvError m_error = CsvError::None;
 };
@@ -326,11 +390,14 @@ Target findTarget(const QString &section, const QString &label)
         // A label without any number names nothing (rather than band or slot 0).
         if (!hasLeadingNumber(label))
             return {};
-        const std::optional<int> n = wholeNumber(decimalValue(label));
+        // The range is tested on the value as written, before rounding: "-0.4" and
+        // "13.2" name no band, "12.6" names band 13.
+        const double value = decimalValue(label);
         const int last = section == SectionVfo ? BandCount - 1 : MemoryChannelCount - 1;
-        if (!n || *n < 0 || *n > last)
+        if (!(value >= 0.0 && value <= double(last)))
             return {};
-        return section == SectionVfo ? Target{CsvTarget::Band, *n} : slotTarget(*n);
+        const int n = std::clamp(int(std::nearbyint(value)), 0, last);
+        return section == SectionVfo ? Target{CsvTarget::Band, n} : slotTarget(n);
     }
     if (section == SectionProgramScan) {
         std::optional<int> n;
@@ -374,16 +441,17 @@ bool isSection(const QString &section)
         || section == SectionSearchPass || section == SectionPriority;
 }
 
-// SKIP and ENABLE: true exactly for the unquoted #TRUE# or the unquoted number -1.
+// SKIP and ENABLE: true for #TRUE# and TRUE (any case) and for the numbers -1 and 1,
+// quoted or not (a spreadsheet saves the flags it read as quoted texts, or as its own
+// TRUE); everything else is false.
 bool flagValue(const RawField &field)
 {
-    if (field.quoted)
-        return false;
-    if (field.text == TrueFlag)
+    const QString text = field.text.trimmed();
+    if (text.compare(TrueFlag, Qt::CaseInsensitive) == 0 || text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
         return true;
     bool ok = false;
-    const double v = QLocale::c().toDouble(field.text, &ok);
-    return ok && v == -1.0;
+    const double v = QLocale::c().toDouble(text, &ok);
+    return ok && (v == -1.0 || v == 1.0);
 }
 
 const QStringList &upperStepLabels()
@@ -433,23 +501,25 @@ qsizetype integerDigits(const QString &formatted)
     return formatted.indexOf(QLatin1Char('.'));
 }
 
+// The value a number has once written with six decimals, as its text shows it: the
+// text and the value stored beside it follow one rounding rule (145.0000005 is held
+// and written as 145.000000, not encoded as 145.000001).
+double valueOfText(const QString &formatted)
+{
+    return decimalValue(formatted);
+}
+
 // Converts and checks the ten data fields (upper case) of a record in the order the
-// format defines. Returns the reason for dropping the record, None when usable; sets
-// error for a value that stops the whole import.
+// format defines; the checks of what the receiver's record can hold come after all the
+// conversions, so a conversion that stops the import (a train value beyond 16 bits)
+// does so in any record that gets that far. Returns the reason for dropping the record,
+// None when usable; sets error for a value that stops the whole import.
 CsvDropReason convertRecord(const QStringList &data, bool skip, FieldValues &values,
                             FieldTexts &texts, CsvError &error)
 {
-    // Frequency: not 0, and within what the record's four integer digits hold.
     const double frequency = decimalValue(data[0]);
     if (frequency == 0.0)
         return CsvDropReason::ZeroFrequency;
-    if (!std::isfinite(frequency) || frequency < 0.0)
-        return CsvDropReason::FrequencyOutOfRange;
-    const QString frequencyText = FormatMHz(frequency);
-    if (frequencyText == QLatin1String("0.000000"))
-        return CsvDropReason::ZeroFrequency;
-    if (integerDigits(frequencyText) > 4)
-        return CsvDropReason::FrequencyOutOfRange;
 
     int mode;
     if (data[1] == QLatin1String("FM"))
@@ -482,10 +552,7 @@ CsvDropReason convertRecord(const QStringList &data, bool skip, FieldValues &val
     if (skip)
         option += 8;
 
-    // Secret code: the record's byte holds the codes 0..16 the receiver knows.
     const double secret = decimalValue(data[4]);
-    if (!std::isfinite(secret) || secret < 0.0 || secret > 16.0 || secret != std::floor(secret))
-        return CsvDropReason::SecretOutOfRange;
 
     int carrier = 28;
     if (data[5] != QLatin1String("JR")) {
@@ -509,16 +576,29 @@ CsvDropReason convertRecord(const QStringList &data, bool skip, FieldValues &val
     else if (data[7] == QLatin1String("-SHIFT"))
         shift = 32;
 
-    // Offset: within what the record's two integer digits hold.
     const double offset = decimalValue(data[8]);
+
+    // What the receiver's record can hold. Frequency: not negative, within its four
+    // integer digits, and not 0 once written with six decimals.
+    if (!std::isfinite(frequency) || frequency < 0.0)
+        return CsvDropReason::FrequencyOutOfRange;
+    const QString frequencyText = FormatMHz(frequency);
+    if (frequencyText == QLatin1String("0.000000"))
+        return CsvDropReason::ZeroFrequency;
+    if (integerDigits(frequencyText) > 4)
+        return CsvDropReason::FrequencyOutOfRange;
+    // Secret code: a whole number the record's byte holds.
+    if (!std::isfinite(secret) || secret < 0.0 || secret > 255.0 || secret != std::floor(secret))
+        return CsvDropReason::SecretOutOfRange;
+    // Offset: not negative, within its two integer digits.
     if (!std::isfinite(offset) || offset < 0.0)
         return CsvDropReason::OffsetOutOfRange;
     const QString offsetText = FormatMHz(offset);
     if (integerDigits(offsetText) > 2)
         return CsvDropReason::OffsetOutOfRange;
 
-    values = {frequency, double(mode), double(step), double(option), secret, double(carrier),
-              double(tone), double(shift), offset, 0.0};
+    values = {valueOfText(frequencyText), double(mode), double(step), double(option), secret, double(carrier),
+              double(tone), double(shift), valueOfText(offsetText), 0.0};
     texts[FieldFrequency] = frequencyText;
     texts[FieldMode] = data[1];
     texts[FieldStep] = StepLabels().at(step);
@@ -528,8 +608,38 @@ CsvDropReason convertRecord(const QStringList &data, bool skip, FieldValues &val
     texts[FieldTone] = ToneLabels().at(tone);
     texts[FieldShift] = ShiftText(shift);
     texts[FieldShiftFreq] = offsetText;
-    texts[FieldNote] = noteWithoutBreaks(data[9]);
+    texts[FieldNote] = BoundedNote(noteWithoutBreaks(data[9]));
     return CsvDropReason::None;
+}
+
+// Appends the text in UTF-8 between double quotes, a double quote inside it written as an
+// apostrophe (the bytes quoted() gives once converted).
+void appendQuoted(QByteArray &out, QStringView text)
+{
+    out += '"';
+    const char16_t *begin = text.utf16();
+    const char16_t *end = begin + text.size();
+    if (std::all_of(begin, end, [](char16_t c) { return c < 0x80; })) {
+        const qsizetype at = out.size();
+        out.resize(at + text.size());
+        char *to = out.data() + at;
+        for (const char16_t *c = begin; c != end; ++c)
+            *to++ = *c == u'"' ? '\'' : char(*c);
+    } else {
+        // '"' is never part of a longer UTF-8 sequence: replacing it after converting is
+        // the same as before.
+        QByteArray utf8 = text.toUtf8();
+        utf8.replace('"', '\'');
+        out += utf8;
+    }
+    out += '"';
+}
+
+void appendQuoted(QByteArray &out, QLatin1String text)
+{
+    out += '"';
+    out.append(text.data(), text.size());
+    out += '"';
 }
 
 QString quoted(QString text)
@@ -611,11 +721,54 @@ QStringList CsvExportRecords(const CloneImage &image)
 
 QByteArray CsvExportData(const CloneImage &image)
 {
+    // The bytes of CsvExportRecords in UTF-8, each record followed by CR LF, written
+    // straight into one buffer.
     QByteArray data;
-    data.reserve(CsvRecordCount * 128);
-    for (const QString &record : CsvExportRecords(image)) {
-        data += record.toUtf8();
-        data += "\r\n";
+    data.reserve(CsvRecordCount * 160);
+    bool first = true;
+    for (const QString &name : CsvHeaderNames()) {
+        if (!first)
+            data += ',';
+        first = false;
+        appendQuoted(data, name);
+    }
+    data += "\r\n";
+    auto record = [&data](QStringView section, auto label, const FieldTexts &texts, bool skip, bool enable) {
+        data += "\"TQ-M4\",";
+        appendQuoted(data, section);
+        data += ',';
+        appendQuoted(data, label);
+        for (const QString &text : texts) {
+            data += ',';
+            appendQuoted(data, text);
+        }
+        data += skip ? ",#TRUE#" : ",#FALSE#";
+        data += enable ? ",#TRUE#\r\n" : ",#FALSE#\r\n";
+    };
+    char label[16];
+    for (int b = 0; b < BandCount; ++b)
+        record(SectionVfo, VfoRowLabel(b), image.VfoText[b], false, true);
+    for (int s = 0; s < RadioSlotCount; ++s) {
+        QStringView section;
+        qsizetype length = 0;
+        if (s < FirstScanEdgeSlot) {
+            section = SectionMemory;
+            length = std::to_chars(label, label + sizeof label, s).ptr - label;
+        } else if (s < FirstSearchPassSlot) {
+            section = SectionProgramScan;
+            const int pair = (s - FirstScanEdgeSlot) / 2;
+            label[0] = 'P';
+            length = std::to_chars(label + 1, label + sizeof label, pair).ptr - label;
+            label[length++] = (s - FirstScanEdgeSlot) % 2 == 0 ? 'A' : 'B';
+        } else if (s < FirstPrioritySlot) {
+            section = SectionSearchPass;
+            length = std::to_chars(label, label + sizeof label, s - FirstSearchPassSlot).ptr - label;
+        } else {
+            section = SectionPriority;
+            length = std::to_chars(label, label + sizeof label, s - FirstPrioritySlot).ptr - label;
+        }
+        record(section, QLatin1String(label, length), image.MemText[s], skipOf(image.MemValue[s][FieldOption]),
+               image.MemEnable[s]);
     }
     return data;
 }
@@ -647,9 +800,11 @@ FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *repo
     CsvImportReport &account = report ? *report : local;
     account = CsvImportReport{};
 
-    auto fail = [&](CsvError error) {
+    // The line named for an error is where the bad record starts (or, outside a record,
+    // where the field that could not be read starts).
+    auto fail = [&](CsvError error, qint64 line) {
         account.error = error;
-        account.errorLine = reader.line();
+        account.errorLine = line;
         return FileResult::FileOpenError;
     };
     // Reads a field that must be there: the file may not end inside a record.
@@ -672,22 +827,22 @@ FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *repo
         if (status == FieldReader::End)
             break;
         if (status == FieldReader::Failed)
-            return fail(reader.error());
+            return fail(reader.error(), reader.fieldLine());
         if (field.text != CsvModelName)
             continue;
 
         CsvRecordReport record;
         record.line = field.line;
         if (const CsvError e = need(field); e != CsvError::None)
-            return fail(e);
-        record.section = field.text.toUpper();
+            return fail(e, record.line);
+        record.section = upperCase(std::move(field.text));
         if (!isSection(record.section)) {
             drop(record, CsvDropReason::UnknownSection);
             continue;
         }
         if (const CsvError e = need(field); e != CsvError::None)
-            return fail(e);
-        record.label = field.text.toUpper();
+            return fail(e, record.line);
+        record.label = upperCase(std::move(field.text));
         if (record.label.isEmpty()) {
             drop(record, CsvDropReason::EmptyLabel);
             continue;
@@ -703,21 +858,21 @@ FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *repo
         data.clear();
         for (int i = 0; i < FieldCount; ++i) {
             if (const CsvError e = need(field); e != CsvError::None)
-                return fail(e);
-            data << field.text.toUpper();
+                return fail(e, record.line);
+            data << upperCase(std::move(field.text));
         }
         RawField skipField, enableField;
         if (const CsvError e = need(skipField); e != CsvError::None)
-            return fail(e);
+            return fail(e, record.line);
         if (const CsvError e = need(enableField); e != CsvError::None)
-            return fail(e);
+            return fail(e, record.line);
 
         FieldValues values{};
         FieldTexts texts;
         CsvError error = CsvError::None;
         const CsvDropReason reason = convertRecord(data, flagValue(skipField), values, texts, error);
         if (error != CsvError::None)
-            return fail(error);
+            return fail(error, record.line);
         if (reason != CsvDropReason::None) {
             drop(record, reason);
             continue;

@@ -53,7 +53,7 @@ enum class CsvDropReason {
     FrequencyOutOfRange,// negative, not a number, or 10000 MHz and more
     UnknownMode,        // not FM, AM, WFM
     UnknownStep,        // no step label of the row's choices
-    SecretOutOfRange,   // secret code not a whole number 0..16
+    SecretOutOfRange,   // secret code not a whole number 0..255
     OffsetOutOfRange    // offset negative, not a number, or 100 MHz and more
 };
 // Why an import failed ("File Open Error").
@@ -83,15 +83,21 @@ struct CsvRecordReport {
 struct CsvImportReport {
     QList<CsvRecordReport> records;  // every recognised record, in file order
     CsvError error = CsvError::None;
-    qint64 errorLine = 0;            // line where the error was found
+    qint64 errorLine = 0;            // line where the bad record (or unreadable field) starts
     int storedCount() const;
     int droppedCount() const;
 };
 
 // Reads the CSV data and merges every usable record into the image: the record's ten
 // values replace the row's values, its texts are rebuilt from them (the note in upper
-// case, line breaks replaced by spaces), a slot's MemEnable follows ENABLE. Rows not
-// named keep their contents; bank sizes, links and settings are never changed.
+// case, line breaks replaced by spaces, cut to NoteMaxBytes; a frequency and an offset
+// held as their six-decimal texts show them), a slot's MemEnable follows ENABLE. SKIP
+// and ENABLE are true for #TRUE# and TRUE in any case and for -1 and 1, quoted or not
+// (as spreadsheets save them). Rows not named keep their contents; bank sizes, links and
+// settings are never changed. The checks of what a receiver record holds (frequency,
+// secret code 0..255, offset) come after the conversions, so a train value beyond 16 bits
+// stops the import in any record whose frequency is not 0 and whose mode and step are
+// known.
 // On success: CurrentFilePath empty, Modified off, Ok. On FileOpenError the records
 // stored before the error stay stored, CurrentFilePath and Modified are left alone.
 FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *report = nullptr);

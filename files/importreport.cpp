@@ -47,6 +47,16 @@ QStringList ImportReportLines(const CsvImportReport &report, const CloneImage *i
 
 QString ImportSummaryText(const CsvImportReport &report)
 {
+    // A failed import wrote nothing anywhere: its count is of what was read, never of
+    // records "imported".
+    if (report.error != CsvError::None) {
+        const int read = report.storedCount();
+        return QStringLiteral("The import failed at line %1 (File Open Error): %2 %3 read before it, %4 dropped.")
+            .arg(report.errorLine)
+            .arg(read)
+            .arg(read == 1 ? QStringLiteral("record") : QStringLiteral("records"))
+            .arg(report.droppedCount());
+    }
     if (report.records.isEmpty())
         return QStringLiteral("No records of this model were found.");
     const int stored = report.storedCount();

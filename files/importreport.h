@@ -12,7 +12,9 @@ QString CsvDropReasonText(CsvDropReason reason);
 // row 5" or "Line 14  BANK 3 7  dropped: zero frequency". The image (optional) names
 // the places of slots as the memory grid does.
 QStringList ImportReportLines(const CsvImportReport &report, const CloneImage *image = nullptr);
-// "5 records imported, 2 dropped." (no records: "No records of this model were found.")
+// "5 records imported, 2 dropped." (no records: "No records of this model were found.");
+// after a failed import "The import failed at line 12 (File Open Error): 5 records read
+// before it, 2 dropped."
 QString ImportSummaryText(const CsvImportReport &report);
 
 } // namespace tqm4

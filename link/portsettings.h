@@ -17,16 +17,19 @@ namespace tqm4 {
 constexpr int ComPortCount = 14;
 inline const QString PortNumberFileName = QStringLiteral("TQ-M4.ini");
 
-// The port number kept in folder/"TQ-M4.ini": 1..14; a missing or unreadable file, or a
+// The port number kept in folder/"TQ-M4.ini": 1..14; a missing or unreadable file, one
+// that is not a regular file (a FIFO there is never opened, so this never blocks), or a
 // value outside 1..14, gives 1.
 int ReadPortNumber(const QString &folder);
 // Writes the number and CR LF to folder/"TQ-M4.ini" (creating the folder); false when it
-// cannot be written. Numbers outside 1..14 are written as 1.
+// cannot be written or something other than a regular file stands in its place. Numbers
+// outside 1..14 are written as 1.
 bool WritePortNumber(const QString &folder, int port);
 
 class PortMapping {
 public:
-    // Keeps its choices in folder/"ports.ini".
+    // Keeps its choices in folder/"ports.ini", read only when it is a regular file (of at
+    // most 1 MiB): anything else there gives the defaults and is never written.
     explicit PortMapping(const QString &folder);
 
     // The device a COM number stands for when nothing else was chosen; "" outside 1..14.

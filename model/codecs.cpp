@@ -52,7 +52,18 @@ double decimalFrom(QStringView whole, QStringView fraction)
         value = value * 10 + (c.unicode() - '0');
     if (f.isEmpty())
         return value;
-    // Read as one decimal number, so 145.5 is exactly what "145.500000" reads as.
+    // Read as one decimal number, so 145.5 is exactly what "145.500000" reads as: the
+    // digits as one whole number over a power of ten, both exact, give the correctly
+    // rounded value of the decimal, as a decimal reader does.
+    if (w.size() <= 9 && f.size() <= 6) {
+        qint64 scaled = qint64(value);
+        qint64 scale = 1;
+        for (QChar c : f) {
+            scaled = scaled * 10 + (c.unicode() - '0');
+            scale *= 10;
+        }
+        return double(scaled) / double(scale);
+    }
     return QString(QString::number(qint64(value)) + QLatin1Char('.') + f.toString()).toDouble();
 }
 
@@ -78,21 +89,39 @@ int recordByte(const QString &digits, int n)
 
 QString hex2(int value)
 {
-    return QStringLiteral("%1").arg(std::clamp(value, 0, 255), 2, 16, QLatin1Char('0')).toUpper();
+    static const char digits[] = "0123456789ABCDEF";
+    const int v = std::clamp(value, 0, 255);
+    const QChar pair[2] = {QLatin1Char(digits[v >> 4]), QLatin1Char(digits[v & 15])};
+    return QString(pair, 2);
+}
+
+// The same two digits written into a record being built.
+void appendHex2(QChar *&to, int value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const int v = std::clamp(value, 0, 255);
+    *to++ = QLatin1Char(digits[v >> 4]);
+    *to++ = QLatin1Char(digits[v & 15]);
 }
 
 // Whole and fractional part of a value on the micro grid, clamped to what the given
 // number of integer digits can hold, so a record is always 32 digits.
-QString bcdDigits(double value, int wholeDigits)
+void appendBcdDigits(QChar *&to, double value, int wholeDigits)
 {
     if (!std::isfinite(value) || value < 0)
         value = 0;
-    const qint64 limit = qint64(std::pow(10, wholeDigits)) * 1000000 - 1;
+    qint64 power = 1;
+    for (int i = 0; i < wholeDigits; ++i)
+        power *= 10;
+    const qint64 limit = power * 1000000 - 1;
     qint64 micro = std::llround(std::min(value * 1e6, double(limit)));
     micro = std::clamp<qint64>(micro, 0, limit);
-    const qint64 whole = micro / 1000000;
-    const qint64 frac = micro % 1000000;
-    return QStringLiteral("%1%2").arg(whole, wholeDigits, 10, QLatin1Char('0')).arg(frac, 6, 10, QLatin1Char('0'));
+    const int count = wholeDigits + 6;
+    for (int i = count - 1; i >= 0; --i) {
+        to[i] = QLatin1Char(char('0' + micro % 10));
+        micro /= 10;
+    }
+    to += count;
 }
 
 int roundedByte(double value)
@@ -104,10 +133,12 @@ int roundedByte(double value)
 
 QString encodeRecord(const FieldValues &v)
 {
-    QString out = bcdDigits(v[FieldFrequency], 4);
+    QString out(32, Qt::Uninitialized);
+    QChar *to = out.data();
+    appendBcdDigits(to, v[FieldFrequency], 4);
     for (int f = FieldMode; f <= FieldShift; ++f)
-        out += hex2(roundedByte(v[f]));
-    out += bcdDigits(v[FieldShiftFreq], 2);
+        appendHex2(to, roundedByte(v[f]));
+    appendBcdDigits(to, v[FieldShiftFreq], 2);
     return out;
 }
 

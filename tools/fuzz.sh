@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a number of seconds:  tools/fuzz.sh TARGET SECONDS [WORKERS]
-#   TARGET: clonefile | csv | exchange | receiver | paste
+#   TARGET: clonefile | csv | exchange | receiver | paste | ini
 # Builds the targets with clang (build-fuzz/, -DTQM4_FUZZ=ON) when needed, writes the seed
 # corpus from the project's own output (saved clone files, CSV exports, recorded receiver
 # replies and command lines; fuzz/fuzz_seeds), keeps the grown corpus in
@@ -12,7 +12,7 @@ root=$PWD
 target=${1:?usage: tools/fuzz.sh TARGET SECONDS [WORKERS]}
 seconds=${2:?usage: tools/fuzz.sh TARGET SECONDS [WORKERS]}
 workers=${3:-1}
-case "$target" in clonefile|csv|exchange|receiver|paste) ;; *) echo "unknown target: $target" >&2; exit 2 ;; esac
+case "$target" in clonefile|csv|exchange|receiver|paste|ini) ;; *) echo "unknown target: $target" >&2; exit 2 ;; esac
 
 . tools/deps.sh
 tqm4_install_deps clang-14 libclang-rt-14-dev
@@ -30,6 +30,14 @@ if [ ! -d "$seeds/$target" ] || [ "$build/fuzz/fuzz_seeds" -nt "$seeds/$target" 
   rm -rf "$seeds"
   QT_QPA_PLATFORM=offscreen "$build/fuzz/fuzz_seeds" "$seeds"
   touch "$seeds"/*
+fi
+# The settings files' seeds: the files as the programs write them (TQ-M4.ini, then a NUL,
+# then ports.ini).
+if [ "$target" = ini ] && [ ! -d "$seeds/ini" ]; then
+  mkdir -p "$seeds/ini"
+  printf '3\r\n' >"$seeds/ini/port-only"
+  printf '12\r\n\0[ports]\nCOM3=/dev/serial/by-id/usb-cable-if00\nCOM12=/dev/ttyS9\n' >"$seeds/ini/both"
+  printf '\0[General]\nx=1\n\n[ports]\nCOM1=@Variant(\\0\\0\\0\\n)\n' >"$seeds/ini/variant"
 fi
 flock -u 9
 

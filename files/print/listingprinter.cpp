@@ -1,11 +1,14 @@
 #include "files/print/listingprinter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
 
 #include <cmath>
 
@@ -88,6 +91,58 @@ void PreparePdfPrinter(QPrinter &printer, const QString &path)
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+bool IsCompletePdf(const QByteArray &data)
+{
+    if (!data.startsWith("%PDF-"))
+        return false;
+    QByteArray tail = data.right(1024);
+    while (!tail.isEmpty() && (tail.back() == '\n' || tail.back() == '\r' || tail.back() == ' '))
+        tail.chop(1);
+    if (!tail.endsWith("%%EOF"))
+        return false;
+    const qsizetype at = tail.lastIndexOf("startxref");
+    if (at < 0)
+        return false;
+    bool ok = false;
+    const qint64 offset = tail.mid(at + 9, tail.size() - 5 - at - 9).trimmed().toLongLong(&ok);
+    if (!ok || offset <= 0 || offset >= data.size())
+        return false;
+    return data.mid(offset, 4) == "xref";
+}
+
+bool PdfListingData(const QStringList &lines, QByteArray &pdf)
+{
+    pdf.clear();
+    QTemporaryFile temp(QDir(QDir::tempPath()).filePath(QStringLiteral("tqm4-listing-XXXXXX.pdf")));
+    if (!temp.open())
+        return false;
+    temp.close();   // the printer writes the file by its name; the object removes it
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        PreparePdfPrinter(printer, temp.fileName());
+        if (!PrintListing(printer, lines) || printer.printerState() == QPrinter::Error)
+            return false;
+    }
+    QFile file(temp.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError || !IsCompletePdf(data))
+        return false;
+    pdf = std::move(data);
+    return true;
+}
+
+FileResult WritePdfListing(const QString &path, const QStringList &lines)
+{
+    if (path.isEmpty())
+        return FileResult::FileOpenError;
+    QByteArray pdf;
+    if (!PdfListingData(lines, pdf))
+        return FileResult::FileOpenError;
+    return WriteWholeFile(path, pdf);
 }
 
 } // namespace tqm4

@@ -5,6 +5,8 @@
 // is full. TAB characters are laid out on tab stops eight characters apart.
 // Used by the desktop program's File > Print and by "tqm4 print -o OUT.pdf".
 
+#include "files/clonefile.h"
+
 #include <QFont>
 #include <QStringList>
 
@@ -29,5 +31,19 @@ bool PrintListing(QPrinter &printer, const QStringList &lines);
 
 // Sets up a printer that writes a PDF file (A4 portrait), as "tqm4 print" uses it.
 void PreparePdfPrinter(QPrinter &printer, const QString &path);
+
+// Whether data is a whole PDF file: its header, and at its end "%%EOF" after a
+// "startxref" whose offset points at the cross-reference table inside the file.
+bool IsCompletePdf(const QByteArray &data);
+
+// The listing as a PDF (A4 portrait, as PreparePdfPrinter sets it up), printed to a
+// temporary file first; false unless the printer finished without error and the file is
+// whole.
+bool PdfListingData(const QStringList &lines, QByteArray &pdf);
+
+// Prints the listing to a PDF and puts it at path through WriteWholeFile (a symbolic link
+// keeps pointing at its target, a device or FIFO is written in place). FileOpenError
+// when the PDF could not be made whole or written; the previous file then stays whole.
+FileResult WritePdfListing(const QString &path, const QStringList &lines);
 
 } // namespace tqm4

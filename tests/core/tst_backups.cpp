@@ -22,6 +22,21 @@ void touch(const QString &path)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("x");
 }
+
+// A file written at the given time (its modification time set to it).
+void touchAt(const QString &path, const QDateTime &when)
+{
+    touch(path);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+// A backup named for and written at the given time.
+void backupAt(const QString &folder, const QDateTime &when, const QString &label = QStringLiteral("read_all"))
+{
+    touchAt(QDir(folder).filePath(BackupFileName(when, label)), when);
+}
 } // namespace
 
 class TestBackups : public QObject {
@@ -32,6 +47,9 @@ private slots:
     void backupKeepsTheImageAndLeavesTheCallerAlone();
     void sameSecondGetsItsOwnName();
     void pruneKeepsNewest50AndNothingOlderThan90Days();
+    void clockBehindTheNewestBackups();
+    void pruneOrdersByTheTimeWritten();
+    void defaultFolderAndTheMoveOfOldBackups();
     void failureIsAWarningNotAnError();
     void skippedWhenAsked();
 };
@@ -99,9 +117,9 @@ void TestBackups::pruneKeepsNewest50AndNothingOlderThan90Days()
     // 60 backups, one a day going back from yesterday: the last 50 would reach 50 days
     // back; then five more 100 to 104 days old. And files that are not backups.
     for (int day = 1; day <= 60; ++day)
-        touch(dir.filePath(BackupFileName(Now.addDays(-day), QStringLiteral("read_all"))));
+        backupAt(dir.path(), Now.addDays(-day));
     for (int day = 100; day < 105; ++day)
-        touch(dir.filePath(BackupFileName(Now.addDays(-day), QStringLiteral("before-write_all"))));
+        backupAt(dir.path(), Now.addDays(-day), QStringLiteral("before-write_all"));
     const QStringList foreign = {"notes.txt", "mine.QM4", "2026-13-45_99-99-99_read_all.QM4"};
     for (const QString &name : foreign)
         touch(dir.filePath(name));
@@ -118,11 +136,96 @@ void TestBackups::pruneKeepsNewest50AndNothingOlderThan90Days()
         QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
 
     // The age rule alone: 60 days later the kept ones are 60..109 days old; those above
-    // 90 days go, one of exactly 90 days stays.
+    // 90 days go, one of exactly 90 days stays. (The new backup was written by the real
+    // clock: make it one written at Now.)
+    {
+        QFile f(result.path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(Now, QFileDevice::FileModificationTime));
+    }
     const QDateTime later = Now.addDays(60);
     QCOMPARE(PruneBackups(dir.path(), later), 19);
     QCOMPARE(ListBackups(dir.path()).size(), 31);
     QCOMPARE(ListBackups(dir.path()).last(), BackupFileName(Now.addDays(-30), QStringLiteral("read_all")));
+}
+
+// A clock behind the newest backups (a dead clock battery): the backup just written
+// carries the earliest time of all, and is still never pruned.
+void TestBackups::clockBehindTheNewestBackups()
+{
+    QTemporaryDir dir;
+    const QDateTime clock = QDateTime::currentDateTime();
+    // 60 backups written by a right clock, a year ahead of this one.
+    for (int hour = 0; hour < 60; ++hour)
+        backupAt(dir.path(), clock.addYears(1).addSecs(-3600 * hour));
+    const CloneImage image = testing::FullImage();
+    const BackupResult result = KeepBackup(image, dir.path(), QStringLiteral("read_all"), clock);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QVERIFY(QFile::exists(result.path));
+    QCOMPARE(result.pruned, 11);
+    const QStringList kept = ListBackups(dir.path());
+    QCOMPARE(kept.size(), BackupKeepCount);
+    QVERIFY(kept.contains(QFileInfo(result.path).fileName()));
+    // The 49 newest by the time written stay beside it.
+    QCOMPARE(kept.first(), BackupFileName(clock.addYears(1), QStringLiteral("read_all")));
+    QVERIFY(kept.contains(BackupFileName(clock.addYears(1).addSecs(-3600 * 48), QStringLiteral("read_all"))));
+    QVERIFY(!kept.contains(BackupFileName(clock.addYears(1).addSecs(-3600 * 49), QStringLiteral("read_all"))));
+    CloneImage loaded = StartupImage();
+    QCOMPARE(OpenCloneFile(loaded, result.path), FileResult::Ok);
+}
+
+// Names whose stamps disagree with the times the files were written: the times decide.
+void TestBackups::pruneOrdersByTheTimeWritten()
+{
+    QTemporaryDir dir;
+    // Stamped a year ahead but written long ago, and stamped long ago but written lately.
+    for (int day = 0; day < 5; ++day)
+        touchAt(dir.filePath(BackupFileName(Now.addYears(1).addDays(-day), QStringLiteral("read_all"))),
+                Now.addDays(-100 - day));
+    for (int day = 0; day < 5; ++day)
+        touchAt(dir.filePath(BackupFileName(Now.addYears(-1).addDays(-day), QStringLiteral("read_all"))),
+                Now.addDays(-1 - day));
+    QCOMPARE(PruneBackups(dir.path(), Now, 3), 7);
+    QCOMPARE(ListBackups(dir.path()),
+             QStringList({BackupFileName(Now.addYears(-1), QStringLiteral("read_all")),
+                          BackupFileName(Now.addYears(-1).addDays(-1), QStringLiteral("read_all")),
+                          BackupFileName(Now.addYears(-1).addDays(-2), QStringLiteral("read_all"))}));
+}
+
+// The backups live in <data>/tqm4/backups; those of the folder used before
+// (<data>/tqm4/tqm4/backups) move there once, keeping their times, and the old folders go.
+void TestBackups::defaultFolderAndTheMoveOfOldBackups()
+{
+    QTemporaryDir home;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString oldFolder = home.filePath("tqm4/tqm4/backups");
+    const QString newFolder = home.filePath("tqm4/backups");
+    QVERIFY(QDir().mkpath(oldFolder));
+    QVERIFY(QDir().mkpath(newFolder));
+    for (int day = 1; day <= 3; ++day)
+        backupAt(oldFolder, Now.addDays(-day));
+    backupAt(newFolder, Now.addDays(-2));   // the same name already there
+    const QString foreignFolder = home.filePath("tqm4/tqm4/other");
+    QVERIFY(QDir().mkpath(foreignFolder));
+
+    const QString folder = DefaultBackupFolder();
+    qputenv("XDG_DATA_HOME", saved);
+    QCOMPARE(folder, newFolder);
+    QVERIFY(!QFileInfo::exists(oldFolder));
+    QVERIFY(QFileInfo::exists(foreignFolder));   // not a backup: stays where it was
+    const QStringList names = ListBackups(newFolder);
+    QCOMPARE(names.size(), 4);
+    QVERIFY(names.contains(BackupFileName(Now.addDays(-2), QStringLiteral("read_all_2"))));
+    QCOMPARE(QFileInfo(QDir(newFolder).filePath(BackupFileName(Now.addDays(-3), QStringLiteral("read_all")))).lastModified(),
+             Now.addDays(-3));
+
+    // Once moved, a second move finds nothing; an empty old folder and its parent go.
+    QVERIFY(QDir().rmdir(foreignFolder));
+    QVERIFY(QDir().mkpath(oldFolder));
+    QCOMPARE(MoveOldBackups(oldFolder, newFolder), 0);
+    QVERIFY(!QFileInfo::exists(home.filePath("tqm4/tqm4")));
+    QCOMPARE(ListBackups(newFolder).size(), 4);
 }
 
 void TestBackups::failureIsAWarningNotAnError()

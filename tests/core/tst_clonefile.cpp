@@ -38,11 +38,15 @@ class TestCloneFile : public QObject {
 private slots:
     void roundTripKeepsEverything();
     void fileLayout();
+    void fileBytesAreTheLinesInUtf8();
     void lfLineEndsAccepted();
     void damagedFiles_data();
     void damagedFiles();
     void savingCutsBanksAndClearsEmptyLinks();
     void notesNeverHoldLineBreaks();
+    void noteBound_data();
+    void noteBound();
+    void longNotesOpenAndSaveWithinTheBound();
     void failedSaveLeavesFileAlone();
     void newImage();
     void convertReproducesFile();
@@ -111,6 +115,31 @@ void TestCloneFile::fileLayout()
     QCOMPARE(startup[2521], QByteArray("C8009600960064006400320050004600\r"));
     QCOMPARE(startup[2528], QByteArray("00000000000000FFFFFFFFFFFFFFFFFF\r"));
     QCOMPARE(startup[17], QByteArray(32, '0') + '\r');
+}
+
+// What save writes is the file's lines, each in UTF-8 and ended by CR LF, whatever the
+// notes hold (letters beyond ASCII and 16 bits, a lone half of a surrogate pair).
+void TestCloneFile::fileBytesAreTheLinesInUtf8()
+{
+    for (int round = 0; round < 2; ++round) {
+        CloneImage image = round == 0 ? StartupImage() : testing::FullImage();
+        if (round == 1) {
+            const QString notes[] = {QString::fromUtf8("Zürich Süd"), QString::fromUtf8("\xE3\x83\xAC\xE3\x83\x94"),
+                                     QString::fromUtf8("clef \xF0\x9D\x84\x9E"), QString(QChar(0xDC00)) + u'x', QString(),
+                                     QStringLiteral("plain, \"quoted\"")};
+            for (int s = 0; s < SlotCount; ++s)
+                image.MemText[s][FieldNote] = notes[s % 6];
+            for (int b = 0; b < BandCount; ++b)
+                image.VfoText[b][FieldNote] = notes[(b + 1) % 6];
+        }
+        CloneImage copy = image;
+        QByteArray expected;
+        for (const QString &line : CloneFileLines(copy))
+            expected += line.toUtf8() + "\r\n";
+        QCOMPARE(CloneFileData(image), expected);
+        QCOMPARE(SaveCloneFile(image, path("bytes.QM4")), FileResult::Ok);
+        QCOMPARE(readAll(path("bytes.QM4")), expected);
+    }
 }
 
 void TestCloneFile::lfLineEndsAccepted()
@@ -206,6 +235,63 @@ void TestCloneFile::notesNeverHoldLineBreaks()
     QCOMPARE(loaded.MemText[10][FieldNote], QStringLiteral("two  lines here"));
     QCOMPARE(loaded.VfoText[0][FieldNote], QStringLiteral("cr only"));
     QCOMPARE(loaded.MemText[11][FieldNote], QString());
+}
+
+void TestCloneFile::noteBound_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("kept");   // characters (UTF-16 units) kept
+    const QString pair = QString::fromUtf8("\xF0\x9D\x84\x9E");   // four bytes, two units
+    QTest::newRow("short") << QStringLiteral("Repeater east") << 13;
+    QTest::newRow("ASCII at the bound") << QString(NoteMaxBytes, u'a') << int(NoteMaxBytes);
+    QTest::newRow("ASCII past the bound") << QString(NoteMaxBytes + 5, u'a') << int(NoteMaxBytes);
+    QTest::newRow("two-byte letters") << QString(NoteMaxBytes, QChar(0xE9)) << int(NoteMaxBytes / 2);
+    QTest::newRow("three-byte letters") << QString(NoteMaxBytes, QChar(0x30A2)) << int(NoteMaxBytes / 3);
+    // One byte in front: a four-byte character never splits at the cut.
+    QTest::newRow("pairs") << QStringLiteral("a") + pair.repeated(NoteMaxBytes / 4) << int(1 + 2 * (NoteMaxBytes / 4 - 1));
+}
+
+// A note is cut to NoteMaxBytes of UTF-8 at a character boundary.
+void TestCloneFile::noteBound()
+{
+    QFETCH(QString, note);
+    QFETCH(int, kept);
+    const QString bounded = BoundedNote(note);
+    QCOMPARE(bounded.size(), kept);
+    QCOMPARE(bounded, note.left(kept));
+    QVERIFY(bounded.toUtf8().size() <= NoteMaxBytes);
+    QCOMPARE(QString::fromUtf8(bounded.toUtf8()), bounded);   // no half characters
+}
+
+// Open takes whatever save writes: a note longer than the bound (a Latin-1 line from
+// elsewhere, two bytes a letter once written as UTF-8) opens bounded, saves within the
+// bound and opens again unchanged.
+void TestCloneFile::longNotesOpenAndSaveWithinTheBound()
+{
+    CloneImage image = testing::FullImage();
+    QCOMPARE(SaveCloneFile(image, path("long.QM4")), FileResult::Ok);
+    QList<QByteArray> lines = readAll(path("long.QM4")).split('\n');
+    lines[1281 + 5] = QByteArray(3 * NoteMaxBytes, char(0xE9)) + '\r';   // Latin-1, not UTF-8
+    lines[1267 + 2] = QByteArray(3 * NoteMaxBytes, 'n') + '\r';
+    writeAll(path("long.QM4"), lines.join('\n'));
+
+    CloneImage loaded = StartupImage();
+    QCOMPARE(OpenCloneFile(loaded, path("long.QM4")), FileResult::Ok);
+    QCOMPARE(loaded.MemText[5][FieldNote], QString(NoteMaxBytes / 2, QChar(0xE9)));
+    QCOMPARE(loaded.VfoText[2][FieldNote], QString(NoteMaxBytes, u'n'));
+
+    // A note set in the image past the bound is saved within it.
+    loaded.MemText[6][FieldNote] = QString(NoteMaxBytes, QChar(0x30A2));
+    QCOMPARE(SaveCloneFile(loaded, path("resaved.QM4")), FileResult::Ok);
+    const QList<QByteArray> saved = readAll(path("resaved.QM4")).split('\n');
+    QCOMPARE(saved.size(), 2531);
+    for (const QByteArray &line : saved)
+        QVERIFY(line.size() <= NoteMaxBytes + 1);
+    CloneImage again = StartupImage();
+    QCOMPARE(OpenCloneFile(again, path("resaved.QM4")), FileResult::Ok);
+    QCOMPARE(again.MemText[5][FieldNote], loaded.MemText[5][FieldNote]);
+    QCOMPARE(again.MemText[6][FieldNote], BoundedNote(loaded.MemText[6][FieldNote]));
+    QCOMPARE(again.VfoText[2][FieldNote], loaded.VfoText[2][FieldNote]);
 }
 
 void TestCloneFile::failedSaveLeavesFileAlone()

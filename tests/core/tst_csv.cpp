@@ -2,16 +2,20 @@
 // the conversions and checks, the merge and the outcome of hostile files.
 
 #include "files/csv.h"
+#include "files/importreport.h"
 #include "settings/defaults.h"
 #include "files_fixtures.h"
 #include "model/codecs.h"
 #include "model_fixtures.h"
 
 #include <QBuffer>
+#include <QLocale>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace tqm4;
 using namespace tqm4::testing;
@@ -55,6 +59,82 @@ private:
     bool m_first = true;
 };
 
+
+// The file a spreadsheet writes when it opens an export and saves it as CSV again:
+// numbers trimmed and unquoted (0.12, 145), empty cells as nothing between commas,
+// texts quoted (quoteTexts) or only where they hold a comma or outer blanks, and the
+// flags as the texts "#TRUE#" / "#FALSE#" (quoted with the texts) or as TRUE / FALSE.
+QByteArray spreadsheetSaved(const QByteArray &exported, bool quoteTexts, bool trueFalse)
+{
+    QByteArray out;
+    for (const QByteArray &line : exported.split('\n')) {
+        QByteArray record = line;
+        if (record.endsWith('\r'))
+            record.chop(1);
+        if (record.isEmpty())
+            continue;
+        // Split the exported record: quoted fields hold no double quote.
+        QList<QByteArray> fields;
+        qsizetype i = 0;
+        while (i <= record.size()) {
+            if (i < record.size() && record[i] == '"') {
+                qsizetype close = record.indexOf('"', i + 1);
+                if (close < 0)
+                    close = record.size();
+                fields << record.mid(i + 1, close - i - 1);
+                i = close + 2;
+            } else {
+                qsizetype comma = record.indexOf(',', i);
+                if (comma < 0)
+                    comma = record.size();
+                fields << record.mid(i, comma - i);
+                i = comma + 1;
+            }
+        }
+        QList<QByteArray> cells;
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            const QByteArray &text = fields[f];
+            bool number = false;
+            const double value = QLocale::c().toDouble(QString::fromUtf8(text), &number);
+            if (f >= 13 && text.startsWith('#')) {
+                const bool on = text == "#TRUE#";
+                cells << (trueFalse ? QByteArray(on ? "TRUE" : "FALSE") : '"' + text + '"');
+            } else if (text.isEmpty()) {
+                cells << QByteArray();
+            } else if (number) {
+                cells << QByteArray::number(value, 'g', 15);
+            } else if (quoteTexts || text.contains(',') || text.startsWith(' ') || text.endsWith(' ')) {
+                cells << '"' + text + '"';
+            } else {
+                cells << text;
+            }
+        }
+        out += cells.join(',') + "\r\n";
+    }
+    return out;
+}
+// A sequential device that hands out its data a few bytes at a time, as a pipe may.
+class PiecewiseDevice : public QIODevice {
+public:
+    PiecewiseDevice(const QByteArray &data, qint64 piece) : m_data(data), m_piece(piece) { open(ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = std::min({max, m_piece, qint64(m_data.size()) - m_at});
+        memcpy(data, m_data.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_piece;
+    qint64 m_at = 0;
+};
+
 } // namespace
 
 class TestCsv : public QObject {
@@ -63,6 +143,7 @@ private slots:
     void exportRecords();
     void exportFlagsAndQuotes();
     void exportFile();
+    void exportDataIsTheRecordsInUtf8();
     void roundTripFullImage();
     void roundTripReceiverChannel();
 
@@ -72,11 +153,20 @@ private slots:
     void conversions();
     void valuesTheRecordCannotHold_data();
     void valuesTheRecordCannotHold();
+    void flagTexts_data();
+    void flagTexts();
+    void spreadsheetSavedFile();
+    void piecewiseReadingGivesTheSameImage();
+    void frequencyTextAndRecordAgree_data();
+    void frequencyTextAndRecordAgree();
+    void zeroFrequencyDropsBeforeTheTrain();
+    void longNotesAreBounded();
     void ignoredRecords();
     void fieldStream();
     void noteLineBreaks();
     void mergeAndEnd();
     void report();
+    void reportAfterAFailedImport();
 
     void hostileInput_data();
     void hostileInput();
@@ -149,6 +239,31 @@ void TestCsv::exportFile()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
+// The file's bytes are the records, each in UTF-8 and ended by CR LF, whatever the texts
+// hold: quotes, commas, letters beyond ASCII, characters beyond 16 bits, a lone half of
+// a surrogate pair.
+void TestCsv::exportDataIsTheRecordsInUtf8()
+{
+    for (int round = 0; round < 2; ++round) {
+        CloneImage image = round == 0 ? StartupImage() : FullImage();
+        if (round == 1) {
+            const QString texts[] = {QStringLiteral("say \"hi\", twice"), QString::fromUtf8("Zürich Süd \"Ost\""),
+                                     QString::fromUtf8("\xE3\x83\xAC\xE3\x83\x94\xE3\x83\xBC\xE3\x82\xBF"),
+                                     QString::fromUtf8("clef \xF0\x9D\x84\x9E \""), QString(QChar(0xD800)) + u'x',
+                                     QString(), QStringLiteral("\"")};
+            for (int s = 0; s < SlotCount; ++s)
+                image.MemText[s][FieldNote] = texts[s % 7];
+            for (int b = 0; b < BandCount; ++b)
+                image.VfoText[b][FieldNote] = texts[(b + 3) % 7];
+            image.MemText[17][FieldMode] = QStringLiteral("F\"M");
+        }
+        QByteArray expected;
+        for (const QString &record : CsvExportRecords(image))
+            expected += record.toUtf8() + "\r\n";
+        QCOMPARE(CsvExportData(image), expected);
+    }
+}
+
 void TestCsv::roundTripFullImage()
 {
     const CloneImage original = CsvReadyImage();
@@ -206,6 +321,12 @@ void TestCsv::labelRules_data()
     QTest::newRow("memory 1000") << "MEMORY" << "1000" << -1;
     QTest::newRow("memory -1") << "MEMORY" << "-1" << -1;
     QTest::newRow("memory nearest") << "MEMORY" << "41.6" << 42;
+    QTest::newRow("memory -0.4") << "MEMORY" << "-0.4" << -1;
+    QTest::newRow("memory 999.4") << "MEMORY" << "999.4" << -1;
+    QTest::newRow("memory 998.6") << "MEMORY" << "998.6" << 999;
+    QTest::newRow("vfo -0.4") << "VFO" << "-0.4" << -1;
+    QTest::newRow("vfo 13.4") << "VFO" << "13.4" << -1;
+    QTest::newRow("vfo 12.6") << "VFO" << "12.6" << -113;
     QTest::newRow("memory no number") << "MEMORY" << "P7" << -1;
     QTest::newRow("vfo no number") << "VFO" << "BAND" << -1;
     QTest::newRow("section lower case") << "memory" << "7" << 7;
@@ -295,10 +416,14 @@ void TestCsv::conversions_data()
         << QStringList{"FM", "5KHz", "bogus", "0", "JR", "88.5Hz", "OFF", "0"} << QByteArray("-1")
         << QList<double>{0, 1, 8, 0, 28, 8, 0, 0}
         << QStringList{"FM", "5KHz", "OFF", "0", "JR", "88.5Hz", "OFF", "0.000000"};
-    QTest::newRow("quoted #TRUE# is false")
+    QTest::newRow("quoted #TRUE# is true")
         << QStringList{"FM", "5KHz", "SCRT", "0", "JR", "88.5Hz", "OFF", "0"} << QByteArray("\"#TRUE#\"")
-        << QList<double>{0, 1, 16, 0, 28, 8, 0, 0}
+        << QList<double>{0, 1, 24, 0, 28, 8, 0, 0}
         << QStringList{"FM", "5KHz", "SCRT", "0", "JR", "88.5Hz", "OFF", "0.000000"};
+    QTest::newRow("secret code a byte holds, trimmed offset")
+        << QStringList{"FM", "5KHz", "SCRT", "200", "JR", "88.5Hz", "OFF", "0.12"} << QByteArray("#FALSE#")
+        << QList<double>{0, 1, 16, 200, 28, 8, 0, 0.12}
+        << QStringList{"FM", "5KHz", "SCRT", "200", "JR", "88.5Hz", "OFF", "0.120000"};
 }
 
 void TestCsv::conversions()
@@ -337,7 +462,10 @@ void TestCsv::valuesTheRecordCannotHold_data()
     QTest::newRow("frequency 9999.999999") << 0 << "9999.999999" << CsvDropReason::None;
     QTest::newRow("mode") << 1 << "USB" << CsvDropReason::UnknownMode;
     QTest::newRow("step 6MHz") << 2 << "6MHz" << CsvDropReason::UnknownStep;
-    QTest::newRow("secret 17") << 4 << "17" << CsvDropReason::SecretOutOfRange;
+    QTest::newRow("secret 17") << 4 << "17" << CsvDropReason::None;
+    QTest::newRow("secret 255") << 4 << "255" << CsvDropReason::None;
+    QTest::newRow("secret 256") << 4 << "256" << CsvDropReason::SecretOutOfRange;
+    QTest::newRow("secret 1E400") << 4 << "1E400" << CsvDropReason::SecretOutOfRange;
     QTest::newRow("secret -1") << 4 << "-1" << CsvDropReason::SecretOutOfRange;
     QTest::newRow("secret 3.5") << 4 << "3.5" << CsvDropReason::SecretOutOfRange;
     QTest::newRow("secret 16") << 4 << "16" << CsvDropReason::None;
@@ -366,13 +494,186 @@ void TestCsv::valuesTheRecordCannotHold()
         QVERIFY(!image.MemEnable[9]);
         return;
     }
-    // What is stored encodes as a record and decodes to the same values.
+    // What is stored encodes as a record and decodes to the same values; a secret code
+    // is held in its byte as it is (the record decoder reads codes above 16 as 0).
     const QString block = EncodeChannelRecord(image, 9);
     QCOMPARE(block.size(), 32);
+    QCOMPARE(block.mid(16, 2).toInt(nullptr, 16), int(image.MemValue[9][FieldScrt]));
     CloneImage decoded = StartupImage();
     QVERIFY(DecodeChannelRecord(decoded, QStringLiteral("\r\n") + block, 9));
-    for (int f = 0; f < FieldNote; ++f)
-        QCOMPARE(decoded.MemText[9][f].toUpper(), image.MemText[9][f].toUpper());
+    for (int f = 0; f < FieldNote; ++f) {
+        if (f != FieldScrt || image.MemValue[9][FieldScrt] <= 16)
+            QCOMPARE(decoded.MemText[9][f].toUpper(), image.MemText[9][f].toUpper());
+    }
+}
+
+
+void TestCsv::flagTexts_data()
+{
+    QTest::addColumn<QByteArray>("flag");
+    QTest::addColumn<bool>("on");
+    for (const char *on : {"#TRUE#", "\"#TRUE#\"", "TRUE", "true", "\"True\"", "#true#", "-1", "1", "\"-1\"", " 1 ", "1.0"})
+        QTest::newRow(on) << QByteArray(on) << true;
+    for (const char *off : {"#FALSE#", "\"#FALSE#\"", "FALSE", "0", "\"0\"", "", "2", "-2", "0.5", "yes", "\"#TRUE#x\""})
+        QTest::newRow(qPrintable(QStringLiteral("off: %1").arg(QLatin1String(off)))) << QByteArray(off) << false;
+}
+
+// SKIP and ENABLE count the flag texts of this system and of spreadsheets, quoted or not.
+void TestCsv::flagTexts()
+{
+    QFETCH(QByteArray, flag);
+    QFETCH(bool, on);
+    CloneImage image = StartupImage();
+    image.MemEnable[5] = !on;
+    const QStringList fields{"TQ-M4", "MEMORY", "5", "145.5", "FM", "5KHz", "SCRT", "3", "JR", "88.5Hz", "OFF", "0", "n"};
+    QCOMPARE(importBytes(image, CsvRecord(fields, flag, flag)), FileResult::Ok);
+    QCOMPARE(image.MemValue[5][FieldOption], on ? 24.0 : 16.0);
+    QCOMPARE(bool(image.MemEnable[5]), on);
+}
+
+// A list exported, opened in a spreadsheet and saved again imports to the same image,
+// field for field, as the exported file.
+void TestCsv::spreadsheetSavedFile()
+{
+    CloneImage original = CsvReadyImage();
+    for (int s = 0; s < RadioSlotCount; s += 5)
+        original.MemText[s][FieldNote].clear();
+    for (int s = 3; s < RadioSlotCount; s += 7)   // some enabled, some skipped
+        original.MemEnable[s] = !original.MemEnable[s];
+    original.VfoText[4][FieldNote].clear();
+    const QByteArray exported = CsvExportData(original);
+    QVERIFY(exported.count("#TRUE#") > 1000);
+
+    CloneImage fromExport = StartupImage();
+    QCOMPARE(importBytes(fromExport, exported), FileResult::Ok);
+    int skipped = 0, enabled = 0;
+    for (int s = 0; s < RadioSlotCount; ++s) {
+        skipped += std::fmod(fromExport.MemValue[s][FieldOption], 16.0) != 0.0;
+        enabled += fromExport.MemEnable[s];
+    }
+    QVERIFY(skipped > 100 && enabled > 100 && enabled < RadioSlotCount);
+
+    for (const bool quoteTexts : {true, false}) {
+        for (const bool trueFalse : {false, true}) {
+            const QByteArray saved = spreadsheetSaved(exported, quoteTexts, trueFalse);
+            QVERIFY(saved.contains(",0.6,") || saved.contains(",0.1,"));
+            QVERIFY(saved.contains(",,"));
+            QVERIFY(trueFalse ? saved.contains(",TRUE") : saved.contains(",\"#TRUE#\""));
+            QVERIFY(quoteTexts || saved.contains(",MEMORY,"));
+            CloneImage fromSheet = StartupImage();
+            CsvImportReport report;
+            QCOMPARE(importBytes(fromSheet, saved, &report), FileResult::Ok);
+            QCOMPARE(report.storedCount(), BandCount + RadioSlotCount);
+            for (int b = 0; b < BandCount; ++b) {
+                QCOMPARE(fromSheet.VfoValue[b], fromExport.VfoValue[b]);
+                QCOMPARE(fromSheet.VfoText[b], fromExport.VfoText[b]);
+            }
+            for (int s = 0; s < RadioSlotCount; ++s) {
+                QCOMPARE(fromSheet.MemValue[s], fromExport.MemValue[s]);
+                QCOMPARE(fromSheet.MemText[s], fromExport.MemText[s]);
+                QCOMPARE(fromSheet.MemEnable[s], fromExport.MemEnable[s]);
+            }
+        }
+    }
+}
+
+// Fields that run over the end of what one read gave (quoted and not, flags, notes with
+// commas and line breaks) are read as when the file comes whole.
+void TestCsv::piecewiseReadingGivesTheSameImage()
+{
+    CloneImage original = CsvReadyImage();
+    const QByteArray sheet = spreadsheetSaved(CsvExportData(original), false, true);
+    original.MemText[7][FieldNote] = QStringLiteral("two\nlines, and \"quotes\"");
+    const QByteArray data = sheet + CsvExportData(original);
+    CloneImage whole = StartupImage();
+    CsvImportReport wholeReport;
+    QCOMPARE(importBytes(whole, data, &wholeReport), FileResult::Ok);
+    for (const qint64 piece : {qint64(1), qint64(7), qint64(4096)}) {
+        PiecewiseDevice device(data, piece);
+        CloneImage image = StartupImage();
+        CsvImportReport report;
+        QCOMPARE(ImportCsv(image, device, &report), FileResult::Ok);
+        QCOMPARE(report.records.size(), wholeReport.records.size());
+        QVERIFY(image.MemText == whole.MemText);
+        QVERIFY(image.MemValue == whole.MemValue);
+        QVERIFY(image.MemEnable == whole.MemEnable);
+        QVERIFY(image.VfoText == whole.VfoText);
+        QCOMPARE(report.records.last().line, wholeReport.records.last().line);
+    }
+}
+
+void TestCsv::frequencyTextAndRecordAgree_data()
+{
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<QString>("offset");
+    QTest::addColumn<QString>("frequencyText");
+    QTest::newRow("half a Hz, held just below") << "145.0000005" << "0.6000005" << "145.000000";
+    QTest::newRow("just above half") << "145.00000051" << "0.60000051" << "145.000001";
+    QTest::newRow("many digits") << "433.1234567" << "7.6543215" << "433.123457";
+    QTest::newRow("halves") << "1.0000025" << "0.0000035" << "1.000002";
+    QTest::newRow("largest") << "9999.9999994" << "99.9999994" << "9999.999999";
+}
+
+// The text of a frequency or offset and the value encoded into the record follow one
+// rounding rule: what the grid shows is what the receiver gets.
+void TestCsv::frequencyTextAndRecordAgree()
+{
+    QFETCH(QString, frequency);
+    QFETCH(QString, offset);
+    QFETCH(QString, frequencyText);
+    CloneImage image = StartupImage();
+    const QStringList fields{"TQ-M4", "MEMORY", "7", frequency, "FM", "5KHz", "OFF", "0", "JR", "88.5Hz", "OFF", offset, ""};
+    QCOMPARE(importBytes(image, CsvRecord(fields)), FileResult::Ok);
+    QCOMPARE(image.MemText[7][FieldFrequency], frequencyText);
+    const QString offsetText = image.MemText[7][FieldShiftFreq];
+    QCOMPARE(offsetText.size(), offset.indexOf(QLatin1Char('.')) + 7);
+    QCOMPARE(FormatMHz(image.MemValue[7][FieldFrequency]), frequencyText);
+    QCOMPARE(FormatMHz(image.MemValue[7][FieldShiftFreq]), offsetText);
+    const QString block = EncodeChannelRecord(image, 7);
+    QString digits = frequencyText;
+    digits.remove(QLatin1Char('.'));
+    QCOMPARE(block.left(10), digits.rightJustified(10, QLatin1Char('0')));
+    QString offsetDigits = offsetText;
+    offsetDigits.remove(QLatin1Char('.'));
+    QCOMPARE(block.right(8), offsetDigits.rightJustified(8, QLatin1Char('0')));
+}
+
+// A zero frequency drops a record before its other fields are converted, so a train
+// value there stops nothing.
+void TestCsv::zeroFrequencyDropsBeforeTheTrain()
+{
+    CloneImage image = StartupImage();
+    QByteArray record = CsvMemoryRecord(QStringLiteral("2"), QStringLiteral("0"));
+    record.replace("\"JR\"", "\"99999999Hz\"");
+    CsvImportReport report;
+    QCOMPARE(importBytes(image, header() + record + CsvMemoryRecord(QStringLiteral("3")), &report), FileResult::Ok);
+    QCOMPARE(report.records.size(), 2);
+    QCOMPARE(report.records[0].reason, CsvDropReason::ZeroFrequency);
+    QCOMPARE(image.MemValue[3][FieldFrequency], 145.5);
+}
+
+// Whatever an import stores, a save writes and an open reads back: a note is bounded in
+// UTF-8 bytes, so a note in Latin-1 (one byte a letter in the file, two in UTF-8) cannot
+// grow a saved clone file past what open reads.
+void TestCsv::longNotesAreBounded()
+{
+    QTemporaryDir dir;
+    // 34 MB of Latin-1 letters: written as UTF-8 without a bound, 68 MB.
+    QByteArray note(34 * 1000 * 1000, char(0xE9));
+    const QByteArray data = header() + "\"TQ-M4\",\"MEMORY\",\"4\",\"145.5\",\"FM\",\"5KHz\",\"OFF\",\"0\",\"JR\","
+                                       "\"88.5Hz\",\"OFF\",\"0\",\"" + note + "\",#FALSE#,#TRUE#\r\n";
+    note.clear();
+    CloneImage image = StartupImage();
+    QCOMPARE(importBytes(image, data), FileResult::Ok);
+    const QString stored = image.MemText[4][FieldNote];
+    QVERIFY(stored.size() > 1000);
+    QVERIFY(stored.toUtf8().size() <= NoteMaxBytes);
+    QCOMPARE(stored, QString(stored.size(), QChar(0xC9)));   // upper case, whole letters
+    const QString path = dir.filePath(QStringLiteral("imported.QM4"));
+    QCOMPARE(SaveCloneFile(image, path), FileResult::Ok);
+    CloneImage reopened = StartupImage();
+    QCOMPARE(OpenCloneFile(reopened, path), FileResult::Ok);
+    QCOMPARE(reopened.MemText[4][FieldNote], stored);
 }
 
 void TestCsv::ignoredRecords()
@@ -463,7 +764,7 @@ void TestCsv::report()
 {
     CloneImage image = StartupImage();
     const QByteArray data = header() + CsvMemoryRecord(QStringLiteral("P7")) + CsvRecord({"TQ-M4", "VFO", "3", "50.5", "FM", "5KHz"})
-        + CsvRecord({"TQ-M4", "PROGRAM SCAN", "P1B", "145.5", "FM", "5KHz", "OFF", "99"});
+        + CsvRecord({"TQ-M4", "PROGRAM SCAN", "P1B", "145.5", "FM", "5KHz", "OFF", "999"});
     CsvImportReport report;
     QCOMPARE(importBytes(image, data, &report), FileResult::Ok);
     QCOMPARE(report.records.size(), 3);
@@ -480,23 +781,68 @@ void TestCsv::report()
     QCOMPARE(report.error, CsvError::None);
 }
 
+// A failed import is reported as failed at the line its bad record starts on; its
+// summary never counts records as "imported".
+void TestCsv::reportAfterAFailedImport()
+{
+    QByteArray bad = CsvMemoryRecord(QStringLiteral("3"));
+    bad.replace("\"JR\"", "\"99999999Hz\"");
+    const QByteArray data = header() + CsvMemoryRecord(QStringLiteral("1")) + CsvMemoryRecord(QStringLiteral("P7"))
+        + CsvMemoryRecord(QStringLiteral("2")) + bad + CsvMemoryRecord(QStringLiteral("4"));
+    CloneImage image = StartupImage();
+    CsvImportReport report;
+    QCOMPARE(importBytes(image, data, &report), FileResult::FileOpenError);
+    QCOMPARE(report.errorLine, 5);
+    const QString summary = ImportSummaryText(report);
+    QCOMPARE(summary, QStringLiteral("The import failed at line 5 (File Open Error): 2 records read before it, 1 dropped."));
+    QVERIFY(!summary.contains(QLatin1String("imported")));
+    const QStringList lines = ImportReportLines(report);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.last(), QStringLiteral("The import stopped at line 5: the file is damaged."));
+    QVERIFY(lines.filter(QStringLiteral("imported")).isEmpty());
+
+    // A whole import still counts what it imported.
+    CsvImportReport whole;
+    QCOMPARE(importBytes(image, header() + CsvMemoryRecord(QStringLiteral("1")), &whole), FileResult::Ok);
+    QCOMPARE(ImportSummaryText(whole), QStringLiteral("1 record imported, 0 dropped."));
+}
+
 void TestCsv::hostileInput_data()
 {
-    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QByteArray>("tail");   // starts on line 3
     QTest::addColumn<CsvError>("error");
+    QTest::addColumn<int>("line");          // where the report says the bad record starts
 
     const QByteArray good = CsvMemoryRecord(QStringLiteral("1"));
-    QTest::newRow("never-closed quote") << QByteArray("\"TQ-M4\",\"MEMORY\",\"2\",\"145.5") << CsvError::UnclosedQuote;
-    QTest::newRow("never-closed quote outside a record") << QByteArray("\"abc,def\r\n") << CsvError::UnclosedQuote;
-    QTest::newRow("ends after the model") << QByteArray("\"TQ-M4\"") << CsvError::EndInsideRecord;
+    QTest::newRow("never-closed quote") << QByteArray("\"TQ-M4\",\"MEMORY\",\"2\",\"145.5") << CsvError::UnclosedQuote << 3;
+    QTest::newRow("never-closed quote outside a record") << QByteArray("\r\n\"abc,def\r\n") << CsvError::UnclosedQuote << 4;
+    QTest::newRow("ends after the model") << QByteArray("\"TQ-M4\"") << CsvError::EndInsideRecord << 3;
     QTest::newRow("ends after the frequency") << QByteArray("\"TQ-M4\",\"MEMORY\",\"2\",\"145.5\"\r\n")
-                                              << CsvError::EndInsideRecord;
+                                              << CsvError::EndInsideRecord << 3;
     QTest::newRow("ends before ENABLE") << good.left(good.lastIndexOf(',') + 1).replace("\"1\"", "\"2\"")
-                                        << CsvError::EndInsideRecord;
+                                        << CsvError::EndInsideRecord << 3;
     for (const char *train : {"3277100Hz", "99999999Hz", "-9999999", "1E400"}) {
         QByteArray record = CsvMemoryRecord(QStringLiteral("2"));
         record.replace("\"JR\"", QByteArray("\"") + train + "\"");
-        QTest::newRow(train) << record + CsvMemoryRecord(QStringLiteral("3")) << CsvError::NumberTooLarge;
+        QTest::newRow(train) << record + CsvMemoryRecord(QStringLiteral("3")) << CsvError::NumberTooLarge << 3;
+    }
+    // A record split over two lines names the line it starts on.
+    QByteArray split = CsvMemoryRecord(QStringLiteral("2"));
+    split.replace("\"JR\"", "\"99999999Hz\"").replace("\"MEMORY\",", "\"MEMORY\"\r\n");
+    QTest::newRow("record over two lines") << split << CsvError::NumberTooLarge << 3;
+    // The receiver's range drops come after the conversions: a train value beyond 16 bits
+    // stops the import also in a record the range checks would drop.
+    const struct { const char *name; const char *from; const char *to; } dropped[] = {
+        {"frequency 10000", "\"145.500000\"", "\"10000\""},
+        {"frequency negative", "\"145.500000\"", "\"-145.5\""},
+        {"frequency below a Hz", "\"145.500000\"", "\"0.0000001\""},
+        {"secret 300", "\"OFF\",\"0\"", "\"OFF\",\"300\""},
+        {"offset 150", "\"0.600000\"", "\"150\""}};
+    for (const auto &row : dropped) {
+        QByteArray record = CsvMemoryRecord(QStringLiteral("2"));
+        record.replace("\"JR\"", "\"99999999Hz\"").replace(row.from, row.to);
+        QTest::newRow(qPrintable(QStringLiteral("train too large, %1").arg(QLatin1String(row.name))))
+            << record << CsvError::NumberTooLarge << 3;
     }
 }
 
@@ -504,6 +850,7 @@ void TestCsv::hostileInput()
 {
     QFETCH(QByteArray, tail);
     QFETCH(CsvError, error);
+    QFETCH(int, line);
     CloneImage image = StartupImage();
     image.Modified = true;
     image.CurrentFilePath = QStringLiteral("radio.QM4");
@@ -511,6 +858,7 @@ void TestCsv::hostileInput()
     QCOMPARE(importBytes(image, header() + CsvMemoryRecord(QStringLiteral("1")) + tail, &report),
              FileResult::FileOpenError);
     QCOMPARE(report.error, error);
+    QCOMPARE(report.errorLine, qint64(line));
     QCOMPARE(FileResultMessage(FileResult::FileOpenError), QStringLiteral("File Open Error"));
     // What was stored before stays; nothing after; the end of import did not happen.
     QCOMPARE(image.MemValue[1][FieldFrequency], 145.5);

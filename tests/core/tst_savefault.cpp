@@ -5,6 +5,8 @@
 #include "files/clonefile.h"
 #include "settings/defaults.h"
 #include "files/csv.h"
+#include "files/listing.h"
+#include "files/print/listingprinter.h"
 #include "model_fixtures.h"
 
 #include <QDir>
@@ -62,6 +64,8 @@ private slots:
     void convertOntoGoodFileStopsMidway_data();
     void convertOntoGoodFileStopsMidway();
     void csvExportStopsMidway();
+    void pdfStopsMidway_data();
+    void pdfStopsMidway();
 
 private:
     void limits();
@@ -184,5 +188,49 @@ void TestSaveFault::csvExportStopsMidway()
     QVERIFY(!QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).contains(QLatin1String("list.csv.")));
 }
 
-QTEST_GUILESS_MAIN(TestSaveFault)
+void TestSaveFault::pdfStopsMidway_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("nothing fits") << qint64(0);
+    QTest::newRow("first objects") << qint64(4096);
+    const CloneImage image = testing::FullImage();
+    QByteArray pdf;
+    QVERIFY(PdfListingData(ListingLines(image, ListingSelection{}), pdf));
+    QVERIFY(pdf.size() > 20000);
+    QTest::newRow("all but the trailer") << qint64(pdf.size() - 40);
+}
+
+// A PDF listing on a full disk: the printer's file is cut short, so it is not whole; the
+// earlier PDF stays as it was and the writer reports "File Open Error".
+void TestSaveFault::pdfStopsMidway()
+{
+    QFETCH(qint64, limit);
+    const QString path = m_dir.filePath(QStringLiteral("list.pdf"));
+    CloneImage small = StartupImage();
+    QCOMPARE(WritePdfListing(path, ListingLines(small, ListingSelection{true, false, false})), FileResult::Ok);
+    const QByteArray previous = readAll(path);
+    QVERIFY(IsCompletePdf(previous));
+    const QStringList temporaries = QDir::temp().entryList({QStringLiteral("tqm4-listing-*")}, QDir::Files);
+
+    const CloneImage full = testing::FullImage();
+    FileResult result;
+    {
+        FileSizeLimit guard{rlim_t(limit)};
+        QVERIFY(guard.ok());
+        result = WritePdfListing(path, ListingLines(full, ListingSelection{}));
+    }
+    QCOMPARE(FileResultMessage(result), QStringLiteral("File Open Error"));
+    QCOMPARE(readAll(path), previous);
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("list.pdf*"), QStringLiteral(".list.pdf*")}, QDir::Files | QDir::Hidden),
+             QStringList{"list.pdf"});
+    QCOMPARE(QDir::temp().entryList({QStringLiteral("tqm4-listing-*")}, QDir::Files), temporaries);
+    // A cut-off PDF is never taken for a whole one.
+    for (const qsizetype cut : {qsizetype(10), qsizetype(100), previous.size() / 2, previous.size() - 7})
+        QVERIFY(!IsCompletePdf(previous.left(cut)));
+    // Without the limit the same listing is written whole.
+    QCOMPARE(WritePdfListing(path, ListingLines(full, ListingSelection{})), FileResult::Ok);
+    QVERIFY(IsCompletePdf(readAll(path)));
+}
+
+QTEST_MAIN(TestSaveFault)
 #include "tst_savefault.moc"
