@@ -2,12 +2,14 @@
 // the virtual receiver on a pseudo-terminal for the other end.
 
 #include "cli/command.h"
+#include "cli/linkcommon.h"
 #include "cli/output.h"
 #include "settings/defaults.h"
 #include "files/backups.h"
 #include "files/clonefile.h"
 #include "link/seriallink.h"
 #include "link/transfers.h"
+#include "link/writechanges.h"
 #include "link/virtualreceiverdevice.h"
 
 #include <QCoreApplication>
@@ -24,8 +26,6 @@
 #include <QSocketNotifier>
 #include <sys/socket.h>
 #include <unistd.h>
-#else
-#include <io.h>
 #endif
 
 namespace {
@@ -45,74 +45,8 @@ What parseWhat(const QString &text)
     return What::Invalid;
 }
 
-bool standardErrorIsTerminal()
-{
-#ifdef Q_OS_UNIX
-    return ::isatty(STDERR_FILENO) == 1;
-#else
-    return ::_isatty(::_fileno(stderr)) != 0;
-#endif
-}
-
-// Standard error for the messages; a progress bar when standard error is a terminal.
-class TerminalObserver : public TransferObserver {
-public:
-    TerminalObserver() : m_tty(standardErrorIsTerminal()) {}
-    ~TerminalObserver() override { endBar(); }
-
-    void transferError(const QString &message, const QString &detail) override
-    {
-        endBar();
-        failed = true;
-        QString text = QStringLiteral("tqm4: ") + message;
-        if (!detail.isEmpty())
-            text += QStringLiteral(" (") + detail + QLatin1Char(')');
-        printError(text);
-    }
-    void progressStarted(int maximum) override
-    {
-        m_maximum = maximum;
-        m_drawn = -1;
-        m_active = true; // drawn from the first step on
-    }
-    void progressChanged(int value) override { draw(value); }
-    void progressFinished() override { endBar(); }
-
-    bool failed = false;
-
-private:
-    void draw(int value)
-    {
-        if (!m_tty || !m_active)
-            return;
-        constexpr int Width = 40;
-        const int total = m_maximum + 1;
-        const int done = std::clamp(value, 0, total);
-        const int filled = total > 0 ? done * Width / total : 0;
-        if (filled == m_drawn)
-            return; // redraw only when the bar moves
-        m_drawn = filled;
-        std::fprintf(stderr, "\r[%s%s] %d/%d", QByteArray(filled, '#').constData(),
-                     QByteArray(Width - filled, '.').constData(), done, total);
-        std::fflush(stderr);
-    }
-    void endBar()
-    {
-        if (m_tty && m_active) {
-            std::fputs("\r\033[K", stderr);
-            std::fflush(stderr);
-        }
-        m_active = false;
-    }
-
-    bool m_tty;
-    bool m_active = false;
-    int m_maximum = 0;
-    int m_drawn = -1;
-};
-
 struct LinkOptions {
-    QString device;
+    DeviceChoice device;
     What what = What::All;
     int view = ViewAll;
 };
@@ -121,7 +55,9 @@ struct LinkOptions {
 void addLinkOptions(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {QStringLiteral("device"), QStringLiteral("The serial device of the receiver."), QStringLiteral("DEV")},
+        {QStringLiteral("device"),
+         QStringLiteral("The serial device of the receiver (default: the COM port the desktop program uses)."),
+         QStringLiteral("DEV")},
         {QStringLiteral("what"), QStringLiteral("all (default), settings or memory."), QStringLiteral("WHAT")},
         {QStringLiteral("view"),
          QStringLiteral("The view of a memory transfer: bank:N (0..49), scan, search, priority or all (default)."),
@@ -130,11 +66,9 @@ void addLinkOptions(QCommandLineParser &parser)
     });
 }
 
-int parseLinkOptions(const QCommandLineParser &parser, const char *name, LinkOptions *options)
+int parseLinkOptions(const QCommandLineParser &parser, LinkOptions *options)
 {
-    options->device = parser.value(QStringLiteral("device"));
-    if (options->device.isEmpty())
-        return usageError(QStringLiteral("%1 needs --device DEV").arg(QLatin1String(name)));
+    options->device = chooseDevice(parser.value(QStringLiteral("device")));
     options->what = parseWhat(parser.value(QStringLiteral("what")));
     if (options->what == What::Invalid)
         return usageError(QStringLiteral("--what is all, settings or memory"));
@@ -199,7 +133,7 @@ int commandRead(const QCommandLineParser &parser)
 {
     const bool noBackup = parser.isSet(QStringLiteral("no-backup"));
     LinkOptions options;
-    const int parsed = parseLinkOptions(parser, "read", &options);
+    const int parsed = parseLinkOptions(parser, &options);
     if (parsed != ExitOk)
         return parsed;
     const QString out = parser.value(QStringLiteral("output"));
@@ -218,12 +152,14 @@ int commandRead(const QCommandLineParser &parser)
     image.BankSelection = options.view;
 
     SerialLink link;
-    link.setPortName(options.device);
+    link.setPortName(options.device.path);
     TerminalObserver observer;
     const bool ok = runRead(image, link, observer, options.what);
     link.close();
-    if (!ok || observer.failed)
+    if (!ok || observer.failed) {
+        explainDevice(options.device);
         return ExitTransferFailed; // nothing written
+    }
     keepBackup(image, options.what, options.view, true, noBackup);
     const FileResult saved = saveCloneOutput(image, out);
     if (saved != FileResult::Ok)
@@ -234,20 +170,93 @@ int commandRead(const QCommandLineParser &parser)
 void setupWrite(QCommandLineParser &parser)
 {
     addLinkOptions(parser);
-    parser.addOption({{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to write."),
-                      QStringLiteral("IN.QM4")});
+    parser.addOptions({
+        {QStringLiteral("changes-since"),
+         QStringLiteral("Write only what differs from the clone file BASE, the image as last read from or "
+                        "written to the receiver: the changed channels and the shared blocks they touch (merged "
+                        "into what the receiver holds), then read back and compare (exit status 4 when a block "
+                        "differs). Memory only; BASE must be of the same model."),
+         QStringLiteral("BASE")},
+        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file (.QM4) to write."),
+         QStringLiteral("IN")},
+    });
+}
+
+// tqm4 write --changes-since BASE.QM4: sends only what differs from the baseline.
+int writeChanges(const QCommandLineParser &parser, const LinkOptions &options, const QString &in, bool noBackup)
+{
+    const QString base = parser.value(QStringLiteral("changes-since"));
+    if (options.what == What::Settings || (options.what == What::All && parser.isSet(QStringLiteral("what"))))
+        return usageError(QStringLiteral("--changes-since writes memory changes only; give --what memory or leave --what out"));
+    if (options.view != ViewAll)
+        return usageError(QStringLiteral("--changes-since writes every change; it takes no --view"));
+
+    CloneImage image = StartupImage();
+    FileResult result = OpenCloneFile(image, in);
+    if (result != FileResult::Ok)
+        return fileError(in, result);
+    CloneImage baseline = StartupImage();
+    result = OpenCloneFile(baseline, base);
+    if (result != FileResult::Ok)
+        return fileError(base, result);
+
+    const ChangePlan plan = PlanChanges(image, baseline);
+    if (!plan.sameModel()) {
+        printError(QStringLiteral("tqm4: %1 is for the %2 and %3 for the %4: the changes cannot be told apart. "
+                                  "Write the whole image with 'tqm4 write' without --changes-since.")
+                       .arg(base, ModelName(plan.baselineModel), in, ModelName(plan.imageModel)));
+        return ExitUsage;
+    }
+    if (plan.isEmpty())
+        return writeStandardOutput("Nothing to write.\n") ? ExitOk : ExitFileError;
+
+    QByteArray text = QStringLiteral("Changes since %1:\n").arg(base).toLocal8Bit();
+    for (const QString &line : ChangePlanLines(plan))
+        text += "  " + line.toLocal8Bit() + '\n';
+    if (!writeStandardOutput(text))
+        return ExitFileError;
+
+    image.BankSelection = ViewAll;
+    keepBackup(image, What::Memory, ViewAll, false, noBackup);
+    SerialLink link;
+    link.setPortName(options.device.path);
+    TerminalObserver observer;
+    const WriteChangesResult written = WriteChanges(image, baseline, link, observer);
+    link.close();
+    switch (written.status) {
+    case WriteChangesResult::Status::Written:
+        return writeStandardOutput(QStringLiteral("Written and read back: %1 blocks.\n").arg(written.blocksWritten).toLocal8Bit())
+            ? ExitOk
+            : ExitFileError;
+    case WriteChangesResult::Status::NothingToWrite:
+        return writeStandardOutput("Nothing to write.\n") ? ExitOk : ExitFileError;
+    case WriteChangesResult::Status::VerifyFailed:
+        printError(QStringLiteral("tqm4: Verify Error: ") + WriteChangesMismatchText(written));
+        return ExitDiffers;
+    case WriteChangesResult::Status::Busy:
+        printError(QStringLiteral("tqm4: another transfer is running on %1").arg(options.device.path));
+        return ExitTransferFailed;
+    case WriteChangesResult::Status::TransferFailed:
+        break;
+    }
+    if (!observer.failed)
+        printError(QStringLiteral("tqm4: ") + CommunicationErrorMessage);
+    explainDevice(options.device);
+    return ExitTransferFailed;
 }
 
 int commandWrite(const QCommandLineParser &parser)
 {
     const bool noBackup = parser.isSet(QStringLiteral("no-backup"));
     LinkOptions options;
-    const int parsed = parseLinkOptions(parser, "write", &options);
+    const int parsed = parseLinkOptions(parser, &options);
     if (parsed != ExitOk)
         return parsed;
     const QString in = parser.value(QStringLiteral("input"));
     if (in.isEmpty())
         return usageError(QStringLiteral("write needs -i IN.QM4"));
+    if (parser.isSet(QStringLiteral("changes-since")))
+        return writeChanges(parser, options, in, noBackup);
 
     CloneImage image = StartupImage();
     const FileResult result = OpenCloneFile(image, in);
@@ -259,11 +268,15 @@ int commandWrite(const QCommandLineParser &parser)
     keepBackup(image, options.what, options.view, false, noBackup);
 
     SerialLink link;
-    link.setPortName(options.device);
+    link.setPortName(options.device.path);
     TerminalObserver observer;
     const bool ok = runWrite(image, link, observer, options.what);
     link.close();
-    return ok && !observer.failed ? ExitOk : ExitTransferFailed;
+    if (!ok || observer.failed) {
+        explainDevice(options.device);
+        return ExitTransferFailed;
+    }
+    return ExitOk;
 }
 
 // SIGINT and SIGTERM end the event loop. On Unix the handler writes a byte into a socket
@@ -414,17 +427,21 @@ int commandEmulate(const QCommandLineParser &parser)
 } // namespace
 
 TQM4_REGISTER_COMMAND(read, "read",
-                      "read --device DEV [--what WHAT] [--view VIEW] [--base FILE.QM4] [--no-backup] -o OUT.QM4",
+                      "read [--device DEV] [--what WHAT] [--view VIEW] [--base FILE.QM4] [--no-backup] -o OUT.QM4",
                       "Read from the receiver (WHAT: all, settings, memory; VIEW: bank:N, scan, search, priority, "
-                      "all) into a clone "
-                      "file, starting from the start-up image or BASE. The image read is also kept in the "
-                      "backups folder unless --no-backup is given.",
+                      "all) into a clone file, starting from the start-up image or BASE. Without --device, the "
+                      "COM port the desktop program uses. The image read is also kept in the backups folder "
+                      "unless --no-backup is given.",
                       setupRead, commandRead, statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError}));
-TQM4_REGISTER_COMMAND(write, "write", "write --device DEV [--what WHAT] [--view VIEW] [--no-backup] -i IN.QM4",
+TQM4_REGISTER_COMMAND(write, "write",
+                      "write [--device DEV] [--what WHAT] [--view VIEW] [--changes-since BASE] [--no-backup] -i IN",
                       "Write a clone file to the receiver (WHAT: all, settings, memory; VIEW: bank:N, scan, search, "
-                      "priority, all). The "
-                      "image is kept in the backups folder first unless --no-backup is given.",
-                      setupWrite, commandWrite, statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError}));
+                      "priority, all), or with --changes-since only the memory changes since BASE, read back and "
+                      "compared (exit status 4 when a block read back differs). Without --device, the COM port "
+                      "the desktop program uses. The image is kept in the backups folder first unless --no-backup "
+                      "is given.",
+                      setupWrite, commandWrite,
+                      statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError, ExitDiffers}));
 TQM4_REGISTER_COMMAND(emulate, "emulate", "emulate [-i IN.QM4] [--baud N] [--link PATH] [--dump FILE]",
                       "Serve a virtual receiver on a pseudo-terminal (its path is the first line of "
                       "output) until stopped; --dump writes its memory on the way out.",

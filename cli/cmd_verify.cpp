@@ -2,6 +2,7 @@
 // compares them with what a clone file encodes, as Tool > Verify does.
 
 #include "cli/command.h"
+#include "cli/linkcommon.h"
 #include "cli/output.h"
 #include "settings/defaults.h"
 #include "files/clonefile.h"
@@ -15,21 +16,12 @@ using namespace tqm4;
 using namespace tqm4::cli;
 
 
-class ErrorObserver : public TransferObserver {
-public:
-    void transferError(const QString &message, const QString &detail) override
-    {
-        QString text = QStringLiteral("tqm4: ") + message;
-        if (!detail.isEmpty())
-            text += QStringLiteral(" (") + detail + QLatin1Char(')');
-        printError(text);
-    }
-};
-
 void setupVerify(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {QStringLiteral("device"), QStringLiteral("The serial device of the receiver."), QStringLiteral("DEV")},
+        {QStringLiteral("device"),
+         QStringLiteral("The serial device of the receiver (default: the COM port the desktop program uses)."),
+         QStringLiteral("DEV")},
         {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to compare with."),
          QStringLiteral("IN.QM4")},
         {QStringLiteral("view"), QStringLiteral("bank:N (0..49), scan, search, priority or all (default)."),
@@ -39,10 +31,9 @@ void setupVerify(QCommandLineParser &parser)
 
 int runVerify(const QCommandLineParser &parser)
 {
-    const QString device = parser.value(QStringLiteral("device"));
     const QString in = parser.value(QStringLiteral("input"));
-    if (device.isEmpty() || in.isEmpty())
-        return usageError(QStringLiteral("verify needs --device DEV and -i IN.QM4"));
+    if (in.isEmpty())
+        return usageError(QStringLiteral("verify needs -i IN.QM4"));
     const int view = parseView(parser.value(QStringLiteral("view")));
     if (view < 0)
         return usageError(QStringLiteral("--view is bank:N (0..49), scan, search, priority or all"));
@@ -52,9 +43,10 @@ int runVerify(const QCommandLineParser &parser)
     if (result != FileResult::Ok)
         return fileError(in, result);
 
+    const DeviceChoice device = chooseDevice(parser.value(QStringLiteral("device")));
     SerialLink link;
-    link.setPortName(device);
-    ErrorObserver observer;
+    link.setPortName(device.path);
+    TerminalObserver observer;
     const VerifyResult verified = VerifyView(image, view, link, observer);
     link.close();
     QByteArray text;
@@ -67,13 +59,15 @@ int runVerify(const QCommandLineParser &parser)
     case VerifyResult::Status::Differ: return ExitDiffers;
     case VerifyResult::Status::TransferFailed: break;
     }
+    explainDevice(device);
     return ExitTransferFailed;
 }
 
 } // namespace
 
-TQM4_REGISTER_COMMAND(verify, "verify", "verify --device DEV -i IN.QM4 [--view VIEW]",
+TQM4_REGISTER_COMMAND(verify, "verify", "verify [--device DEV] -i IN.QM4 [--view VIEW]",
                       "Compare the receiver's memory with what a write of the view (bank:N, scan, search, "
-                      "priority, all) would send (exit status 0 all match, 4 they differ, 1 the transfer failed).",
+                      "priority, all) would send, on DEV or the COM port the desktop program uses (exit status "
+                      "0 all match, 4 they differ, 1 the transfer failed).",
                       setupVerify, runVerify,
                       statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError, ExitDiffers}));

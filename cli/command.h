@@ -23,10 +23,10 @@ struct ExitStatusText {
 };
 inline constexpr ExitStatusText ExitStatuses[] = {
     {ExitOk, "success"},
-    {ExitTransferFailed, "the transfer with the receiver failed"},
+    {ExitTransferFailed, "the transfer with the receiver failed (detect: no receiver answered)"},
     {ExitUsage, "usage error: unknown option, missing or bad value"},
     {ExitFileError, "a file could not be read or written (standard output too)"},
-    {ExitDiffers, "differences found (check, diff, verify)"},
+    {ExitDiffers, "differences found (check, diff, verify; write --changes-since: in the read-back)"},
 };
 
 // The set of exit statuses a command can end with, for its --help.

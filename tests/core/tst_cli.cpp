@@ -45,6 +45,13 @@ Run runIn(const QString &workDir, const QStringList &args)
     return run;
 }
 
+// "Usage: tqm4 COMMAND" as a whole word at the start of a line (a command without options
+// has nothing after its name).
+QRegularExpression usageLine(const QString &command)
+{
+    return QRegularExpression(QStringLiteral("(^|\\n)Usage: tqm4 %1( |\\n)").arg(QRegularExpression::escape(command)));
+}
+
 // The lines of a text from the line `heading` up to the next blank line.
 QStringList section(const QString &text, const QString &heading)
 {
@@ -116,6 +123,9 @@ void TestCli::unknownOptionIsRefused_data()
                                       << "no-backpu" << "out.QM4";
     QTest::newRow("write --vew") << QStringList{"write", "--device", "/dev/null", "--vew", "all", "-i", in} << "vew" << "";
     QTest::newRow("emulate --bod") << QStringList{"emulate", "--bod", "0"} << "bod" << "";
+    QTest::newRow("write --changes-snce") << QStringList{"write", "--changes-snce", in, "-i", in} << "changes-snce" << "";
+    QTest::newRow("ports --all") << QStringList{"ports", "--all"} << "all" << "";
+    QTest::newRow("detect --timeout") << QStringList{"detect", "--timeout", "1", "/dev/null"} << "timeout" << "";
 }
 
 void TestCli::unknownOptionIsRefused()
@@ -126,7 +136,7 @@ void TestCli::unknownOptionIsRefused()
     const Run r = run(args);
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(QStringLiteral("'%1'").arg(option)), qPrintable(r.err));
-    QVERIFY2(r.err.contains(QStringLiteral("Usage: tqm4 ") + args.first() + QLatin1Char(' ')), qPrintable(r.err));
+    QVERIFY2(usageLine(args.first()).match(r.err).hasMatch(), qPrintable(r.err));
     QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
     if (!output.isEmpty())
         QVERIFY(!QFile::exists(m_dir.filePath(output)));
@@ -147,6 +157,12 @@ void TestCli::missingValueOrArgument_data()
     QTest::newRow("bad view") << QStringList{"write", "--device", "/dev/null", "--what", "memory", "--view", "bank:50",
                                              "-i", in}
                               << "--view is bank:N";
+    QTest::newRow("changes of settings") << QStringList{"write", "--changes-since", in, "--what", "settings", "-i", in}
+                                         << "--changes-since writes memory changes only";
+    QTest::newRow("changes of a view") << QStringList{"write", "--changes-since", in, "--what", "memory", "--view",
+                                                      "bank:1", "-i", in}
+                                       << "it takes no --view";
+    QTest::newRow("ports takes no device") << QStringList{"ports", "/dev/ttyS0"} << "unexpected argument '/dev/ttyS0'";
     QTest::newRow("bad sections") << QStringList{"print", "-i", in, "--sections", "banks"} << "--sections takes";
 }
 
@@ -169,16 +185,19 @@ void TestCli::commandHelp_data()
 
     QTest::newRow("check") << "check" << QStringList{"--input"} << QList<int>{0, 2, 3, 4};
     QTest::newRow("convert") << "convert" << QStringList{"--input", "--output"} << QList<int>{0, 2, 3};
+    QTest::newRow("detect") << "detect" << QStringList{"[DEVICE...]"} << QList<int>{0, 1, 2, 3};
     QTest::newRow("diff") << "diff" << QStringList{"A.QM4", "B.QM4"} << QList<int>{0, 2, 3, 4};
     QTest::newRow("emulate") << "emulate" << QStringList{"--input", "--baud", "--link", "--dump"} << QList<int>{0, 2, 3};
     QTest::newRow("export") << "export" << QStringList{"--input", "--output"} << QList<int>{0, 2, 3};
     QTest::newRow("import") << "import" << QStringList{"--input", "--base", "--report", "--output"} << QList<int>{0, 2, 3};
+    QTest::newRow("ports") << "ports" << QStringList{} << QList<int>{0, 2, 3};
     QTest::newRow("print") << "print" << QStringList{"--input", "--sections", "--output"} << QList<int>{0, 2, 3};
     QTest::newRow("read") << "read" << QStringList{"--device", "--what", "--view", "--base", "--no-backup", "--output"}
                           << QList<int>{0, 1, 2, 3};
     QTest::newRow("verify") << "verify" << QStringList{"--device", "--input", "--view"} << QList<int>{0, 1, 2, 3, 4};
-    QTest::newRow("write") << "write" << QStringList{"--device", "--what", "--view", "--no-backup", "--input"}
-                           << QList<int>{0, 1, 2, 3};
+    QTest::newRow("write") << "write"
+                           << QStringList{"--device", "--what", "--view", "--changes-since", "--no-backup", "--input"}
+                           << QList<int>{0, 1, 2, 3, 4};
 }
 
 void TestCli::commandHelp()
@@ -188,7 +207,7 @@ void TestCli::commandHelp()
     QFETCH(QList<int>, statuses);
     const Run r = run({command, "--help"});
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.out.startsWith(QStringLiteral("Usage: tqm4 ") + command + QLatin1Char(' ')), qPrintable(r.out));
+    QVERIFY2(usageLine(command).match(r.out).hasMatch() && r.out.startsWith(QStringLiteral("Usage: ")), qPrintable(r.out));
     for (const QString &option : options)
         QVERIFY2(r.out.contains(option), qPrintable(option));
     QVERIFY(r.out.contains(QStringLiteral("--help")));
@@ -236,7 +255,7 @@ void TestCli::exitStatusesAreOneList()
     for (const QString &line : statuses)
         numbers << line.trimmed().section(QLatin1Char(' '), 0, 0);
     QCOMPARE(numbers, QStringList({"0", "1", "2", "3", "4"}));
-    QVERIFY(statuses.filter(QStringLiteral("differences found (check, diff, verify)")).size() == 1);
+    QVERIFY(statuses.filter(QStringLiteral("differences found (check, diff, verify; write --changes-since")).size() == 1);
 
     QFile readme(QDir::cleanPath(qEnvironmentVariable("TQM4_TEST_DATA") + QStringLiteral("/../../README.md")));
     QVERIFY2(readme.open(QIODevice::ReadOnly), qPrintable(readme.fileName()));
@@ -278,14 +297,14 @@ void TestCli::manPageAndCompletionKnowEveryOption()
     const QString man = QString::fromUtf8(manFile.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
     const QString completion = QString::fromUtf8(completionFile.readAll());
 
-    const QRegularExpression usageLine(QStringLiteral("^  tqm4 ([a-z]+) "));
+    const QRegularExpression overviewLine(QStringLiteral("^  tqm4 ([a-z]+)( |$)"));
     QStringList names;
     for (const QString &line : run({"--help"}).out.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = usageLine.match(line);
+        const QRegularExpressionMatch m = overviewLine.match(line);
         if (m.hasMatch())
             names << m.captured(1);
     }
-    QCOMPARE(names.size(), 10);
+    QCOMPARE(names.size(), 12);
     const QRegularExpression commandsLine(QStringLiteral("local commands=\"([^\"]*)\""));
     const QStringList completedCommands = commandsLine.match(completion).captured(1).split(QLatin1Char(' '));
     const QRegularExpression longOption(QStringLiteral("(?<![\\w-])--[a-z][a-z-]+"));
