@@ -70,6 +70,7 @@ private slots:
 private:
     void limits();
     QTemporaryDir m_dir;
+    QTemporaryDir m_temp; // this test's own temporary folder: other tests print at the same time
     QString m_previous;   // the good file a save must not spoil
     QByteArray m_previousBytes;
     QString m_source;     // a larger file to save over it
@@ -78,6 +79,8 @@ private:
 void TestSaveFault::init()
 {
     QVERIFY(m_dir.isValid());
+    QVERIFY(m_temp.isValid());
+    qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
     m_previous = m_dir.filePath(QStringLiteral("previous.QM4"));
     m_source = m_dir.filePath(QStringLiteral("source.QM4"));
     CloneImage small = StartupImage();
