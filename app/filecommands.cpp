@@ -10,10 +10,14 @@
 #include "ui/messageboxes.h"
 
 #include <QFileDialog>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <utility>
 
 namespace tqm4 {
 
@@ -78,6 +82,47 @@ void FileCommands::reportResult(int result)
         m_messages.error(m_window, ErrorTitle, message);
 }
 
+void FileCommands::reportOnWindow(int result)
+{
+    if (FileResultMessage(FileResult(result)).isEmpty())
+        return;
+    if (m_window->isVisible()) {
+        reportResult(result);
+        return;
+    }
+    // A file named on the command line opens while the window is still loading: its
+    // message waits until the window is on screen, so that it is centred on it.
+    m_pendingResult = result;
+    m_window->installEventFilter(this);
+}
+
+bool FileCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_pendingResult < 0)
+        return QObject::eventFilter(watched, event);
+    const auto report = [this] {
+        QTimer::singleShot(0, this, [this] {
+            const int result = std::exchange(m_pendingResult, -1);
+            if (result >= 0)
+                reportResult(result);
+        });
+    };
+    if (watched == m_window && event->type() == QEvent::Show) {
+        m_window->removeEventFilter(this);
+        // The window manager places the window before it is first exposed: the box waits
+        // for that, so that it is centred on where the window is.
+        if (QWindow *handle = m_window->windowHandle())
+            handle->installEventFilter(this);
+        else
+            report();
+    } else if (watched == m_window->windowHandle() && event->type() == QEvent::Expose
+               && m_window->windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        report();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 // ---- New, Open, Save, Save As ----------------------------------------------------------
 
 void FileCommands::fileNew()
@@ -106,11 +151,11 @@ bool FileCommands::openByPath(const QString &path)
     if (m_document.isLocked())
         return false;
     if (!QFileInfo(path).isFile()) {
-        reportResult(int(FileResult::FileOpenError));
+        reportOnWindow(int(FileResult::FileOpenError));
         return false;
     }
     const FileResult result = m_document.open(path);
-    reportResult(int(result));
+    reportOnWindow(int(result));
     if (result != FileResult::DataError)
         emit imageReplaced(m_document.selectedView());
     return result == FileResult::Ok;
@@ -179,8 +224,19 @@ void FileCommands::fileImport()
     const FileResult result = m_document.importCsv(path, &m_importReport);
     reportResult(int(result));
     // What became of every record: the counts, and the whole report on request.
-    ShowImportSummary(m_window, m_messages, m_importReport, &m_document.image());
+    showImportSummary();
     emit csvImported();
+}
+
+void FileCommands::showImportSummary()
+{
+    // An information box with OK the default; "Show Report" opens every record's line.
+    const QString title = QStringLiteral("Import Report");
+    const bool any = !m_importReport.records.isEmpty() || m_importReport.error != CsvError::None;
+    if (m_messages.information(m_window, title, ImportSummaryText(m_importReport),
+                               any ? QStringLiteral("Show Report") : QString()))
+        ShowReport(m_window, QStringLiteral("dlgImportReport"), title,
+                   ImportReportLines(m_importReport, &m_document.image()));
 }
 
 // ---- Printing --------------------------------------------------------------------------

@@ -39,7 +39,8 @@ public:
     void fileOpen();
     bool fileSave();
     bool fileSaveAs();
-    // Opens a clone file by its path (start-up); false when it did not open whole.
+    // Opens a clone file by its path (start-up); false when it did not open whole. Before
+    // the window is shown its message waits until it is, and is centred on it.
     bool openByPath(const QString &path);
     void fileExport();
     void fileImport();
@@ -47,6 +48,8 @@ public:
     void filePageSetup();
     // Shows the message of a file result ("" for Ok shows nothing).
     void reportResult(int result);
+    // The same, held back until the window is on screen when it is not yet.
+    void reportOnWindow(int result);
     const CsvImportReport &lastImportReport() const { return m_importReport; }
 
 signals:
@@ -59,8 +62,13 @@ signals:
     void exported(const QString &path);
     void saved();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool saveTo(const QString &path);
+    // The summary after a CSV import: the counts, and the whole report on request.
+    void showImportSummary();
 
     Document &m_document;
     MessageBoxes &m_messages;
@@ -73,6 +81,7 @@ private:
     DlgPrint *m_dlgPrint = nullptr;
     QPrinter m_printer;
     CsvImportReport m_importReport;
+    int m_pendingResult = -1;   // a result whose message waits for the window
 };
 
 } // namespace tqm4

@@ -80,6 +80,34 @@ bool RunChannelCommand(CloneImage &image, ChannelCommand command, int view, int 
     return false;
 }
 
+QList<int> RunChannelCommandOnSlots(CloneImage &image, ChannelCommand command, const QList<int> &slotList)
+{
+    QList<int> drawn;
+    if (command != ChannelCommand::Clear && command != ChannelCommand::Enable
+        && command != ChannelCommand::Disable)
+        return drawn;
+    image.Modified = true;
+    for (int slot : slotList) {
+        if (slot < 0 || slot >= SlotCount)
+            continue;
+        switch (command) {
+        case ChannelCommand::Clear:
+            ClearSlot(image, slot);
+            break;
+        case ChannelCommand::Enable:
+            image.MemEnable[slot] = IsSlotFilled(image, slot);
+            if (!image.MemEnable[slot])
+                continue;   // an empty slot stays disabled and is not drawn again
+            break;
+        default:
+            image.MemEnable[slot] = false;
+            break;
+        }
+        drawn << slot;
+    }
+    return drawn;
+}
+
 RowMove MoveUp(int row, int top)
 {
     RowMove m{row, top};

@@ -95,3 +95,5 @@ keys Escape
 INNER
 echo "Guide screenshots in $out:"
 ls "$out"/guide-*.png
+# Finding a channel and the commands on a selection, in English and Japanese.
+tools/guide-screenshots-memory.sh "$out" "$build"

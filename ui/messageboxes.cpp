@@ -51,4 +51,17 @@ void StandardMessageBoxes::notice(QWidget *parent, const QString &title, const Q
     box.exec();
 }
 
+bool StandardMessageBoxes::information(QWidget *parent, const QString &title, const QString &text,
+                                       const QString &moreButton)
+{
+    QMessageBox box(QMessageBox::Information, title, shown(text), QMessageBox::Ok, parent);
+    QAbstractButton *more = nullptr;
+    if (!moreButton.isEmpty())
+        more = box.addButton(moreButton, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return more && box.clickedButton() == more;
+}
+
 } // namespace tqm4

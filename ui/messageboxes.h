@@ -22,6 +22,10 @@ public:
     virtual Answer saveQuestion(QWidget *parent, const QString &title, const QString &text) = 0;
     // No icon, one OK button.
     virtual void notice(QWidget *parent, const QString &title, const QString &text) = 0;
+    // Information icon, OK the default; with `moreButton` also a button of that caption
+    // (such as "Show Report"). True when that button was pressed.
+    virtual bool information(QWidget *parent, const QString &title, const QString &text,
+                             const QString &moreButton = QString()) = 0;
 };
 
 class StandardMessageBoxes : public MessageBoxes {
@@ -31,6 +35,8 @@ public:
     bool confirm(QWidget *parent, const QString &title, const QString &text) override;
     Answer saveQuestion(QWidget *parent, const QString &title, const QString &text) override;
     void notice(QWidget *parent, const QString &title, const QString &text) override;
+    bool information(QWidget *parent, const QString &title, const QString &text,
+                     const QString &moreButton = QString()) override;
 };
 
 } // namespace tqm4

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <algorithm>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QScrollBar>
@@ -19,8 +20,13 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const bool selected = option.state & QStyle::State_Selected;
-        if (selected)
+        if (selected) {
             painter->fillRect(option.rect, option.palette.brush(QPalette::Active, QPalette::Highlight));
+        } else {
+            const QVariant background = index.data(Qt::BackgroundRole);
+            if (background.isValid())
+                painter->fillRect(option.rect, background.value<QColor>());
+        }
         const QString text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty())
             return;
@@ -78,6 +84,41 @@ MemoryGrid::MemoryGrid(const CloneImage &image, QWidget *parent)
         if (index.isValid())
             emit rowDoubleClicked(index.row() + 1);
     });
+    // The row numbers are part of the grid: a double-click there opens the row too.
+    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+        if (section >= 0 && section < m_model->rowCount())
+            emit rowDoubleClicked(section + 1);
+    });
+    // The note column takes the rest of the width, up to the scroll bar (updateGeometries).
+    fitNoteColumn();
+}
+
+int MemoryGrid::NoteColumnMinimumWidth()
+{
+    return Twips(2055);
+}
+
+void MemoryGrid::fitNoteColumn()
+{
+    const int note = MemoryGridModel::ColumnCount - 1;
+    int others = 0;
+    for (int c = 0; c < note; ++c)
+        others += columnWidth(c);
+    const int width = std::max(NoteColumnMinimumWidth(), viewport()->width() - others);
+    if (columnWidth(note) != width)
+        setColumnWidth(note, width);
+}
+
+void MemoryGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // Run on every change of the grid's size, the scroll bars shown or hidden included:
+    // the note column takes the rest of the viewport's width.
+    if (!m_fitting) {
+        m_fitting = true;
+        fitNoteColumn();
+        m_fitting = false;
+    }
 }
 
 void MemoryGrid::buildRowLabels(int view)
@@ -91,13 +132,21 @@ void MemoryGrid::updateMemData(int view)
 {
     const int r0 = m_row;
     const int top = topRow();
+    const int viewBefore = m_model->view();
+    const SlotRange rowsBefore = m_model->range();
     m_resetting = true;
     m_model->refresh(view);
     m_resetting = false;
     const int count = m_model->rowCount();
     m_row = (r0 >= 1 && r0 <= count) ? r0 : 1;
+    // A selection of several rows stays while the rows stay (a command on the selection
+    // can be followed by another); otherwise the current row alone is selected again.
+    const bool sameRows = viewBefore == view && rowsBefore.first == m_model->range().first
+                          && rowsBefore.count == count;
+    const bool keepSelection = sameRows && selectionModel()->selectedRows().size() > 1;
     if (count > 0) {
-        selectRow(m_row);
+        if (!keepSelection)
+            selectRow(m_row);
         setTopRow(std::min(top, count));
         scrollTo(currentIndex());
     }

@@ -27,6 +27,9 @@ public:
     int topRow() const;
     void setTopRow(int row);
     int dataRowCount() const { return m_model->rowCount(); }
+    // The note column's least width (2055 twips); it takes the rest of the grid's width
+    // up to the scroll bar when there is more.
+    static int NoteColumnMinimumWidth();
 
 signals:
     // A double-click on data row `row`.
@@ -35,11 +38,15 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void updateGeometries() override;
 
 private:
+    void fitNoteColumn();
+
     MemoryGridModel *m_model;
     int m_row = 1;
     bool m_resetting = false;
+    bool m_fitting = false;
 };
 
 } // namespace tqm4

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 namespace tqm4 {
 
@@ -11,11 +13,43 @@ MemoryGridModel::MemoryGridModel(const CloneImage &image, QObject *parent)
 {
     setBaseFont(QApplication::font());
     const QPalette palette = QApplication::palette();
-    m_text = palette.color(QPalette::Active, QPalette::WindowText);
-    m_grey = palette.color(QPalette::Disabled, QPalette::WindowText);
-    if (m_grey == m_text)
-        m_grey = QColor(0x80, 0x80, 0x80);
+    m_text = palette.color(QPalette::Active, QPalette::Text);
+    m_background = palette.color(QPalette::Active, QPalette::Base);
+    m_grey = ReadableGrey(palette.color(QPalette::Disabled, QPalette::Text), m_text, m_background);
     setView(0);
+}
+
+double MemoryGridModel::ContrastRatio(const QColor &a, const QColor &b)
+{
+    // Relative luminance of sRGB colours, and (lighter + 0.05) / (darker + 0.05).
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        const QColor rgb = c.toRgb();
+        return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor MemoryGridModel::ReadableGrey(const QColor &grey, const QColor &text, const QColor &background)
+{
+    // The style's grey where it reads well enough; else moved towards the text colour
+    // until it does, so that it stays lighter than the text on a light background (and
+    // darker on a dark one).
+    QColor start = grey;
+    if (!start.isValid() || start == text)
+        start = QColor(0x80, 0x80, 0x80);
+    for (int step = 0; step <= 20; ++step) {
+        const double t = step / 20.0;
+        const QColor mixed = QColor::fromRgbF(float(start.redF() + (text.redF() - start.redF()) * t),
+                                              float(start.greenF() + (text.greenF() - start.greenF()) * t),
+                                              float(start.blueF() + (text.blueF() - start.blueF()) * t));
+        if (ContrastRatio(mixed, background) >= MinimumGreyContrast)
+            return mixed;
+    }
+    return text;
 }
 
 void MemoryGridModel::setBaseFont(const QFont &font)
@@ -85,6 +119,13 @@ QVariant MemoryGridModel::data(const QModelIndex &index, int role) const
         return cellText(slot, column);
     case Qt::ForegroundRole:
         return enabled ? m_text : m_grey;
+    case Qt::BackgroundRole:
+        return m_background;
+    case Qt::ToolTipRole:
+        // The note in full, however narrow its column.
+        if (column == 10 && !m_image.MemText[slot][FieldNote].isEmpty())
+            return m_image.MemText[slot][FieldNote];
+        return {};
     case Qt::TextAlignmentRole:
         // The two frequencies right-aligned, as numbers are.
         return (column == 1 || column == 9) ? int(Qt::AlignRight | Qt::AlignVCenter)

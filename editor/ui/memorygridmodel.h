@@ -17,6 +17,12 @@ public:
     // The grid's data columns: grid column c (1..10) is model column c - 1.
     static constexpr int ColumnCount = 10;
     static QString HeaderText(int column, int modelIndex); // column 1..10
+    // Disabled rows are grey and struck through, with at least this contrast against the
+    // grid's background so that they can be read.
+    static constexpr double MinimumGreyContrast = 3.0;
+    static double ContrastRatio(const QColor &a, const QColor &b);
+    // `grey`, or a mix of it with `text` that has MinimumGreyContrast on `background`.
+    static QColor ReadableGrey(const QColor &grey, const QColor &text, const QColor &background);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -42,7 +48,7 @@ private:
     SlotRange m_range;
     QStringList m_labels;
     QFont m_font, m_disabledFont, m_noteFont, m_disabledNoteFont;
-    QColor m_text, m_grey;
+    QColor m_text, m_grey, m_background;
 };
 
 } // namespace tqm4

@@ -1,6 +1,8 @@
 #include "editor/ui/memorypage.h"
 #include "ui/messageboxes.h"
 #include "editor/document.h"
+#include "editor/find.h"
+#include "editor/ui/findbar.h"
 #include "model/memoryview.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/notefont.h"
@@ -65,6 +67,11 @@ MemoryPage::MemoryPage(Document &document, MessageBoxes &messages, QWidget *pare
             emit editRequested(row);
     });
 
+    m_find = new FindBar(m_document, [this] { return currentSlot(); }, this);
+    m_find->hide();
+    connect(m_find, &FindBar::slotRequested, this, &MemoryPage::showSlot);
+    connect(m_find, &FindBar::closed, this, [this] { m_grid->setFocus(Qt::OtherFocusReason); });
+
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
     top->addWidget(m_bank);
@@ -105,6 +112,7 @@ MemoryPage::MemoryPage(Document &document, MessageBoxes &messages, QWidget *pare
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
     layout->addLayout(top);
+    layout->addWidget(m_find);
     layout->addWidget(m_grid, 1);
     layout->addLayout(commands);
 
@@ -181,6 +189,7 @@ void MemoryPage::setLocked(bool locked)
         b->setEnabled(!locked);
     m_read->setEnabled(!locked);
     m_write->setEnabled(!locked);
+    m_find->setEnabled(!locked);   // a jump switches the view a transfer took
 }
 
 void MemoryPage::startProgress(int maximum)
@@ -236,6 +245,23 @@ void MemoryPage::showView(int view)
         applyView();
 }
 
+void MemoryPage::showSlot(int slot)
+{
+    if (m_locked || slot < 0 || slot >= RadioSlotCount)
+        return;
+    const int view = ViewHoldingSlot(m_image, slot, m_grid->view());
+    const SlotRange range = ViewRange(m_image, view);
+    if (!range.contains(slot))
+        return;
+    showSlotRow(view, slot - range.first + 1);
+}
+
+void MemoryPage::openFind()
+{
+    if (!m_locked)
+        m_find->openBar();
+}
+
 void MemoryPage::editCurrentRow()
 {
     if (!m_locked && m_grid->dataRowCount() > 0)
@@ -267,8 +293,18 @@ void MemoryPage::runCommand(ChannelCommand command)
     if (NeedsConfirmation(command)
         && !m_messages.confirm(window(), ClearTitle, ConfirmationText(command)))
         return;
-    // The commands act on the view the grid shows and its current row; the grid follows
-    // the document.
+    // Clear, Enable and Disable act on every row of a Shift or Ctrl selection (Clear
+    // asked once); otherwise the commands act on the view the grid shows and its current
+    // row. The grid follows the document.
+    const bool onRows = command == ChannelCommand::Clear || command == ChannelCommand::Enable
+                        || command == ChannelCommand::Disable;
+    if (onRows) {
+        const QList<int> selected = selectedSlots();
+        if (selected.size() > 1) {
+            m_document.runChannelCommandOnSlots(command, selected);
+            return;
+        }
+    }
     const int view = m_grid->view();
     const int row = m_grid->dataRowCount() > 0 ? m_grid->currentRow() : 0;
     m_document.runChannelCommand(command, view, row);

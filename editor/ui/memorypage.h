@@ -13,6 +13,7 @@ class QPushButton;
 namespace tqm4 {
 
 class Document;
+class FindBar;
 class MemoryGrid;
 class MessageBoxes;
 
@@ -27,6 +28,7 @@ public:
     MemoryGrid *grid() const { return m_grid; }
     QComboBox *bankSelector() const { return m_bank; }
     QProgressBar *progressBar() const { return m_progress; }
+    FindBar *findBar() const { return m_find; }
 
     // The view the selector shows (the document's selected view follows it).
     int selectedView() const;
@@ -64,6 +66,11 @@ public:
     void showView(int view);
     // Shows `view` with row `row` current and in the middle of the grid.
     void showSlotRow(int view, int row);
+    // Shows a slot 0..1209: the current view when it holds the slot, else the view that
+    // does (its bank, "Program Scan", "Seach Pass", "Priority", "All"); its row current.
+    void showSlot(int slot);
+    // Ctrl+F: the find bar opens (refused while a transfer runs).
+    void openFind();
     // Edit > Modify on the Memory page: as a double-click on the current row.
     void editCurrentRow();
     // The page switch to the Memory page puts the focus on the bank selector.
@@ -89,6 +96,7 @@ private:
     QComboBox *m_bank;
     MemoryGrid *m_grid;
     QProgressBar *m_progress;
+    FindBar *m_find;
     QPushButton *m_read;
     QPushButton *m_write;
     QList<QPushButton *> m_commands;

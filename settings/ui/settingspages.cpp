@@ -3,9 +3,11 @@
 #include "editor/document.h"
 #include "settings/modelchange.h"
 #include "settings/ui/vfogridmodel.h"
+#include "editor/ui/notefont.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +24,34 @@
 namespace tqm4 {
 
 namespace {
+// Keeps the last column of a grid at least `minimum` wide and as wide as the rest of the
+// viewport, whenever the viewport changes its size (a scroll bar shown or hidden too).
+class NoteColumnFit : public QObject {
+public:
+    NoteColumnFit(QTableView *grid, int minimum)
+        : QObject(grid->viewport()), m_grid(grid), m_viewport(grid->viewport()), m_minimum(minimum)
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Only the viewport's own size is looked at (nothing of the grid while it goes).
+        if (watched == m_viewport && event->type() == QEvent::Resize) {
+            const int last = m_grid->model()->columnCount() - 1;
+            int others = 0;
+            for (int c = 0; c < last; ++c)
+                others += m_grid->columnWidth(c);
+            const int width = qMax(m_minimum, m_grid->viewport()->width() - others);
+            if (m_grid->columnWidth(last) != width)
+                m_grid->setColumnWidth(last, width);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView *m_grid;
+    QObject *m_viewport;
+    int m_minimum;
+};
 
 // Row height of the VFO grid: the grid's own 240 twips, or the font's height if larger.
 int gridRowHeight(const QWidget *w)
@@ -148,6 +178,12 @@ Settings1Page::Settings1Page(Document &document, QWidget *parent)
     side->setSectionResizeMode(QHeaderView::Fixed);
     side->setDefaultAlignment(Qt::AlignCenter);
     side->setHighlightSections(false);
+    // The memory grid's narrow cell font, so that the grid's own widths hold its texts
+    // and the note keeps its width in the fixed window.
+    const QFont cells = GridFont(m_grid->font());
+    m_grid->setFont(cells);
+    m_grid->horizontalHeader()->setFont(cells);
+    m_grid->verticalHeader()->setFont(cells);
     // Widths: the grid's own, in twips, widened where this font needs more room.
     const int dpi = m_grid->logicalDpiX();
     const int padding = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
@@ -157,9 +193,10 @@ Settings1Page::Settings1Page(Document &document, QWidget *parent)
             width = qMax(width, m_grid->fontMetrics().horizontalAdvance(text) + padding);
         m_grid->setColumnWidth(c, width);
     }
-    // The note takes the rest of the row (and the grid scrolls if there is none).
-    m_grid->setColumnWidth(FieldNote, TwipsToPixels(1035, dpi));
-    top->setStretchLastSection(true);
+    // The note gets at least its own width and takes the rest of the row up to the
+    // scroll bar (the grid scrolls sideways when there is no room).
+    m_grid->setColumnWidth(FieldNote, TwipsToPixels(VfoGridWidthsTwips[FieldNote + 1], dpi));
+    m_grid->viewport()->installEventFilter(new NoteColumnFit(m_grid, TwipsToPixels(VfoGridWidthsTwips[FieldNote + 1], dpi)));
     side->setFixedWidth(qMax(TwipsToPixels(VfoGridWidthsTwips[0], dpi),
                              m_grid->fontMetrics().horizontalAdvance(QStringLiteral("13")) + padding));
     side->setDefaultSectionSize(gridRowHeight(m_grid));

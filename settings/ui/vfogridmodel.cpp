@@ -78,6 +78,13 @@ QVariant VfoGridModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return VfoCellText(m_image, band, field);
+    case Qt::ToolTipRole: {
+        // The note in full, however narrow its column.
+        const QString text = VfoCellText(m_image, band, field);
+        if (field == FieldNote && !text.isEmpty())
+            return text;
+        return {};
+    }
     case Qt::FontRole:
         if (field == FieldNote && m_hasNoteFont)
             return m_noteFont;

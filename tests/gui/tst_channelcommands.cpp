@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tqm4;
@@ -24,6 +25,8 @@ private slots:
     void enableDisableButtons();
     void upDownScrolling();
     void mouseDragKeepsLastRow();
+    void commandsOnASelection_data();
+    void commandsOnASelection();
 
 private:
     void click(const char *name)
@@ -156,6 +159,73 @@ void TestChannelCommands::mouseDragKeepsLastRow()
     const QModelIndexList rows = grid->selectionModel()->selectedRows();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().row(), 8);
+}
+
+void TestChannelCommands::commandsOnASelection_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("clear, shift") << "cmbClear" << int(Qt::ShiftModifier) << true;
+    QTest::newRow("clear, ctrl") << "cmbClear" << int(Qt::ControlModifier) << true;
+    QTest::newRow("clear cancelled") << "cmbClear" << int(Qt::ShiftModifier) << false;
+    QTest::newRow("enable") << "cmbEnable" << int(Qt::ShiftModifier) << true;
+    QTest::newRow("disable") << "cmbDisable" << int(Qt::ControlModifier) << true;
+}
+
+// Rows 3..8 of bank 2 (slots 17..22) selected with a click and a Shift or Ctrl click.
+void TestChannelCommands::commandsOnASelection()
+{
+    QFETCH(QString, button);
+    QFETCH(int, modifier);
+    QFETCH(bool, ok);
+    MemoryGrid *grid = m_page->grid();
+    grid->setTopRow(1);
+    m_image.MemValue[19][FieldFrequency] = 0;   // slot 19 empty
+    m_image.MemEnable[19] = false;
+    const CloneImage before = m_image;
+    const auto at = [grid](int row) { return grid->visualRect(grid->model()->index(row - 1, 2)).center(); };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(3));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifier), at(8));
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 6);
+    QCOMPARE(m_page->selectedSlots(), (QList<int>{17, 18, 19, 20, 21, 22}));
+
+    QSignalSpy changed(&m_doc, &Document::slotsChanged);
+    m_messages.answers = {ok ? MessageBoxes::Answer::Ok : MessageBoxes::Answer::Cancel};
+    click(button.toLatin1().constData());
+    // Clear asks once, with its usual question; the others ask nothing.
+    const bool clear = button == QLatin1String("cmbClear");
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Confirm), clear ? 1 : 0);
+    if (clear)
+        QCOMPARE(m_messages.shown.first().text,
+                 QStringLiteral("Clear cannot be undone.\r\nAre you sure that you want to do the clear?"));
+    if (!ok) {
+        QCOMPARE(m_image.MemText, before.MemText);
+        QCOMPARE(m_image.MemEnable, before.MemEnable);
+        QVERIFY(!m_image.Modified);
+        QCOMPARE(changed.count(), 0);
+        return;
+    }
+    QVERIFY(m_image.Modified);
+    // One change for the whole selection, and only the selection changed.
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toInt(), 17);
+    QCOMPARE(changed.first().at(1).toInt(), 6);
+    for (int slot : {16, 23, 215}) {
+        QCOMPARE(m_image.MemText[slot], before.MemText[slot]);
+        QCOMPARE(m_image.MemEnable[slot], before.MemEnable[slot]);
+    }
+    for (int slot = 17; slot <= 22; ++slot) {
+        if (clear) {
+            QVERIFY(!IsSlotFilled(m_image, slot));
+            QCOMPARE(m_image.MemText[slot][FieldNote], QString());
+        }
+        const bool enabled = button == QLatin1String("cmbEnable") && slot != 19;
+        QCOMPARE(m_image.MemEnable[slot], enabled);
+    }
+    // The selection stays for the next command, and the grid shows what the image holds.
+    QCOMPARE(m_page->selectedSlots().size(), 6);
+    QCOMPARE(grid->gridModel()->index(5, 0).data().toString(), m_image.MemText[20][FieldFrequency]);   // row 6: slot 20
 }
 
 QTEST_MAIN(TestChannelCommands)

@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
+#include <QScrollBar>
 
 using namespace tqm4;
 
@@ -29,6 +30,11 @@ private slots:
     void headersAndColumnsPerModel_data();
     void headersAndColumnsPerModel();
     void disabledSlotsGreyAndStruck();
+    void disabledRowsReadable_data();
+    void disabledRowsReadable();
+    void noteColumnFillsTheWidth_data();
+    void noteColumnFillsTheWidth();
+    void noteTooltipAndHeaderDoubleClick();
     void noteColumnFont();
     void viewChangesWhenSelectorLosesFocus();
     void redrawKeepsRow_data();
@@ -132,9 +138,63 @@ void TestMemoryGrid::headersAndColumnsPerModel()
     QTEST(model->index(0, 5).data().toString(), "cell6");
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Frequency"));
     QCOMPARE(model->headerData(9, Qt::Horizontal).toString(), QStringLiteral("Note"));
-    // Column widths in twips at 15 twips a pixel.
+    // Column widths in twips at 15 twips a pixel; the note at least its own.
     QCOMPARE(m_page->grid()->columnWidth(0), Twips(1035));
-    QCOMPARE(m_page->grid()->columnWidth(9), Twips(2055));
+    QVERIFY(m_page->grid()->columnWidth(9) >= Twips(2055));
+}
+
+void TestMemoryGrid::noteColumnFillsTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("view");
+    QTest::newRow("wide, scroll bar") << 900 << int(ViewAll);
+    QTest::newRow("wide, no scroll bar") << 900 << int(ViewPriority);
+    QTest::newRow("the window's width") << 620 << int(ViewAll);
+    QTest::newRow("narrow") << 400 << int(ViewAll);
+}
+
+void TestMemoryGrid::noteColumnFillsTheWidth()
+{
+    QFETCH(int, width);
+    QFETCH(int, view);
+    m_window->resize(width + 20, 700);
+    m_page->resize(width, 560);
+    m_page->setSelectedView(view);
+    m_page->applyView();
+    QCoreApplication::processEvents();
+    MemoryGrid *grid = m_page->grid();
+    int others = 0;
+    for (int c = 0; c < 9; ++c)
+        others += grid->columnWidth(c);
+    const int note = grid->columnWidth(9);
+    QVERIFY2(note >= Twips(2055), qPrintable(QString::number(note)));
+    // No blank strip between the note and the scroll bar; a grid too narrow scrolls.
+    if (grid->viewport()->width() >= others + Twips(2055))
+        QCOMPARE(others + note, grid->viewport()->width());
+    else
+        QCOMPARE(note, Twips(2055));
+}
+
+void TestMemoryGrid::noteTooltipAndHeaderDoubleClick()
+{
+    const QString note = QStringLiteral("A note much longer than its column could ever show: Tower 2");
+    testing::SetChannel(m_image, 3, 145.5);
+    m_image.MemText[3][FieldNote] = note;
+    m_image.MemText[4][FieldNote].clear();
+    m_page->setSelectedView(0);
+    m_page->applyView();
+    MemoryGridModel *model = m_page->grid()->gridModel();
+    QCOMPARE(model->index(3, 9).data(Qt::ToolTipRole).toString(), note);
+    QVERIFY(!model->index(4, 9).data(Qt::ToolTipRole).isValid());
+    QVERIFY(!model->index(3, 0).data(Qt::ToolTipRole).isValid());
+
+    // A double-click on a row number opens that row, as on a cell.
+    QSignalSpy edit(m_page, &MemoryPage::editRequested);
+    QHeaderView *numbers = m_page->grid()->verticalHeader();
+    const QPoint at(numbers->width() / 2, numbers->sectionViewportPosition(3) + numbers->sectionSize(3) / 2);
+    QTest::mouseDClick(numbers->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(edit.count(), 1);
+    QCOMPARE(edit.first().first().toInt(), 4);
 }
 
 void TestMemoryGrid::disabledSlotsGreyAndStruck()
@@ -149,11 +209,56 @@ void TestMemoryGrid::disabledSlotsGreyAndStruck()
     const QColor enabled = model->index(0, 0).data(Qt::ForegroundRole).value<QColor>();
     const QColor disabled = model->index(1, 0).data(Qt::ForegroundRole).value<QColor>();
     QVERIFY(enabled != disabled);
-    QCOMPARE(disabled, QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
     QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("146.500000"));   // still shown
     QVERIFY(model->index(1, 3).data(Qt::FontRole).value<QFont>().strikeOut());
     QVERIFY(model->index(1, 9).data(Qt::FontRole).value<QFont>().strikeOut());
     QVERIFY(!model->index(0, 3).data(Qt::FontRole).value<QFont>().strikeOut());
+}
+
+void TestMemoryGrid::disabledRowsReadable_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("grey");
+    QTest::addColumn<QColor>("base");
+    QTest::newRow("light, pale grey") << QColor(Qt::black) << QColor(0xbe, 0xbe, 0xbe) << QColor(Qt::white);
+    QTest::newRow("light, readable grey") << QColor(Qt::black) << QColor(0x70, 0x70, 0x70) << QColor(Qt::white);
+    QTest::newRow("dark") << QColor(0xee, 0xee, 0xee) << QColor(0x50, 0x50, 0x50) << QColor(0x20, 0x20, 0x20);
+    QTest::newRow("no disabled colour") << QColor(Qt::black) << QColor(Qt::black) << QColor(Qt::white);
+}
+
+void TestMemoryGrid::disabledRowsReadable()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, grey);
+    QFETCH(QColor, base);
+    const QPalette saved = QApplication::palette();
+    QPalette palette = saved;
+    palette.setColor(QPalette::Active, QPalette::Text, text);
+    palette.setColor(QPalette::Disabled, QPalette::Text, grey);
+    palette.setColor(QPalette::Active, QPalette::Base, base);
+    QApplication::setPalette(palette);
+    testing::SetChannel(m_image, 0, 145.5);
+    testing::SetChannel(m_image, 1, 146.5);
+    m_image.MemEnable[0] = true;
+    m_image.MemEnable[1] = false;
+    MemoryGridModel model(m_image);
+    QApplication::setPalette(saved);
+
+    const QColor enabled = model.index(0, 0).data(Qt::ForegroundRole).value<QColor>();
+    const QColor disabled = model.index(1, 0).data(Qt::ForegroundRole).value<QColor>();
+    const QColor background = model.index(1, 0).data(Qt::BackgroundRole).value<QColor>();
+    QCOMPARE(background, base);
+    QCOMPARE(enabled, text);
+    // Grey: between the text and the background, never the text colour itself...
+    QVERIFY(disabled != enabled);
+    QVERIFY(MemoryGridModel::ContrastRatio(disabled, background) < MemoryGridModel::ContrastRatio(enabled, background));
+    // ... and readable: a contrast of 3:1 at least.
+    const double ratio = MemoryGridModel::ContrastRatio(disabled, background);
+    QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
+    // A grey that reads well already is kept.
+    if (MemoryGridModel::ContrastRatio(grey, base) >= 3.0 && grey != text)
+        QCOMPARE(disabled, grey);
+    QVERIFY(model.index(1, 4).data(Qt::FontRole).value<QFont>().strikeOut());
 }
 
 void TestMemoryGrid::noteColumnFont()

@@ -53,6 +53,8 @@ class TestVfoGrid : public QObject {
     Q_OBJECT
 private slots:
     void shapeAndHeaders();
+    void noteWidthAndTooltip_data();
+    void noteWidthAndTooltip();
     void displayRule_data();
     void displayRule();
     void modelChangeKeepsHiddenBands();
@@ -85,23 +87,62 @@ void TestVfoGrid::shapeAndHeaders()
     page.resize(640, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    // The grid's twips widths at least, and never narrower than the widest text; the
-    // note takes the rest of the row.
+    // The grid's twips widths at least (the note's too), and never narrower than the
+    // widest text; the note takes the rest of the row.
     const qreal dpi = grid->logicalDpiX();
     QVERIFY(grid->verticalHeader()->width() >= TwipsToPixels(300, dpi));
-    QVERIFY(grid->horizontalHeader()->stretchLastSection());
     for (int c = 0; c < 10; ++c) {
-        if (c != FieldNote)
-            QVERIFY(grid->columnWidth(c) >= TwipsToPixels(VfoGridWidthsTwips[c + 1], dpi));
+        QVERIFY(grid->columnWidth(c) >= TwipsToPixels(VfoGridWidthsTwips[c + 1], dpi));
         for (const QString &text : VfoGridWidestTexts(c))
             QVERIFY2(grid->fontMetrics().horizontalAdvance(text) < grid->columnWidth(c),
                      qPrintable(text));
+        // The header in its own font too.
+        const QString header = model.headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(grid->horizontalHeader()->fontMetrics().horizontalAdvance(header) < grid->columnWidth(c),
+                 qPrintable(header));
     }
     QVERIFY(VfoGridWidestTexts(FieldStep).contains(QStringLiteral("6.25KHz")));
     QVERIFY(VfoGridWidestTexts(FieldCarrier).contains(QStringLiteral("3000Hz")));
     QCOMPARE(TwipsToPixels(1035, 96), 69);
     QCOMPARE(TwipsToPixels(2055, 96), 137);
     QCOMPARE(cell(model, 6, FieldFrequency), QStringLiteral("145.000000"));
+}
+
+void TestVfoGrid::noteWidthAndTooltip_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 900;
+    QTest::newRow("the window's width") << 640;
+    QTest::newRow("narrow") << 420;
+}
+
+void TestVfoGrid::noteWidthAndTooltip()
+{
+    QFETCH(int, width);
+    Document doc;
+    CloneImage &image = doc.rawImage();
+    image = StartupImage();
+    const QString note = QStringLiteral("Marine band, harbour channels and the coast guard watch");
+    image.VfoText[4][FieldNote] = note;
+    Settings1Page page(doc);
+    page.resize(width, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCoreApplication::processEvents();
+    QTableView *grid = page.vfoGrid();
+    const int least = TwipsToPixels(VfoGridWidthsTwips[FieldNote + 1], grid->logicalDpiX());
+    int others = 0;
+    for (int c = 0; c < FieldNote; ++c)
+        others += grid->columnWidth(c);
+    const int noteWidth = grid->columnWidth(FieldNote);
+    QVERIFY2(noteWidth >= least, qPrintable(QString::number(noteWidth)));
+    if (grid->viewport()->width() >= others + least)
+        QCOMPARE(others + noteWidth, grid->viewport()->width());   // no blank strip
+    // The note in full as a tooltip; other cells and empty notes have none.
+    QCOMPARE(page.vfoModel()->index(4, FieldNote).data(Qt::ToolTipRole).toString(), note);
+    image.VfoText[5][FieldNote].clear();
+    QVERIFY(!page.vfoModel()->index(5, FieldNote).data(Qt::ToolTipRole).isValid());
+    QVERIFY(!page.vfoModel()->index(4, FieldFrequency).data(Qt::ToolTipRole).isValid());
 }
 
 void TestVfoGrid::displayRule_data()
