@@ -3,7 +3,10 @@
 //
 // Prints the wall time against the time the characters need on the line (each exchange:
 // the command, then the reply after the echo that overlaps it) and the CPU time of the
-// tqm4 process against the wall time.
+// whole tqm4 process against the wall time. The receiver hands its characters over in
+// bursts of up to 16 ms (a USB serial adapter), then, for the read once more, one
+// character at a time, each at its own time (a UART without a FIFO): the link must wait
+// for them without costing more than 2 % of a core.
 //
 //   bench_link [--baud N]      (tqm4 is looked for in TQM4_BIN_DIR, then beside this program)
 
@@ -20,18 +23,25 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 using namespace tqm4;
 
 namespace {
 
-double childCpuSeconds()
+// User and system CPU time of the finished children.
+std::pair<double, double> childCpuSeconds()
 {
+#ifdef Q_OS_UNIX
     rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return {double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6,
+            double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6};
+#else
+    return {0.0, 0.0}; // not measured here
+#endif
 }
 
 QString findTqm4()
@@ -63,6 +73,7 @@ struct Figures {
     double wall = 0;
     double line = 0;
     double cpu = 0;
+    double cpuSystem = 0;
     QByteArray error;
 };
 
@@ -75,7 +86,7 @@ Figures runTqm4(const QString &tqm4, const QStringList &args, VirtualReceiver &r
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    const double cpuBefore = childCpuSeconds();
+    const auto cpuBefore = childCpuSeconds();
     QElapsedTimer clock;
     clock.start();
     process.start(tqm4, args);
@@ -83,14 +94,22 @@ Figures runTqm4(const QString &tqm4, const QStringList &args, VirtualReceiver &r
     f.wall = clock.nsecsElapsed() / 1e9;
     if (process.state() != QProcess::NotRunning)
         process.waitForFinished();
-    f.cpu = childCpuSeconds() - cpuBefore;
+    const auto cpuAfter = childCpuSeconds();
+    f.cpuSystem = cpuAfter.second - cpuBefore.second;
+    f.cpu = cpuAfter.first - cpuBefore.first + f.cpuSystem;
     f.line = lineSeconds(receiver.commands(), baud);
     f.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     f.error = process.readAllStandardError();
     return f;
 }
 
-bool report(QTextStream &out, const char *name, const Figures &f)
+// Budgets: wall time against line time, and CPU against wall time.
+struct Budget {
+    double maxWallPerLine;
+    double maxCpuShare;
+};
+
+bool report(QTextStream &out, const char *name, const Figures &f, Budget budget)
 {
     if (!f.ok) {
         out << name << " FAILED: " << f.error << Qt::endl;
@@ -99,10 +118,12 @@ bool report(QTextStream &out, const char *name, const Figures &f)
     const double ratio = f.wall / f.line;
     const double cpuShare = f.cpu / f.wall;
     out << name << " wall=" << QString::number(f.wall, 'f', 3) << "s line=" << QString::number(f.line, 'f', 3)
-        << "s ratio=" << QString::number(ratio, 'f', 4) << " (budget <= 1.03)" << Qt::endl;
-    out << name << " cpu=" << QString::number(f.cpu, 'f', 3) << "s cpu/wall=" << QString::number(100 * cpuShare, 'f', 2)
-        << "% (budget <= 5%)" << Qt::endl;
-    return ratio <= 1.03 && cpuShare <= 0.05;
+        << "s ratio=" << QString::number(ratio, 'f', 4) << " line/wall=" << QString::number(f.line / f.wall, 'f', 4)
+        << " (budget ratio <= " << QString::number(budget.maxWallPerLine, 'f', 3) << ")" << Qt::endl;
+    out << name << " cpu=" << QString::number(f.cpu, 'f', 3) << "s (system " << QString::number(f.cpuSystem, 'f', 3)
+        << "s) cpu/wall=" << QString::number(100 * cpuShare, 'f', 2)
+        << "% (budget <= " << QString::number(100 * budget.maxCpuShare, 'f', 0) << "%)" << Qt::endl;
+    return ratio <= budget.maxWallPerLine && cpuShare <= budget.maxCpuShare;
 }
 
 } // namespace
@@ -152,9 +173,16 @@ int main(int argc, char **argv)
     out << "bench_link: " << tqm4 << " on " << pty.devicePath() << " at " << baud << " bit/s" << Qt::endl;
     const Figures read = runTqm4(tqm4, QStringList{QStringLiteral("read")} + common + QStringList{QStringLiteral("-o"), outFile},
                                  pty.receiver(), baud);
-    const bool readOk = report(out, "link.read.bank200", read);
+    const Budget bursts{1.03, 0.05};
+    const bool readOk = report(out, "link.read.bank200", read, bursts);
     const Figures write = runTqm4(tqm4, QStringList{QStringLiteral("write")} + common + QStringList{QStringLiteral("-i"), in},
                                   pty.receiver(), baud);
-    const bool writeOk = report(out, "link.write.bank200", write);
-    return readOk && writeOk ? 0 : 1;
+    const bool writeOk = report(out, "link.write.bank200", write, bursts);
+
+    // One character at a time: at most 2 % of a core, at a line-time ratio of at least 0.98.
+    pty.receiver().setCharacterPacing(true);
+    const Figures single = runTqm4(tqm4, QStringList{QStringLiteral("read")} + common + QStringList{QStringLiteral("-o"), outFile},
+                                   pty.receiver(), baud);
+    const bool singleOk = report(out, "link.read.bank200.per-character", single, Budget{1.0 / 0.98, 0.02});
+    return readOk && writeOk && singleOk ? 0 : 1;
 }

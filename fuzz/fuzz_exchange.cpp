@@ -41,8 +41,15 @@ public:
 };
 
 // A raw exchange result against the grammar on what the link read after the command.
-void checkRead(const QString &got, const ScriptedLine &line)
+// Before a command other than the last, after a failed attempt, the link waits for a
+// quiet line; one that never falls quiet ends the exchange without sending anything.
+void checkRead(const QString &got, const ScriptedLine &line, int commandsBefore)
 {
+    if (line.commandCount() == commandsBefore) {
+        if (got != QLatin1String("ERROR00") && got != QLatin1String("ERROR01"))
+            fail("read without a command", got);
+        return;
+    }
     const QByteArray read = line.readSinceCommand();
     if (line.vanishedSinceCommand()) {
         const QByteArray before = line.readBeforeVanish();
@@ -60,8 +67,13 @@ void checkRead(const QString &got, const ScriptedLine &line)
         fail("read data", got);
 }
 
-void checkWrite(int got, const ScriptedLine &line)
+void checkWrite(int got, const ScriptedLine &line, int commandsBefore)
 {
+    if (line.commandCount() == commandsBefore) {
+        if (got != 3 && got != 2)
+            fail("write without a command", QString::number(got));
+        return;
+    }
     const QByteArray read = line.readSinceCommand();
     if (line.vanishedSinceCommand()) {
         if (got == 3)
@@ -84,7 +96,7 @@ void checkTransfer(bool ok, const Observer &observer)
         if (observer.errors.size() != 1)
             fail("failed transfer must report once", observer.errors.join(QLatin1Char(',')));
         const QString &m = observer.errors.first();
-        if (m != ComPortErrorMessage && m != CommunicationErrorMessage)
+        if (m != ComPortErrorMessage && m != CommunicationErrorMessage) // never "Internal Error"
             fail("unknown message", m);
     }
 }
@@ -111,10 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
         for (int n = 0; line.segmentsLeft(); ++n) {
             const bool write = script.operation == ExchangeOperation::RawWrite
                 || (script.operation == ExchangeOperation::RawMixed && line.nextSegmentIsWrite());
+            const int commandsBefore = line.commandCount();
             if (write)
-                checkWrite(link.SendWriteCommand(RawWriteCommand(n)), line);
+                checkWrite(link.SendWriteCommand(RawWriteCommand(n)), line, commandsBefore);
             else
-                checkRead(link.SendReadCommand(RawReadCommand(n)), line);
+                checkRead(link.SendReadCommand(RawReadCommand(n)), line, commandsBefore);
         }
         break;
     case ExchangeOperation::ReadSteps:

@@ -1,8 +1,9 @@
 // The virtual receiver's command parser on arbitrary bytes from the host.
 //
 // Byte 0: bit 0 echo off, bit 1 fault mode; byte 1: the piece size for the second
-// receiver. In fault mode the next bytes inject faults and a hang-up. The rest is what
-// the host sends.
+// receiver. In fault mode the next bytes inject faults (a late reply among them: answered
+// on a later turn, the commands meanwhile kept and answered in order) and a hang-up. The
+// rest is what the host sends.
 //
 // Checks: the bytes fed whole or in pieces give the same output and memory; without
 // faults the output and memory are exactly those of the protocol (each line ended by CR
@@ -92,10 +93,11 @@ struct Run {
 
     void settle()
     {
-        for (int i = 0; i < 100000 && receiver->pendingOutput() > 0; ++i)
-            QCoreApplication::processEvents();
+        // Output still to leave, or a late reply with the commands kept meanwhile.
+        for (int i = 0; i < 100000 && (receiver->pendingOutput() > 0 || receiver->isBusy()); ++i)
+            QCoreApplication::processEvents(receiver->isBusy() ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
         QCoreApplication::processEvents();
-        if (receiver->pendingOutput() > 0)
+        if (receiver->pendingOutput() > 0 || receiver->isBusy())
             fail("output never left");
     }
     void reset(bool echo)
@@ -148,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
     if (faults && at + 1 < size) {
         const int count = data[at++] % 4;
         for (int f = 0; f < count && at + 4 <= size; ++f, at += 4) {
-            const auto kind = VirtualReceiver::Fault(data[at] % 6);
+            const auto kind = VirtualReceiver::Fault(data[at] % 7); // Late: answered on the next turn
             const int address = data[at + 1] & 1 ? VirtualReceiver::AnyAddress : (data[at + 2] << 8 | (data[at + 1] & 0xF0));
             const int times = 1 + data[at + 3] % 4;
             both([&](VirtualReceiver &r) { r.injectFault(kind, address, times, QByteArray("\r\nXX\r\n")); });

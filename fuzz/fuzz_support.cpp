@@ -4,6 +4,7 @@
 #include "model_fixtures.h"
 #include "files/clonefile.h"
 #include "link/seriallink.h"
+#include "model/memorymap.h"
 
 #include <QCoreApplication>
 
@@ -108,13 +109,13 @@ Segment SegmentFromReply(const QByteArray &reply, bool write, unsigned variant)
 
 QString RawReadCommand(int n)
 {
-    return ReadCommand((256 + n % RadioSlotCount) * 16);
+    return ReadCommand(ChannelAddress(n % RadioSlotCount));
 }
 
 QString RawWriteCommand(int n)
 {
     QString hex = QStringLiteral("%1").arg(n, 8, 16, QLatin1Char('0')).toUpper();
-    return WriteCommand((256 + n % RadioSlotCount) * 16, hex.repeated(4));
+    return WriteCommand(ChannelAddress(n % RadioSlotCount), hex.repeated(4));
 }
 
 ScriptedLine::ScriptedLine(QList<Segment> segments, int lateMs, QObject *parent)

@@ -4,10 +4,28 @@
 // real cable (9600 bit/s, 8N1, no flow control), or an injected device in tests and demos.
 //
 // The wait runs a local event loop (the user interface stays responsive) that ends on the
-// readyRead that completes the reply, on the single-shot reply timer, or at once when the
-// device fails (a vanished cable). Nothing polls.
+// readyRead that completes the reply, on the single-shot reply timer (a precise timer:
+// retries are 500 ms apart to the millisecond), or at once when the device fails (a
+// vanished cable). Nothing polls. While a reply comes in at the pace of the line, one
+// character after the other, the port is looked at only once enough characters can have
+// come to complete it (on Linux the line's minimum read count, and the port's read
+// notifier rests for as long as the missing characters need on the line), so that the
+// wait costs little more than one wake-up a reply.
+//
+// Late replies. A reply that comes after the time-out is never taken for another
+// command's. The receiver answers its commands in order, so a late answer can only be
+// taken by a retry of the same command, whose answer is the same. Before a command other
+// than the one last sent, whenever an earlier attempt may still be answered (an attempt
+// failed, or characters came while no exchange waited), the link waits until the line is
+// quiet, discarding what arrives: quiet for one reply time-out after a step that
+// succeeded on a retry (the answers still owed to its earlier attempts follow at once),
+// and for a whole step's time (ten time-outs) after a step that failed, was cancelled or
+// lost its port. A line that never falls quiet ends the step with "Communication
+// Error" without sending the command.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,6 +34,7 @@
 class QEventLoop;
 class QIODevice;
 class QSerialPort;
+class QSocketNotifier;
 
 namespace tqm4 {
 
@@ -30,6 +49,9 @@ inline QString ReplyData(const QString &reply) { return reply.mid(2, 32); }
 
 inline const QString ComPortErrorMessage = QStringLiteral("COM Port Error");
 inline const QString CommunicationErrorMessage = QStringLiteral("Communication Error");
+// A fault in the program itself (an exception) rather than on the line; the detail says
+// what happened.
+inline const QString InternalErrorMessage = QStringLiteral("Internal Error");
 
 class SerialLink : public QObject {
     Q_OBJECT
@@ -80,6 +102,13 @@ public:
     // The reply timer's interval (500 ms; tests may shorten it).
     void setReplyTimeout(int ms) { m_timeoutMs = ms; }
     int replyTimeout() const { return m_timeoutMs; }
+    // How long the line must be quiet before a new command after a failed attempt (one
+    // time-out) and after a failed step (ten time-outs).
+    int settleQuietMs() const { return m_timeoutMs; }
+    int failedStepQuietMs() const { return MaxAttempts * m_timeoutMs; }
+    // Whether an earlier command may still be answered (the next different command waits
+    // for a quiet line first).
+    bool lineUnsettled() const { return m_owed != Owed::None; }
 
     // Only one transfer at a time (see TransferLock).
     bool isBusy() const { return m_busy; }
@@ -94,18 +123,35 @@ public:
 private:
     friend class TransferLock;
     enum class Expect { Read, Write };
+    enum class Phase { Idle, Settling, Waiting };
+    // What an earlier command may still send: nothing, the answers owed to the earlier
+    // attempts of a step that got through, or those of a step that never did.
+    enum class Owed { None, Short, Long };
     struct Outcome {
         bool portFailed = false;
-        qint64 total = 0;     // characters received after the command was sent
-        QByteArray tail;      // the last 46 of them
+        bool sent = false;        // the command went out
+        bool neverQuiet = false;  // not sent: the line did not fall quiet
+        qint64 total = 0;         // characters received after the command was sent
+        QByteArray tail;          // the last 46 of them
     };
+    enum class Settled { Quiet, NeverQuiet, Failed };
     Outcome exchange(const QString &command, Expect expect);
+    Settled settle(int quietMs);
+    void owe(Owed owed);
     void attachDevice();
     void detachDevice();
     void onReadyRead();
+    void onQuietTimer();
+    void onReplyTimer();
+    int charactersBeforeComplete() const;
+    void setWakeThreshold(int characters);
+    void pauseReading(int characters);
+    void resumeReading();
     void onDeviceFailed(const QString &why);
+    void discardInput();
     void drain();
     bool replyComplete() const;
+    qint64 quietForMs() const;
     QString describeOpenFailure() const;
 
     QSerialPort *m_port = nullptr;        // owned; used unless a device was injected
@@ -113,12 +159,27 @@ private:
     QPointer<QIODevice> m_attached;       // the device whose signals are connected
     QString m_portName;
     QString m_errorDetail;
-    QTimer m_timer;
+    QTimer m_timer;                       // the reply timer
+    QTimer m_quietTimer;                  // the settle's next look at the line
+    QTimer m_pauseTimer;                  // until the port is watched again
+    QPointer<QSocketNotifier> m_portReadNotifier;
     QEventLoop *m_loop = nullptr;         // the running wait, if any
     Expect m_expect = Expect::Read;
+    Phase m_phase = Phase::Idle;
+    Owed m_owed = Owed::None;
+    QByteArray m_lastCommand;             // the last line sent
+    QElapsedTimer m_lastActivity;         // since the last line sent or character received
+    int m_settleQuietMs = 0;
+    QDeadlineTimer m_settleDeadline;
     QByteArray m_tail;
     qint64 m_total = 0;
     bool m_waiting = false;
+    bool m_neverQuiet = false;            // the last exchange found no quiet line
+    int m_wakeThreshold = 0;              // characters the port waits for before it wakes
+    QElapsedTimer m_replyClock;           // since the command went out
+    qint64 m_firstArrivalNs = 0;          // when the first character of the reply came
+    qint64 m_firstChunk = 0;              // how many came with it
+    qint64 m_characterNs = 0;             // the pace characters came at (0: not known)
     bool m_deviceFailed = false;
     bool m_busy = false;
     bool m_cancelled = false;

@@ -1,31 +1,26 @@
 #include "link/transfers.h"
 
 #include "model/bankstate.h"
+#include "model/codecs.h"
+#include "model/memorymap.h"
 #include "model/memoryview.h"
 #include "link/seriallink.h"
-#include "model/codecs.h"
 #include "settings/defaults.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace tqm4 {
 
 namespace {
 using Buttons = TransferObserver::Buttons;
 
-constexpr int SettingsBlock1Address = 0x0040;
-constexpr int SettingsBlock2Address = 0x0050;
-constexpr int BankTableAddress = 0x00C0;
-constexpr int FlagBlocksAddress = 0x01C0;
-constexpr int LinkBlockAddress = 0x0260;
-constexpr int OrderBlocksAddress = 0x0280;
-constexpr int VfoAddress = 0x0C00;
-
-int channelAddress(int slot)
-{
-    return (slot + 256) * 16;
-}
+static_assert(std::tuple_size_v<decltype(CloneImage::FlagBlocks)> == FlagBlockCount);
+static_assert(std::tuple_size_v<decltype(CloneImage::BankBlocks)> == BankTableBlockCount);
+static_assert(std::tuple_size_v<decltype(CloneImage::OrderBlocks)> == OrderBlockCount);
 
 // A group of buttons disabled for as long as the guard lives.
 class ButtonsBusy {
@@ -51,28 +46,40 @@ private:
     TransferObserver &m_observer;
 };
 
-// Runs a transfer under the link's lock; an unexpected error ends it with "COM Port Error".
+// Runs a body that reports its own failures. Port failures and failed steps come back as
+// results, so no exception is expected: one that comes is a fault of the program and is
+// reported as such, with its text, and never as a cable fault.
+template <typename Body>
+bool guarded(TransferObserver &observer, Body body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc &) {
+        observer.transferError(InternalErrorMessage, QStringLiteral("Out of memory."));
+    } catch (const std::exception &e) {
+        const QString what = QString::fromLocal8Bit(e.what());
+        observer.transferError(InternalErrorMessage, what.isEmpty() ? QStringLiteral("An exception.") : what);
+    } catch (...) {
+        observer.transferError(InternalErrorMessage, QStringLiteral("An unknown exception."));
+    }
+    return false;
+}
+
+// Runs a transfer under the link's lock.
 template <typename Body>
 bool runTransfer(SerialLink &link, TransferObserver &observer, Body body)
 {
     TransferLock lock(link);
     if (!lock)
         return false;
-    try {
-        return body();
-    } catch (const std::exception &) {
-        observer.transferError(ComPortErrorMessage, QString());
-    } catch (...) {
-        observer.transferError(ComPortErrorMessage, QString());
-    }
-    return false;
+    return guarded(observer, body);
 }
 
 bool readBlocks(SerialLink &link, TransferObserver &observer, int firstAddress, QString *blocks, int count)
 {
     for (int j = 0; j < count; ++j) {
         QString reply;
-        if (!link.readStep(ReadCommand(firstAddress + 16 * j), &reply, observer))
+        if (!link.readStep(ReadCommand(BlockAddress(firstAddress, j)), &reply, observer))
             return false; // blocks read so far stay
         blocks[j] = ReplyData(reply);
     }
@@ -82,7 +89,7 @@ bool readBlocks(SerialLink &link, TransferObserver &observer, int firstAddress, 
 bool writeBlocks(SerialLink &link, TransferObserver &observer, int firstAddress, const QString *blocks, int count)
 {
     for (int j = 0; j < count; ++j) {
-        if (!link.writeStep(WriteCommand(firstAddress + 16 * j, blocks[j]), observer))
+        if (!link.writeStep(WriteCommand(BlockAddress(firstAddress, j), blocks[j]), observer))
             return false;
     }
     return true;
@@ -92,7 +99,7 @@ bool writeBlocks(SerialLink &link, TransferObserver &observer, int firstAddress,
 
 bool readEnableFlags(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
-    if (!readBlocks(link, observer, FlagBlocksAddress, image.FlagBlocks.data(), int(image.FlagBlocks.size())))
+    if (!readBlocks(link, observer, FlagBlocksAddress, image.FlagBlocks.data(), FlagBlockCount))
         return false;
     DecodeFlagBlocks(image);
     return true;
@@ -101,7 +108,7 @@ bool readEnableFlags(CloneImage &image, SerialLink &link, TransferObserver &obse
 bool readBankTable(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
     ButtonsBusy busy(observer, Buttons::Bank);
-    return readBlocks(link, observer, BankTableAddress, image.BankBlocks.data(), int(image.BankBlocks.size()));
+    return readBlocks(link, observer, BankTableAddress, image.BankBlocks.data(), BankTableBlockCount);
 }
 
 bool readLinkBlock(CloneImage &image, SerialLink &link, TransferObserver &observer)
@@ -114,30 +121,16 @@ bool readLinkBlock(CloneImage &image, SerialLink &link, TransferObserver &observ
     return true;
 }
 
-bool writeBankTable(CloneImage &image, SerialLink &link, TransferObserver &observer)
+bool writeBankBlocks(const CloneImage &sent, SerialLink &link, TransferObserver &observer)
 {
-    EncodeBankTable(image); // may cut the sizes to 1000 channels
-    observer.bankSizesChanged();
     ButtonsBusy busy(observer, Buttons::Bank);
-    return writeBlocks(link, observer, BankTableAddress, image.BankBlocks.data(), int(image.BankBlocks.size()));
+    return writeBlocks(link, observer, BankTableAddress, sent.BankBlocks.data(), BankTableBlockCount);
 }
 
-bool writeLinkBlock(CloneImage &image, SerialLink &link, TransferObserver &observer)
+bool writeLinkBlock(const CloneImage &sent, SerialLink &link, TransferObserver &observer)
 {
-    EncodeLinkBlock(image);
     ButtonsBusy busy(observer, Buttons::Bank);
-    return link.writeStep(WriteCommand(LinkBlockAddress, image.LinkBlock), observer);
-}
-
-bool writeEnableFlags(CloneImage &image, SerialLink &link, TransferObserver &observer)
-{
-    EncodeFlagBlocks(image);
-    return writeBlocks(link, observer, FlagBlocksAddress, image.FlagBlocks.data(), int(image.FlagBlocks.size()));
-}
-
-bool writeSearchOrder(CloneImage &image, SerialLink &link, TransferObserver &observer)
-{
-    return writeBlocks(link, observer, OrderBlocksAddress, image.OrderBlocks.data(), int(image.OrderBlocks.size()));
+    return link.writeStep(WriteCommand(LinkBlockAddress, sent.LinkBlock), observer);
 }
 
 int enabledSearchPassCount(const CloneImage &image)
@@ -145,9 +138,35 @@ int enabledSearchPassCount(const CloneImage &image)
     return int(std::count(image.MemEnable.begin() + FirstSearchPassSlot, image.MemEnable.begin() + FirstPrioritySlot, true));
 }
 
+// The bank table and the link block as a write sends them, taken from the image at the
+// start: the bank table with the 1000-channel cut (the image shows the cut sizes at once),
+// the links from the bank page's check boxes.
+CloneImage takeBankTable(CloneImage &image, const CloneImage &source, TransferObserver &observer)
+{
+    CloneImage sent = source;
+    EncodeBankTable(sent); // may cut the sizes to 1000 channels
+    image.BankSizes = sent.BankSizes;
+    image.BankText = sent.BankText;
+    image.BankBlocks = sent.BankBlocks;
+    observer.bankSizesChanged();
+    ChecksToLinks(sent);
+    EncodeLinkBlock(sent);
+    return sent;
+}
+
+// After the bank table went out: the image's links are those being sent (a link on an
+// empty bank cleared, its check box too).
+void takeLinks(CloneImage &image, const CloneImage &sent, TransferObserver &observer)
+{
+    image.LinkChecks = sent.LinkChecks;
+    image.LinkFlags = sent.LinkFlags;
+    image.LinkBlock = sent.LinkBlock;
+    observer.linksChanged();
+}
+
 // --- The transfers, without the lock --------------------------------------------------
 
-bool memoryRead(CloneImage &image, SerialLink &link, TransferObserver &observer)
+bool memoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
 {
     ButtonsBusy busy(observer, Buttons::Memory);
     ProgressShown progress(observer);
@@ -164,14 +183,14 @@ bool memoryRead(CloneImage &image, SerialLink &link, TransferObserver &observer)
     observer.linksChanged();
 
     // The range follows the bank sizes just read.
-    const SlotRange range = ViewRange(image, image.BankSelection);
+    const SlotRange range = ViewRange(image, view);
     observer.progressStarted(std::max(0, range.count - 1));
     bool ok = true;
     for (int c = 0; c < range.count; ++c) {
         const int slot = range.first + c;
         observer.progressChanged(c);
         QString reply;
-        if (!link.readStep(ReadCommand(channelAddress(slot)), &reply, observer)) {
+        if (!link.readStep(ReadCommand(ChannelAddress(slot)), &reply, observer)) {
             ok = false; // later slots keep their old contents
             break;
         }
@@ -199,50 +218,62 @@ bool readBankButton(CloneImage &image, SerialLink &link, TransferObserver &obser
     return true;
 }
 
-bool memoryWrite(CloneImage &image, SerialLink &link, TransferObserver &observer)
+// A memory write of the view from `source` (the image as it was when the write began);
+// `image` takes the cut bank sizes, the links sent and the merged enable flags.
+bool memoryWrite(CloneImage &image, const CloneImage &source, int view, SerialLink &link, TransferObserver &observer)
 {
     ButtonsBusy busy(observer, Buttons::Memory);
     ProgressShown progress(observer);
-    const int view = image.BankSelection;
-    const SlotRange range = ViewRange(image, view); // before the bank table is written
+    const SlotRange range = ViewRange(source, view); // before the bank table's cut
     const bool searchPass = view == ViewSearchPass || view == ViewAll;
 
-    if (!writeBankTable(image, link, observer))
+    // Everything sent, taken now.
+    CloneImage sent = takeBankTable(image, source, observer);
+    QStringList records;
+    records.reserve(range.count);
+    for (int c = 0; c < range.count; ++c)
+        records << EncodeChannelRecord(sent, range.first + c);
+    // The search-pass slots all belong to the views that send the order table, so the
+    // table and the count follow the flags taken here.
+    if (searchPass)
+        BuildSearchOrder(sent);
+    const int searchPassCount = enabledSearchPassCount(sent);
+
+    if (!writeBankBlocks(sent, link, observer))
         return false;
     observer.rowsChanged();
-    ChecksToLinks(image);
-    observer.linksChanged();
-    if (!writeLinkBlock(image, link, observer))
+    takeLinks(image, sent, observer);
+    if (!writeLinkBlock(sent, link, observer))
         return false;
 
     // The enable-flag merge: the receiver's flags, except for the slots being written.
-    image.EnableBackup = image.MemEnable;
+    image.EnableBackup = sent.MemEnable;
     if (!readEnableFlags(image, link, observer))
         return false;
     for (int c = 0; c < range.count; ++c)
         image.MemEnable[range.first + c] = image.EnableBackup[range.first + c];
-    if (!writeEnableFlags(image, link, observer))
+    EncodeFlagBlocks(image);
+    if (!writeBlocks(link, observer, FlagBlocksAddress, image.FlagBlocks.data(), FlagBlockCount))
         return false;
 
     if (searchPass) {
-        BuildSearchOrder(image);
-        if (!writeSearchOrder(image, link, observer))
+        image.OrderBlocks = sent.OrderBlocks;
+        if (!writeBlocks(link, observer, OrderBlocksAddress, sent.OrderBlocks.data(), OrderBlockCount))
             return false;
         // Settings block 2 as the receiver holds it, with the search-pass count in byte 2.
         QString reply;
         if (!link.readStep(ReadCommand(SettingsBlock2Address), &reply, observer))
             return false;
         QString block = ReplyData(reply);
-        block.replace(4, 2, QStringLiteral("%1").arg(enabledSearchPassCount(image), 2, 16, QLatin1Char('0')).toUpper());
+        block.replace(SearchPassCountDigit, 2, QStringLiteral("%1").arg(searchPassCount, 2, 16, QLatin1Char('0')).toUpper());
         if (!link.writeStep(WriteCommand(SettingsBlock2Address, block), observer))
             return false;
     }
 
     observer.progressStarted(std::max(0, range.count - 1));
     for (int c = 0; c < range.count; ++c) {
-        const int slot = range.first + c;
         observer.progressChanged(c);
-        if (!link.writeStep(WriteCommand(channelAddress(slot), EncodeChannelRecord(image, slot)), observer))
+        if (!link.writeStep(WriteCommand(ChannelAddress(range.first + c), records.at(c)), observer))
             return false;
     }
     return true;
@@ -250,13 +281,13 @@ bool memoryWrite(CloneImage &image, SerialLink &link, TransferObserver &observer
 
 bool writeBankButton(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
-    if (!writeBankTable(image, link, observer))
+    const CloneImage sent = takeBankTable(image, CloneImage(image), observer);
+    if (!writeBankBlocks(sent, link, observer))
         return false;
     observer.rowsChanged();
     observer.channelsChanged();
-    ChecksToLinks(image);
-    observer.linksChanged();
-    return writeLinkBlock(image, link, observer);
+    takeLinks(image, sent, observer);
+    return writeLinkBlock(sent, link, observer);
 }
 
 bool settingsRead(CloneImage &image, SerialLink &link, TransferObserver &observer)
@@ -274,7 +305,7 @@ bool settingsRead(CloneImage &image, SerialLink &link, TransferObserver &observe
 
     bool ok = true;
     for (int b = 0; b < BandCount; ++b) {
-        if (!link.readStep(ReadCommand(VfoAddress + 16 * b), &reply, observer)) {
+        if (!link.readStep(ReadCommand(VfoBandAddress(b)), &reply, observer)) {
             ok = false; // the bands read so far stay
             break;
         }
@@ -285,19 +316,38 @@ bool settingsRead(CloneImage &image, SerialLink &link, TransferObserver &observe
     return ok;
 }
 
-bool settingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observer)
+bool sendPresetCommands(SerialLink &link, const QStringList &commands)
 {
-    ButtonsBusy busy(observer, Buttons::Settings);
-    EncodeSettings(image);
-    if (!link.writeStep(WriteCommand(SettingsBlock1Address, image.SettingsBlock1), observer))
-        return false;
-    if (!link.writeStep(WriteCommand(SettingsBlock2Address, image.SettingsBlock2), observer))
-        return false;
-    for (int b = 0; b < BandCount; ++b) {
-        if (!link.writeStep(WriteCommand(VfoAddress + 16 * b, EncodeVfoRecord(image, b)), observer))
+    for (const QString &command : commands) {
+        if (link.writeStepResult(command + QLatin1Char('\r')) != SerialLink::StepResult::Ok)
             return false;
     }
-    if (!SendPresets(link, PresetGroup(image.Settings.model))) {
+    return true;
+}
+
+// A settings write from `source` (the image as it was when the write began): both
+// settings blocks, the VFO records and the presets of its model are taken at the start.
+bool settingsWrite(CloneImage &image, const CloneImage &source, SerialLink &link, TransferObserver &observer)
+{
+    ButtonsBusy busy(observer, Buttons::Settings);
+    CloneImage sent = source;
+    EncodeSettings(sent);
+    image.SettingsBlock1 = sent.SettingsBlock1;
+    image.SettingsBlock2 = sent.SettingsBlock2;
+    QStringList vfo;
+    for (int b = 0; b < BandCount; ++b)
+        vfo << EncodeVfoRecord(sent, b);
+    const QStringList presets = PresetCommands(PresetGroup(sent.Settings.model));
+
+    if (!link.writeStep(WriteCommand(SettingsBlock1Address, sent.SettingsBlock1), observer))
+        return false;
+    if (!link.writeStep(WriteCommand(SettingsBlock2Address, sent.SettingsBlock2), observer))
+        return false;
+    for (int b = 0; b < BandCount; ++b) {
+        if (!link.writeStep(WriteCommand(VfoBandAddress(b), vfo.at(b)), observer))
+            return false;
+    }
+    if (!sendPresetCommands(link, presets)) {
         // Ten failed attempts and a port failure alike end here.
         if (!link.isCancelled())
             observer.transferError(CommunicationErrorMessage, QString());
@@ -317,16 +367,17 @@ void selectAllView(CloneImage &image, TransferObserver &observer)
 
 bool SendPresets(SerialLink &link, int group)
 {
-    for (const QString &command : PresetCommands(group)) {
-        if (link.writeStepResult(command + QLatin1Char('\r')) != SerialLink::StepResult::Ok)
-            return false;
-    }
-    return true;
+    return sendPresetCommands(link, PresetCommands(group));
+}
+
+bool MemoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
+{
+    return runTransfer(link, observer, [&] { return memoryRead(image, view, link, observer); });
 }
 
 bool MemoryRead(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
-    return runTransfer(link, observer, [&] { return memoryRead(image, link, observer); });
+    return MemoryRead(image, image.BankSelection, link, observer);
 }
 
 bool ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer)
@@ -334,9 +385,14 @@ bool ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer)
     return runTransfer(link, observer, [&] { return readBankButton(image, link, observer); });
 }
 
+bool MemoryWrite(CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
+{
+    return runTransfer(link, observer, [&] { return memoryWrite(image, CloneImage(image), view, link, observer); });
+}
+
 bool MemoryWrite(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
-    return runTransfer(link, observer, [&] { return memoryWrite(image, link, observer); });
+    return MemoryWrite(image, image.BankSelection, link, observer);
 }
 
 bool WriteBankTransfer(CloneImage &image, SerialLink &link, TransferObserver &observer)
@@ -351,31 +407,45 @@ bool SettingsRead(CloneImage &image, SerialLink &link, TransferObserver &observe
 
 bool SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
-    return runTransfer(link, observer, [&] { return settingsWrite(image, link, observer); });
+    return runTransfer(link, observer, [&] { return settingsWrite(image, CloneImage(image), link, observer); });
 }
 
+// Each half runs guarded on its own: whatever ends the settings half, the memory half
+// runs (unless the transfer was cancelled).
 bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
-    return runTransfer(link, observer, [&] {
-        const bool settingsOk = settingsRead(image, link, observer);
-        if (link.isCancelled())
-            return false;
+    TransferLock lock(link);
+    if (!lock)
+        return false;
+    const bool settingsOk = guarded(observer, [&] { return settingsRead(image, link, observer); });
+    if (link.isCancelled())
+        return false;
+    const bool memoryOk = guarded(observer, [&] {
         selectAllView(image, observer);
-        const bool memoryOk = memoryRead(image, link, observer);
-        return settingsOk && memoryOk;
+        return memoryRead(image, ViewAll, link, observer);
     });
+    return settingsOk && memoryOk;
 }
 
 bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
-    return runTransfer(link, observer, [&] {
-        const bool settingsOk = settingsWrite(image, link, observer);
+    TransferLock lock(link);
+    if (!lock)
+        return false;
+    bool settingsOk = false;
+    bool memoryOk = false;
+    const bool taken = guarded(observer, [&] {
+        const CloneImage source = image; // both halves send the image as it is now
+        settingsOk = guarded(observer, [&] { return settingsWrite(image, source, link, observer); });
         if (link.isCancelled())
             return false;
-        selectAllView(image, observer);
-        const bool memoryOk = memoryWrite(image, link, observer);
-        return settingsOk && memoryOk;
+        memoryOk = guarded(observer, [&] {
+            selectAllView(image, observer);
+            return memoryWrite(image, source, ViewAll, link, observer);
+        });
+        return true;
     });
+    return taken && settingsOk && memoryOk;
 }
 
 } // namespace tqm4

@@ -42,11 +42,21 @@ public:
     virtual void vfoChanged() {}
 };
 
-// Memory read of the view image.BankSelection (flags, bank table, links, then the slots).
+// Every transfer takes what it sends and the view it works on once, when it starts: edits
+// of the image while it waits (a model chosen, a bank selected) change nothing it sends.
+// An exception inside a transfer ends it with "Internal Error" and the exception's text
+// as the detail.
+
+// Memory read of a view (flags, bank table, links, then the slots of the view by the
+// bank sizes just read).
+bool MemoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver &observer);
+// The same for the view image.BankSelection as it is at the start.
 bool MemoryRead(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Read Bank: bank table and link block only.
 bool ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer);
-// Memory write of the view image.BankSelection.
+// Memory write of a view.
+bool MemoryWrite(CloneImage &image, int view, SerialLink &link, TransferObserver &observer);
+// The same for the view image.BankSelection as it is at the start.
 bool MemoryWrite(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Write Bank: bank table and link block only.
 bool WriteBankTransfer(CloneImage &image, SerialLink &link, TransferObserver &observer);
@@ -54,8 +64,9 @@ bool WriteBankTransfer(CloneImage &image, SerialLink &link, TransferObserver &ob
 bool SettingsRead(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Settings write: both blocks, the VFO records and the preset commands of the model.
 bool SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observer);
-// The "ALL" entries: settings half then the memory half of the view "All"
-// (a failed settings half does not stop the memory half).
+// The "ALL" entries: settings half then the memory half of the view "All". A failed
+// settings half (an exception in it included) does not stop the memory half; Write ALL
+// sends both halves from the image as it was at its start.
 bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer);
 bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer);
 

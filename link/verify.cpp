@@ -5,24 +5,15 @@
 #include "link/seriallink.h"
 #include "link/transfers.h"
 #include "model/codecs.h"
+#include "model/memorymap.h"
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace tqm4 {
 
 namespace {
-
-constexpr int SettingsBlock2Address = 0x0050;
-constexpr int BankTableAddress = 0x00C0;
-constexpr int FlagBlocksAddress = 0x01C0;
-constexpr int LinkBlockAddress = 0x0260;
-constexpr int OrderBlocksAddress = 0x0280;
-
-int channelAddress(int slot)
-{
-    return (slot + 256) * 16;
-}
 
 QString onOff(bool on)
 {
@@ -62,17 +53,17 @@ public:
     bool run(VerifyResult &result)
     {
         m_result = &result;
-        if (!readBlocks(BankTableAddress, m_receiver.BankBlocks.data(), int(m_receiver.BankBlocks.size())))
+        if (!readBlocks(BankTableAddress, m_receiver.BankBlocks.data(), BankTableBlockCount))
             return false;
         compareBankTable();
         if (!readBlocks(LinkBlockAddress, &m_receiver.LinkBlock, 1))
             return false;
         compareLinks();
-        if (!readBlocks(FlagBlocksAddress, m_receiver.FlagBlocks.data(), int(m_receiver.FlagBlocks.size())))
+        if (!readBlocks(FlagBlocksAddress, m_receiver.FlagBlocks.data(), FlagBlockCount))
             return false;
         compareFlags();
         if (m_view == ViewSearchPass || m_view == ViewAll) {
-            if (!readBlocks(OrderBlocksAddress, m_receiver.OrderBlocks.data(), int(m_receiver.OrderBlocks.size())))
+            if (!readBlocks(OrderBlocksAddress, m_receiver.OrderBlocks.data(), OrderBlockCount))
                 return false;
             compareSearchOrder();
             QString block2;
@@ -94,7 +85,7 @@ private:
     {
         for (int j = 0; j < count; ++j) {
             QString reply;
-            if (!m_link.readStep(ReadCommand(firstAddress + 16 * j), &reply, m_observer))
+            if (!m_link.readStep(ReadCommand(BlockAddress(firstAddress, j)), &reply, m_observer))
                 return false;
             blocks[j] = ReplyData(reply);
             ++m_result->blocksRead;
@@ -107,7 +98,7 @@ private:
     {
         for (int j = 0; j < count; ++j) {
             if (expected[j] != got[j])
-                add(DiffGroup::ReceiverBlocks, QStringLiteral("%1 %2").arg(name, hexAddress(firstAddress + 16 * j)),
+                add(DiffGroup::ReceiverBlocks, QStringLiteral("%1 %2").arg(name, hexAddress(BlockAddress(firstAddress, j))),
                     QStringLiteral("Block"), expected[j], got[j]);
         }
     }
@@ -124,7 +115,7 @@ private:
         }
         if (m_result->differences.size() == before)
             rawBlocks(BankTableAddress, m_expected.BankBlocks.data(), m_receiver.BankBlocks.data(),
-                      int(m_expected.BankBlocks.size()), QStringLiteral("Bank table"));
+                      BankTableBlockCount, QStringLiteral("Bank table"));
     }
 
     void compareLinks()
@@ -175,9 +166,9 @@ private:
         const int count = int(std::count(m_expected.MemEnable.begin() + FirstSearchPassSlot,
                                          m_expected.MemEnable.begin() + FirstPrioritySlot, true));
         const QString expected = QStringLiteral("%1").arg(count, 2, 16, QLatin1Char('0')).toUpper();
-        if (block2.mid(4, 2) != expected)
+        if (block2.mid(SearchPassCountDigit, 2) != expected)
             add(DiffGroup::ReceiverBlocks, QStringLiteral("Settings block 2"), QStringLiteral("Search-pass count"),
-                QString::number(count), byteText(block2, 2));
+                QString::number(count), byteText(block2, SearchPassCountDigit / 2));
     }
 
     bool compareChannels()
@@ -190,7 +181,7 @@ private:
             const int slot = m_range.first + c;
             m_observer.progressChanged(c);
             QString reply;
-            if (!m_link.readStep(ReadCommand(channelAddress(slot)), &reply, m_observer))
+            if (!m_link.readStep(ReadCommand(ChannelAddress(slot)), &reply, m_observer))
                 return false;
             ++m_result->blocksRead;
             const QString got = ReplyData(reply);
@@ -233,8 +224,17 @@ VerifyResult VerifyView(const CloneImage &image, int view, SerialLink &link, Tra
     try {
         Verifier verifier(image, view, link, observer);
         ok = verifier.run(result);
+    } catch (const std::bad_alloc &) {
+        // No exception is expected here (port failures and failed steps are results):
+        // one that comes is a fault of the program, reported with its text.
+        observer.transferError(InternalErrorMessage, QStringLiteral("Out of memory."));
+        ok = false;
+    } catch (const std::exception &e) {
+        const QString what = QString::fromLocal8Bit(e.what());
+        observer.transferError(InternalErrorMessage, what.isEmpty() ? QStringLiteral("An exception.") : what);
+        ok = false;
     } catch (...) {
-        observer.transferError(ComPortErrorMessage, QString());
+        observer.transferError(InternalErrorMessage, QStringLiteral("An unknown exception."));
         ok = false;
     }
     observer.progressFinished();

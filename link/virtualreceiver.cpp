@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <sys/timerfd.h>
@@ -129,6 +130,12 @@ VirtualReceiver::VirtualReceiver(QObject *parent) : QObject(parent), m_memory(Bl
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
     connect(&m_flushTimer, &QTimer::timeout, this, &VirtualReceiver::flush);
+    m_lateTimer.setSingleShot(true);
+    m_lateTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_lateTimer, &QTimer::timeout, this, &VirtualReceiver::endLateReply);
+    m_heldTimer.setSingleShot(true);
+    m_heldTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_heldTimer, &QTimer::timeout, this, &VirtualReceiver::handleHeld);
     loadFactoryFresh();
 }
 
@@ -151,16 +158,16 @@ void VirtualReceiver::loadImage(const CloneImage &source)
     BuildSearchOrder(image);
 
     QString settings2 = image.SettingsBlock2;
-    settings2.replace(4, 2, QStringLiteral("%1").arg(searchPassCount(image), 2, 16, QLatin1Char('0')).toUpper());
-    setBlock(0x0040, image.SettingsBlock1);
-    setBlock(0x0050, settings2);
-    for (int j = 0; j < 7; ++j)
-        setBlock(0x00C0 + 16 * j, image.BankBlocks[j]);
-    for (int j = 0; j < 10; ++j)
-        setBlock(0x01C0 + 16 * j, image.FlagBlocks[j]);
-    setBlock(0x0260, image.LinkBlock);
-    for (int j = 0; j < 7; ++j)
-        setBlock(0x0280 + 16 * j, image.OrderBlocks[j]);
+    settings2.replace(SearchPassCountDigit, 2, QStringLiteral("%1").arg(searchPassCount(image), 2, 16, QLatin1Char('0')).toUpper());
+    setBlock(SettingsBlock1Address, image.SettingsBlock1);
+    setBlock(SettingsBlock2Address, settings2);
+    for (int j = 0; j < BankTableBlockCount; ++j)
+        setBlock(BlockAddress(BankTableAddress, j), image.BankBlocks[j]);
+    for (int j = 0; j < FlagBlockCount; ++j)
+        setBlock(BlockAddress(FlagBlocksAddress, j), image.FlagBlocks[j]);
+    setBlock(LinkBlockAddress, image.LinkBlock);
+    for (int j = 0; j < OrderBlockCount; ++j)
+        setBlock(BlockAddress(OrderBlocksAddress, j), image.OrderBlocks[j]);
     for (const QString &command : PresetCommands(PresetGroup(image.Settings.model))) {
         // "AL~F" + address + "W" + 32 digits
         bool ok = false;
@@ -169,15 +176,15 @@ void VirtualReceiver::loadImage(const CloneImage &source)
             setBlock(address, command.mid(9, 32));
     }
     for (int b = 0; b < BandCount; ++b)
-        setBlock(0x0C00 + 16 * b, EncodeVfoRecord(image, b));
+        setBlock(VfoBandAddress(b), EncodeVfoRecord(image, b));
     for (int s = 0; s < RadioSlotCount; ++s)
-        setBlock((s + 256) * 16, EncodeChannelRecord(image, s));
+        setBlock(ChannelAddress(s), EncodeChannelRecord(image, s));
 }
 
 QString VirtualReceiver::block(int address) const
 {
     const int offset = (address & 0xFFF0);
-    return QString::fromLatin1(m_memory.mid(offset, 16).toHex().toUpper());
+    return QString::fromLatin1(m_memory.mid(offset, BlockBytes).toHex().toUpper());
 }
 
 void VirtualReceiver::setBlock(int address, const QString &hex32)
@@ -191,7 +198,7 @@ void VirtualReceiver::setBlock(int address, const QString &hex32)
 void VirtualReceiver::storeHex(int address, const QByteArray &hex32)
 {
     const QByteArray bytes = QByteArray::fromHex(hex32);
-    m_memory.replace(address & 0xFFF0, 16, bytes);
+    m_memory.replace(address & 0xFFF0, BlockBytes, bytes);
 }
 
 QByteArray VirtualReceiver::dumpText() const
@@ -199,9 +206,9 @@ QByteArray VirtualReceiver::dumpText() const
     QByteArray text;
     text.reserve(BlockCount * 39);
     for (int b = 0; b < BlockCount; ++b) {
-        text += hex4(b * 16);
+        text += hex4(b * BlockBytes);
         text += ' ';
-        text += m_memory.mid(b * 16, 16).toHex().toUpper();
+        text += m_memory.mid(b * BlockBytes, BlockBytes).toHex().toUpper();
         text += "\r\n";
     }
     return text;
@@ -220,10 +227,58 @@ void VirtualReceiver::injectFault(Fault fault, int address, int times, const QBy
         m_faults.append({fault, address, times, custom});
 }
 
+void VirtualReceiver::injectLateReply(int delayMs, int address, int times, WhileBusy whileBusy)
+{
+    if (times > 0)
+        m_faults.append({Fault::Late, address, times, {}, std::max(0, delayMs), whileBusy});
+}
+
 void VirtualReceiver::clearFaults()
 {
     m_faults.clear();
     m_hangUpAfter = -1;
+}
+
+void VirtualReceiver::endLateReply()
+{
+    if (!m_busy)
+        return;
+    queue(std::exchange(m_lateReply, {}));
+    if (m_held.isEmpty()) {
+        m_busy = false;
+        return;
+    }
+    scheduleHeld();
+}
+
+void VirtualReceiver::scheduleHeld()
+{
+    // The next held line once what is on its way has left, and a moment to turn round.
+    qint64 waitNs = 1'000'000;
+    if (m_baud > 0)
+        waitNs += qint64(m_pending.size()) * 10'000'000'000LL / m_baud;
+    m_heldTimer.start(int((waitNs + 999'999) / 1'000'000));
+}
+
+void VirtualReceiver::handleHeld()
+{
+    // What came while busy, in order, one line at a time: each answer leaves on its own,
+    // as a receiver that handles one command after the other sends them.
+    const qsizetype cr = m_held.indexOf('\r');
+    m_busy = false;
+    if (cr < 0) {
+        receive(std::exchange(m_held, {})); // a part line: reception as usual
+        return;
+    }
+    const QByteArray line = m_held.left(cr + 1);
+    m_held.remove(0, cr + 1);
+    receive(line);
+    if (m_busy || m_hungUp)
+        return; // another late reply: the rest stays held
+    if (!m_held.isEmpty()) {
+        m_busy = true;
+        scheduleHeld();
+    }
 }
 
 void VirtualReceiver::setHangUpAfter(int commands)
@@ -240,13 +295,24 @@ void VirtualReceiver::receive(const QByteArray &bytes)
 {
     if (m_hungUp)
         return;
-    for (const char c : bytes) {
+    if (m_busy) {
+        if (m_whileBusy == WhileBusy::Queue)
+            m_held += bytes;
+        return;
+    }
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
         if (c == '\r') {
             const QByteArray line = m_line;
             m_line.clear();
             handleLine(line);
             if (m_hungUp)
                 return;
+            if (m_busy) {
+                if (m_whileBusy == WhileBusy::Queue)
+                    m_held += bytes.mid(i + 1);
+                return;
+            }
         } else if (c == '\n' && m_line.isEmpty()) {
             continue; // a stray line feed between commands
         } else if (m_line.size() < 128) {
@@ -257,14 +323,13 @@ void VirtualReceiver::receive(const QByteArray &bytes)
     }
 }
 
-bool VirtualReceiver::takeFault(int address, Fault *fault, QByteArray *custom)
+bool VirtualReceiver::takeFault(int address, ActiveFault *fault)
 {
     for (qsizetype i = 0; i < m_faults.size(); ++i) {
         ActiveFault &f = m_faults[i];
         if (f.address != AnyAddress && f.address != address)
             continue;
-        *fault = f.fault;
-        *custom = f.custom;
+        *fault = f;
         if (--f.remaining <= 0)
             m_faults.removeAt(i);
         return true;
@@ -275,8 +340,10 @@ bool VirtualReceiver::takeFault(int address, Fault *fault, QByteArray *custom)
 void VirtualReceiver::handleLine(const QByteArray &line)
 {
     ++m_commandCount;
-    if (m_recording)
+    if (m_recording) {
         m_commands << QString::fromLatin1(line);
+        m_commandTimes << nowNs();
+    }
     if (m_hangUpAfter >= 0 && m_answered >= m_hangUpAfter) {
         hangUp();
         return;
@@ -289,9 +356,10 @@ void VirtualReceiver::handleLine(const QByteArray &line)
     const bool addressOk = line.size() >= 8 && allUpperHex(QByteArrayView(line).sliced(4, 4)) && line.at(7) == '0';
     const int address = addressOk ? line.mid(4, 4).toInt(nullptr, 16) : -2;
 
-    Fault fault{};
-    QByteArray custom;
-    const bool faulty = takeFault(address, &fault, &custom);
+    ActiveFault taken{};
+    const bool faulty = takeFault(address, &taken);
+    const Fault fault = taken.fault;
+    const QByteArray &custom = taken.custom;
     const QByteArray echo = line + '\r';
     if (faulty && fault == Fault::Silent)
         return;
@@ -326,6 +394,13 @@ void VirtualReceiver::handleLine(const QByteArray &line)
             reply.prepend(noise);
             break;
         }
+        case Fault::Late:
+            // Busy until the reply leaves; what arrives meanwhile waits or is lost.
+            m_busy = true;
+            m_whileBusy = taken.whileBusy;
+            m_lateReply = reply;
+            m_lateTimer.start(taken.delayMs);
+            return;
         default:
             break;
         }
@@ -338,6 +413,11 @@ void VirtualReceiver::hangUp()
     m_hungUp = true;
     m_pending.clear();
     m_line.clear();
+    m_busy = false;
+    m_held.clear();
+    m_lateReply.clear();
+    m_lateTimer.stop();
+    m_heldTimer.stop();
     m_flushTimer.stop();
     if (m_clock)
         m_clock->stop();
@@ -389,6 +469,8 @@ void VirtualReceiver::flush()
     qsizetype due = 0;
     if (horizon >= m_nextDoneNs)
         due = std::min<qsizetype>(m_pending.size(), 1 + (horizon - m_nextDoneNs) / charNs);
+    if (m_perCharacter)
+        due = std::min<qsizetype>(due, 1); // one character a hand-over, each at its own time
     if (due > 0) {
         const QByteArray out = m_pending.left(due);
         m_pending.remove(0, due);
@@ -399,7 +481,7 @@ void VirtualReceiver::flush()
             return;
     }
     if (!m_pending.isEmpty()) {
-        const qsizetype burst = std::max<qint64>(1, 16'000'000 / charNs);
+        const qsizetype burst = m_perCharacter ? 1 : std::max<qint64>(1, 16'000'000 / charNs);
         const qsizetype group = std::min<qsizetype>(m_pending.size(), burst);
         m_armedForNs = m_nextDoneNs + (group - 1) * charNs;
         m_clock->fireAt(m_armedForNs - m_wakeLeadNs);

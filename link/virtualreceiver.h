@@ -10,6 +10,7 @@
 // VirtualReceiverPty (a pseudo-terminal).
 
 #include "model/cloneimage.h"
+#include "model/memorymap.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,7 +26,7 @@ class LineClock;
 class VirtualReceiver : public QObject {
     Q_OBJECT
 public:
-    static constexpr int BlockCount = 4096; // addresses 0x0000..0xFFF0
+    static constexpr int BlockCount = ReceiverBlockCount; // addresses 0x0000..0xFFF0
     static constexpr int AnyAddress = -1;
 
     explicit VirtualReceiver(QObject *parent = nullptr);
@@ -52,6 +53,11 @@ public:
     int baud() const { return m_baud; }
     // When off, commands are not echoed (the reply alone comes back).
     void setEcho(bool echo) { m_echo = echo; }
+    // When on (and paced), each character is handed over alone at its own time, as a UART
+    // without a FIFO delivers them; otherwise characters go in bursts of up to 16 ms, as a
+    // USB serial adapter delivers them.
+    void setCharacterPacing(bool on) { m_perCharacter = on; }
+    bool characterPacing() const { return m_perCharacter; }
 
     // --- Faults ---------------------------------------------------------------------
     enum class Fault {
@@ -60,10 +66,22 @@ public:
         Partial,  // carried out; only the first half of the reply comes back
         Noise,    // carried out; 200 characters of line noise before the reply
         Silent,   // nothing at all, not even the echo; not carried out
-        Custom    // carried out; the given bytes instead of the echo and the reply
+        Custom,   // carried out; the given bytes instead of the echo and the reply
+        Late      // carried out and echoed; the reply comes late (injectLateReply)
     };
     // The next `times` commands for the block at `address` (or any block) meet the fault.
     void injectFault(Fault fault, int address = AnyAddress, int times = 1, const QByteArray &custom = {});
+    // What the receiver does with what it receives while it is busy with a late reply:
+    // handles it after the reply, in order (Queue), or loses it (Drop).
+    enum class WhileBusy { Queue, Drop };
+    // The next `times` commands for the block at `address` are carried out and echoed at
+    // once, but their reply or acknowledgement leaves `delayMs` after the command's CR.
+    // The receiver answers in order: it is busy until then, and then answers what it
+    // kept one command after the other, each answer on its own.
+    void injectLateReply(int delayMs, int address = AnyAddress, int times = 1,
+                         WhileBusy whileBusy = WhileBusy::Queue);
+    // Busy with a late reply (or holding commands that came meanwhile).
+    bool isBusy() const { return m_busy || !m_held.isEmpty(); }
     void clearFaults();
     // Answers `commands` more commands, then hangs up on the next one (-1: never).
     void setHangUpAfter(int commands);
@@ -74,7 +92,13 @@ public:
     // --- What arrived ---------------------------------------------------------------
     void setRecording(bool on) { m_recording = on; }
     QStringList commands() const { return m_commands; } // the lines, without CR
-    void clearCommands() { m_commands.clear(); }
+    // When each line's CR arrived (steady clock, nanoseconds), beside commands().
+    QList<qint64> commandTimesNs() const { return m_commandTimes; }
+    void clearCommands()
+    {
+        m_commands.clear();
+        m_commandTimes.clear();
+    }
     qint64 commandCount() const { return m_commandCount; }
 
     // --- Transport side -------------------------------------------------------------
@@ -95,9 +119,14 @@ private:
         int address;
         int remaining;
         QByteArray custom;
+        int delayMs = 0;
+        WhileBusy whileBusy = WhileBusy::Queue;
     };
     void handleLine(const QByteArray &line);
-    bool takeFault(int address, Fault *fault, QByteArray *custom);
+    bool takeFault(int address, ActiveFault *fault);
+    void endLateReply();
+    void scheduleHeld();
+    void handleHeld();
     void queue(const QByteArray &bytes);
     void flush();
     void storeHex(int address, const QByteArray &hex32);
@@ -108,6 +137,7 @@ private:
     QByteArray m_pending;
     QList<ActiveFault> m_faults;
     QStringList m_commands;
+    QList<qint64> m_commandTimes;
     qint64 m_commandCount = 0;
     qint64 m_answered = 0;
     int m_hangUpAfter = -1;
@@ -115,6 +145,13 @@ private:
     bool m_echo = true;
     bool m_recording = true;
     bool m_hungUp = false;
+    bool m_perCharacter = false;
+    bool m_busy = false;                   // a late reply is on its way
+    WhileBusy m_whileBusy = WhileBusy::Queue;
+    QByteArray m_held;                     // received while busy, handled after
+    QByteArray m_lateReply;
+    QTimer m_lateTimer;
+    QTimer m_heldTimer;
     QTimer m_flushTimer;                   // unpaced output: next turn of the event loop
     std::unique_ptr<LineClock> m_clock;    // paced output
     qint64 m_nextDoneNs = 0;               // when the first pending character has gone

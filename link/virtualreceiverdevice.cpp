@@ -2,14 +2,15 @@
 
 #include <QSocketNotifier>
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
+// The pseudo-terminal is Linux's; elsewhere the in-process device serves the demo.
 #ifdef Q_OS_LINUX
+#include <cerrno>
+#include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace tqm4 {
@@ -128,15 +129,18 @@ void VirtualReceiverPty::close()
 {
     m_readNotifier.reset();
     m_writeNotifier.reset();
+#ifdef Q_OS_LINUX
     if (m_master >= 0)
         ::close(m_master);
     if (m_slave >= 0)
         ::close(m_slave);
+#endif
     m_master = -1;
     m_slave = -1;
     m_out.clear();
 }
 
+#ifdef Q_OS_LINUX
 void VirtualReceiverPty::onReadable()
 {
     char buffer[4096];
@@ -176,6 +180,21 @@ void VirtualReceiverPty::onWritable()
     }
     if (m_writeNotifier)
         m_writeNotifier->setEnabled(!m_out.isEmpty());
+}
+#else
+void VirtualReceiverPty::onReadable() {}
+void VirtualReceiverPty::send(const QByteArray &) {}
+void VirtualReceiverPty::onWritable() {}
+#endif
+
+VirtualReceiverDevice *StartInProcessDemoReceiver(QObject *parent, int baud)
+{
+    auto *receiver = new VirtualReceiver;
+    receiver->setBaud(baud);
+    receiver->setRecording(false);
+    auto *device = new VirtualReceiverDevice(receiver, parent);
+    receiver->setParent(device); // goes with the device
+    return device;
 }
 
 VirtualReceiverPty *StartDemoReceiver(QObject *parent, int baud, QString *error)

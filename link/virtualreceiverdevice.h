@@ -25,6 +25,7 @@ public:
     explicit VirtualReceiverDevice(VirtualReceiver *receiver, QObject *parent = nullptr);
     ~VirtualReceiverDevice() override;
 
+    VirtualReceiver *receiver() const { return m_receiver; }
     bool isSequential() const override { return true; }
     // Refused once the receiver has hung up (a pulled cable stays pulled).
     bool open(OpenMode mode) override;
@@ -40,6 +41,8 @@ private:
     QByteArray m_in;
 };
 
+// A pseudo-terminal: Linux only (elsewhere open() fails with a message, and the in-process
+// device serves instead).
 class VirtualReceiverPty : public QObject {
     Q_OBJECT
 public:
@@ -76,5 +79,9 @@ private:
 // pseudo-terminal, paced at `baud` bit/s (0: unpaced), owned by parent. Returns nullptr
 // (with *error set) when no pseudo-terminal can be had; else open it by devicePath().
 VirtualReceiverPty *StartDemoReceiver(QObject *parent, int baud = 9600, QString *error = nullptr);
+// The demo port where there is no pseudo-terminal: a factory-fresh virtual receiver in
+// this process (device->receiver()) behind a device to hand to SerialLink::setDevice;
+// both owned by parent.
+VirtualReceiverDevice *StartInProcessDemoReceiver(QObject *parent, int baud = 9600);
 
 } // namespace tqm4

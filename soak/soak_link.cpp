@@ -1,7 +1,10 @@
 // The fault soak: memory and settings transfers of random views through a real
 // QSerialPort on a pseudo-terminal against the virtual receiver, with random faults
 // (dropped replies, garbled framing, partial replies, line noise, silence, hang-ups, a
-// device that vanishes mid-transfer, a cable pulled before a transfer).
+// device that vanishes mid-transfer, a cable pulled before a transfer, and a reply or
+// acknowledgement that comes after the time-out: a few time-outs late, when the step must
+// recover with the right data, or later than its ten attempts, when it must fail; the
+// busy receiver keeps or loses the commands sent meanwhile).
 //
 // Before each transfer a dry run against an in-process copy of the receiver gives the
 // steps (command lines) the transfer sends when nothing fails. From the steps and the
@@ -24,6 +27,7 @@
 //                    report mismatches: a test of the soak itself)
 
 #include "model/bankstate.h"
+#include "model/memorymap.h"
 #include "model/memoryview.h"
 #include "link/seriallink.h"
 #include "link/transfers.h"
@@ -132,8 +136,19 @@ struct FaultPlan {
     int hangUpAt = -1;               // attempt index the receiver hangs up on
     int vanishAt = -1;               // the cable goes once this many commands arrived
     bool unplugged = false;          // the device is gone before the transfer starts
-    int count() const { return int(faults.size()) + (hangUpAt >= 0) + (vanishAt >= 0) + unplugged; }
+    // One reply or acknowledgement after the time-out (the only fault of its transfer):
+    // the first command for the address is answered `late` time-outs late.
+    int lateAddress = -1;
+    double late = 0;
+    VirtualReceiver::WhileBusy whileBusy = VirtualReceiver::WhileBusy::Queue;
+    int count() const
+    {
+        return int(faults.size()) + (hangUpAt >= 0) + (vanishAt >= 0) + unplugged + (lateAddress >= 0);
+    }
 };
+
+// A reply this many time-outs late comes within the step's ten attempts.
+constexpr double LateWithinStep = 9.0;
 
 struct Prediction {
     bool ok = true;
@@ -151,7 +166,7 @@ bool failing(VirtualReceiver::Fault kind)
 Prediction predict(const QList<Step> &steps, const FaultPlan &plan, Op op)
 {
     Prediction p;
-    auto presetStep = [&](int i) { return op == Op::SettingsWrite && i >= 16; };
+    auto presetStep = [&](int i) { return op == Op::SettingsWrite && i >= 2 + BandCount; };
     auto failAt = [&](int i, bool portFailure) {
         p.ok = false;
         p.failStep = i;
@@ -164,7 +179,17 @@ Prediction predict(const QList<Step> &steps, const FaultPlan &plan, Op op)
     for (auto it = plan.faults.begin(); it != plan.faults.end(); ++it)
         remaining[it.key()] = it->times;
     int attempt = 0;
+    bool lateTaken = false;
     for (int i = 0; i < steps.size(); ++i) {
+        if (!lateTaken && steps[i].address == plan.lateAddress) {
+            // Answered by one of its attempts (how many it takes depends on the timing),
+            // or, past the ten, a failed step.
+            lateTaken = true;
+            p.attempts << steps[i].line;
+            if (plan.late >= LateWithinStep)
+                return failAt(i, false);
+            continue;
+        }
         int failed = 0;
         for (;;) {
             p.attempts << steps[i].line;
@@ -227,6 +252,8 @@ bool sameAttempts(const QStringList &seen, const QStringList &predicted, const F
         if (a[i].second == b[i].second)
             continue;
         const int address = stepOf(a[i].first).address;
+        if (address == plan.lateAddress && a[i].second >= 1 && a[i].second <= SerialLink::MaxAttempts)
+            continue; // the step with the late reply: one attempt or more
         const auto fault = plan.faults.constFind(address);
         if (fault == plan.faults.cend() || fault->kind != VirtualReceiver::Fault::Noise
             || a[i].second < b[i].second || a[i].second > b[i].second + fault->times)
@@ -246,7 +273,7 @@ CloneImage expectedAfterRead(Op op, const CloneImage &before, const QByteArray &
     auto readChannels = [&](int firstStep, const SlotRange &range) {
         for (int c = 0; c < range.count && firstStep + c < done; ++c) {
             const int slot = range.first + c;
-            if (!DecodeChannelRecord(e, replyOf(rx, (slot + 256) * 16), slot)) {
+            if (!DecodeChannelRecord(e, replyOf(rx, ChannelAddress(slot)), slot)) {
                 e.MemValue[slot][FieldFrequency] = 0;
                 e.MemText[slot][FieldFrequency].clear();
                 e.MemEnable[slot] = false;
@@ -255,19 +282,19 @@ CloneImage expectedAfterRead(Op op, const CloneImage &before, const QByteArray &
     };
     switch (op) {
     case Op::MemoryRead: {
-        for (int j = 0; j < 10 && j < done; ++j)
-            e.FlagBlocks[j] = blockOf(rx, 0x01C0 + 16 * j);
-        if (done < 10)
+        for (int j = 0; j < FlagBlockCount && j < done; ++j)
+            e.FlagBlocks[j] = blockOf(rx, BlockAddress(FlagBlocksAddress, j));
+        if (done < FlagBlockCount)
             return e;
         DecodeFlagBlocks(e);
-        for (int j = 0; j < 7 && 10 + j < done; ++j)
-            e.BankBlocks[j] = blockOf(rx, 0x00C0 + 16 * j);
-        if (done < 17)
+        for (int j = 0; j < BankTableBlockCount && FlagBlockCount + j < done; ++j)
+            e.BankBlocks[j] = blockOf(rx, BlockAddress(BankTableAddress, j));
+        if (done < FlagBlockCount + BankTableBlockCount)
             return e;
         DecodeBankTable(e);
-        if (done < 18)
+        if (done < FlagBlockCount + BankTableBlockCount + 1)
             return e;
-        e.LinkBlock = blockOf(rx, 0x0260);
+        e.LinkBlock = blockOf(rx, LinkBlockAddress);
         DecodeLinkBlock(e);
         LinksToChecks(e);
         readChannels(18, ViewRange(e, e.BankSelection));
@@ -275,26 +302,26 @@ CloneImage expectedAfterRead(Op op, const CloneImage &before, const QByteArray &
         return e;
     }
     case Op::ReadBank:
-        for (int j = 0; j < 7 && j < done; ++j)
-            e.BankBlocks[j] = blockOf(rx, 0x00C0 + 16 * j);
-        if (done < 7)
+        for (int j = 0; j < BankTableBlockCount && j < done; ++j)
+            e.BankBlocks[j] = blockOf(rx, BlockAddress(BankTableAddress, j));
+        if (done < BankTableBlockCount)
             return e;
         DecodeBankTable(e);
         if (done < 8)
             return e;
-        e.LinkBlock = blockOf(rx, 0x0260);
+        e.LinkBlock = blockOf(rx, LinkBlockAddress);
         DecodeLinkBlock(e);
         LinksToChecks(e);
         return e;
     case Op::SettingsRead:
         if (done >= 1)
-            e.SettingsBlock1 = blockOf(rx, 0x0040);
+            e.SettingsBlock1 = blockOf(rx, SettingsBlock1Address);
         if (done < 2)
             return e;
-        e.SettingsBlock2 = blockOf(rx, 0x0050);
+        e.SettingsBlock2 = blockOf(rx, SettingsBlock2Address);
         DecodeSettings(e);
         for (int b = 0; b < BandCount && 2 + b < done; ++b)
-            DecodeVfoRecord(e, replyOf(rx, 0x0C00 + 16 * b), b);
+            DecodeVfoRecord(e, replyOf(rx, BlockAddress(VfoBandsAddress, b)), b);
         e.Modified = true;
         return e;
     default:
@@ -312,14 +339,14 @@ CloneImage expectedAfterWrite(Op op, const CloneImage &before, const QByteArray 
     case Op::MemoryWrite: {
         const SlotRange range = ViewRange(before, before.BankSelection);
         EncodeBankTable(e);
-        if (done < 7)
+        if (done < BankTableBlockCount)
             return e;
         ChecksToLinks(e);
-        if (done < 18) // the link block (step 7) and the ten flag reads
+        if (done < BankTableBlockCount + 1 + FlagBlockCount) // the link block (step 7) and the ten flag reads
             return e;
         CloneImage flags = e;
-        for (int j = 0; j < 10; ++j)
-            flags.FlagBlocks[j] = blockOf(rx, 0x01C0 + 16 * j);
+        for (int j = 0; j < FlagBlockCount; ++j)
+            flags.FlagBlocks[j] = blockOf(rx, BlockAddress(FlagBlocksAddress, j));
         DecodeFlagBlocks(flags);
         for (int s = 0; s < SlotCount; ++s)
             if (!range.contains(s))
@@ -384,35 +411,35 @@ QStringList encodedDifferences(Op op, const CloneImage &image, const QByteArray 
         EncodeBankTable(e);
         ChecksToLinks(e);
         EncodeLinkBlock(e);
-        for (int j = 0; j < 7; ++j)
-            expect(0x00C0 + 16 * j, e.BankBlocks[j], "bank table");
-        expect(0x0260, e.LinkBlock, "link block");
+        for (int j = 0; j < BankTableBlockCount; ++j)
+            expect(BlockAddress(BankTableAddress, j), e.BankBlocks[j], "bank table");
+        expect(LinkBlockAddress, e.LinkBlock, "link block");
     }
     if (op == Op::MemoryWrite) {
         EncodeFlagBlocks(e);
-        for (int j = 0; j < 10; ++j)
-            expect(0x01C0 + 16 * j, e.FlagBlocks[j], "enable flags");
+        for (int j = 0; j < FlagBlockCount; ++j)
+            expect(BlockAddress(FlagBlocksAddress, j), e.FlagBlocks[j], "enable flags");
         const SlotRange range = ViewRange(e, e.BankSelection);
         for (int c = 0; c < range.count; ++c)
-            expect((range.first + c + 256) * 16, EncodeChannelRecord(e, range.first + c), "channel");
+            expect(ChannelAddress(range.first + c), EncodeChannelRecord(e, range.first + c), "channel");
         if (e.BankSelection == ViewSearchPass || e.BankSelection == ViewAll) {
             BuildSearchOrder(e);
-            for (int j = 0; j < 7; ++j)
-                expect(0x0280 + 16 * j, e.OrderBlocks[j], "search order");
+            for (int j = 0; j < OrderBlockCount; ++j)
+                expect(BlockAddress(OrderBlocksAddress, j), e.OrderBlocks[j], "search order");
             int count = 0;
             for (int s = FirstSearchPassSlot; s < FirstPrioritySlot; ++s)
                 count += e.MemEnable[s] ? 1 : 0;
-            QString block2 = blockOf(before, 0x0050);
-            block2.replace(4, 2, QStringLiteral("%1").arg(count, 2, 16, QLatin1Char('0')).toUpper());
-            expect(0x0050, block2, "search-pass count");
+            QString block2 = blockOf(before, SettingsBlock2Address);
+            block2.replace(SearchPassCountDigit, 2, QStringLiteral("%1").arg(count, 2, 16, QLatin1Char('0')).toUpper());
+            expect(SettingsBlock2Address, block2, "search-pass count");
         }
     }
     if (op == Op::SettingsWrite) {
         EncodeSettings(e);
-        expect(0x0040, e.SettingsBlock1, "settings 1");
-        expect(0x0050, e.SettingsBlock2, "settings 2");
+        expect(SettingsBlock1Address, e.SettingsBlock1, "settings 1");
+        expect(SettingsBlock2Address, e.SettingsBlock2, "settings 2");
         for (int b = 0; b < BandCount; ++b)
-            expect(0x0C00 + 16 * b, EncodeVfoRecord(e, b), "VFO band");
+            expect(BlockAddress(VfoBandsAddress, b), EncodeVfoRecord(e, b), "VFO band");
         for (const QString &command : PresetCommands(PresetGroup(e.Settings.model)))
             expect(command.mid(4, 4).toInt(nullptr, 16), command.mid(9, 32), "preset");
     }
@@ -448,6 +475,7 @@ private:
     int m_failuresExpected = 0;
     int m_mismatches = 0;
     int m_exchanges = 0;
+    int m_lateFaults = 0;
 };
 
 bool Soak::plugIn(const QByteArray &memory)
@@ -507,6 +535,17 @@ FaultPlan Soak::planFaults(const QList<Step> &steps)
         return plan; // a clean transfer
     if (roll < 35) {
         plan.unplugged = true;
+        return plan;
+    }
+    if (roll < 50) {
+        // A reply or acknowledgement after the time-out: up to a few time-outs (the step
+        // recovers) or past the step's ten attempts (it fails), the receiver keeping or
+        // losing what it is sent meanwhile.
+        static const double lateness[] = {1.2, 1.8, 2.8, 6.0, 13.0};
+        plan.lateAddress = steps[m_random.bounded(int(steps.size()))].address;
+        plan.late = lateness[m_random.bounded(5)];
+        plan.whileBusy = m_random.bounded(2) ? VirtualReceiver::WhileBusy::Queue : VirtualReceiver::WhileBusy::Drop;
+        ++m_lateFaults;
         return plan;
     }
     const int count = 1 + m_random.bounded(3);
@@ -580,6 +619,8 @@ bool Soak::transfer(int n)
         rx.injectFault(it->kind, it.key(), it->times);
     if (plan.hangUpAt >= 0)
         rx.setHangUpAfter(plan.hangUpAt);
+    if (plan.lateAddress >= 0)
+        rx.injectLateReply(int(plan.late * m_timeoutMs), plan.lateAddress, 1, plan.whileBusy);
     if (m_hiddenFaults && !steps.isEmpty())
         rx.injectFault(VirtualReceiver::Fault::Garbled, steps[m_random.bounded(int(steps.size()))].address, 10);
     if (plan.unplugged)
@@ -601,6 +642,11 @@ bool Soak::transfer(int n)
     Observer observer;
     const bool ok = runOp(op, m_image, m_link, observer);
     vanish.stop();
+    // The receiver answers what it kept while it was late (the link absorbs it).
+    QElapsedTimer idle;
+    idle.start();
+    while (rx.isBusy() && idle.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ++m_transfers;
     m_exchanges += int(rx.commandCount() - commandsBefore);
     const QStringList seen = rx.commands();
@@ -613,7 +659,7 @@ bool Soak::transfer(int n)
         const int reached = reachedStep(steps, seen);
         const bool allAnswered = prediction.ok && seen.size() == prediction.attempts.size();
         if (!(ok && allAnswered) && (prediction.ok || reached <= prediction.failStep)) {
-            const QString portMessage = (op == Op::SettingsWrite && reached >= 16) ? CommunicationErrorMessage
+            const QString portMessage = (op == Op::SettingsWrite && reached >= 2 + BandCount) ? CommunicationErrorMessage
                                                                                    : ComPortErrorMessage;
             if (!prediction.ok && reached == prediction.failStep) {
                 acceptable << portMessage; // it went during the last attempts of a failing step
@@ -683,8 +729,11 @@ bool Soak::transfer(int n)
         if (!plugIn(rxAfter))
             return false;
     }
-    std::printf("%3d %-14s view %2d steps %4lld faults %d%s -> %s\n", n, opName(op), before.BankSelection,
-                qlonglong(steps.size()), plan.count(), baud ? " paced" : "", ok ? "ok" : qPrintable(observer.errors.value(0)));
+    const QString late = plan.lateAddress < 0 ? QString()
+        : QStringLiteral(" late %1x%2").arg(plan.late).arg(plan.whileBusy == VirtualReceiver::WhileBusy::Queue ? "" : " (lost meanwhile)");
+    std::printf("%3d %-14s view %2d steps %4lld faults %d%s%s -> %s\n", n, opName(op), before.BankSelection,
+                qlonglong(steps.size()), plan.count(), qPrintable(late), baud ? " paced" : "",
+                ok ? "ok" : qPrintable(observer.errors.value(0)));
     std::fflush(stdout);
     return true;
 }
@@ -745,9 +794,9 @@ int Soak::run(int transfers)
     watchdog.join();
     m_link.close();
 
-    std::printf("\ntransfers: %d\nfaults injected: %d\nfailures handled: %d of %d\nexchanges: %d\n"
-                "data mismatches: %d\nseconds: %.1f\n",
-                m_transfers, m_faults, m_failuresHandled, m_failuresExpected, m_exchanges, m_mismatches,
+    std::printf("\ntransfers: %d\nfaults injected: %d (late replies: %d)\nfailures handled: %d of %d\n"
+                "exchanges: %d\ndata mismatches: %d\nseconds: %.1f\n",
+                m_transfers, m_faults, m_lateFaults, m_failuresHandled, m_failuresExpected, m_exchanges, m_mismatches,
                 clock.elapsed() / 1000.0);
     return m_mismatches == 0 && m_transfers == transfers && m_failuresHandled == m_failuresExpected ? 0 : 1;
 }

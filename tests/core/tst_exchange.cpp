@@ -2,7 +2,11 @@
 
 #include "link_support.h"
 
+#include "model/codecs.h"
+#include "settings/defaults.h"
+
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 
 using namespace tqm4;
@@ -28,6 +32,8 @@ private slots:
     void pulledCableOnASerialPort();
     void busySerialPort();
     void oneTransferAtATime();
+    void inProcessDemoReceiver();
+    void characterPacedSerialLine();
 };
 
 static const QString Block40 = QStringLiteral("A500FF8100060000FFFFFFFF00011E03");
@@ -248,6 +254,59 @@ void TestExchange::oneTransferAtATime()
     QCOMPARE(rig.receiver.commandCount(), qint64(0));
     QVERIFY(rig.observer.events.isEmpty());
     QVERIFY(image.MemText == before.MemText && image.MemEnable == before.MemEnable);
+}
+
+void TestExchange::inProcessDemoReceiver()
+{
+    // The demo port where there is no pseudo-terminal: a device the link takes directly.
+    QObject owner;
+    QPointer<VirtualReceiverDevice> device = StartInProcessDemoReceiver(&owner, 0);
+    QPointer<VirtualReceiver> receiver = device->receiver();
+    receiver->loadImage(SampleImage());
+    SerialLink link;
+    link.setDevice(device);
+    link.setReplyTimeout(200);
+    CloneImage image = StartupImage();
+    RecordingObserver observer;
+    QVERIFY(MemoryRead(image, ViewPriority, link, observer));
+    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
+        QCOMPARE(EncodeChannelRecord(image, s), receiver->block(ChannelAddress(s)));
+    link.setDevice(nullptr);
+    delete device.data();
+    QVERIFY(receiver.isNull()); // it went with its device
+}
+
+void TestExchange::characterPacedSerialLine()
+{
+    // A receiver that hands over one character at a time at 9600 bit/s, through a real
+    // serial port: the link looks at the port only when a reply can be complete, and
+    // still gets every reply whole.
+    VirtualReceiverPty pty;
+    if (!pty.open())
+        QSKIP("no pseudo-terminal");
+    pty.receiver().loadImage(SampleImage());
+    pty.receiver().setBaud(9600);
+    pty.receiver().setCharacterPacing(true);
+    qsizetype handOvers = 0;
+    qsizetype longest = 0;
+    connect(&pty.receiver(), &VirtualReceiver::output, this, [&](const QByteArray &bytes) {
+        ++handOvers;
+        longest = std::max(longest, bytes.size());
+    });
+    SerialLink link;
+    link.setPortName(pty.devicePath());
+    RecordingObserver observer;
+    CloneImage image = StartupImage();
+    QVERIFY(MemoryRead(image, ViewPriority, link, observer));
+    QVERIFY(observer.errors.isEmpty());
+    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
+        QCOMPARE(EncodeChannelRecord(image, s), pty.receiver().block(ChannelAddress(s)));
+    QCOMPARE(longest, qsizetype(1));
+    QCOMPARE(handOvers, qsizetype(28 * (10 + 36))); // 28 reads: echo and reply
+    // And a write's acknowledgements.
+    image.MemEnable[1201] = !image.MemEnable[1201];
+    QVERIFY(MemoryWrite(image, ViewPriority, link, observer));
+    QVERIFY(observer.errors.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestExchange)

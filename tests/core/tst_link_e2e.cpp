@@ -108,7 +108,7 @@ void TestLinkEndToEnd::readThenWriteLeavesTheReceiverAsItWas()
     QVERIFY2(write.exitCode == 0, write.err.constData());
 
     // The image read and the image about to be written were both kept as backups.
-    QDir backups(m_dir.filePath(QStringLiteral("data/tqm4/tqm4/backups")));
+    QDir backups(m_dir.filePath(QStringLiteral("data/tqm4/backups")));
     const QStringList kept = backups.entryList({QStringLiteral("*.QM4")}, QDir::Files, QDir::Name);
     QCOMPARE(kept.size(), 2);
     QVERIFY(kept.filter(QStringLiteral("_read_all")).size() == 1);

@@ -3,11 +3,16 @@
 
 #include "link_support.h"
 
+#include "link/verify.h"
 #include "model/codecs.h"
 #include "settings/defaults.h"
 
+#include <QRegularExpression>
+
 #include <QTest>
 #include <QTimer>
+
+#include <stdexcept>
 
 using namespace tqm4;
 using namespace tqm4::test;
@@ -65,6 +70,37 @@ public:
     }
 };
 
+// Throws from one observer call, as a fault in the program would.
+class ThrowingObserver : public RecordingObserver {
+public:
+    QString throwAt; // "progress 2", "settings", "busy Settings", ...
+    void progressChanged(int value) override
+    {
+        RecordingObserver::progressChanged(value);
+        maybeThrow(QStringLiteral("progress %1").arg(value));
+    }
+    void settingsChanged() override
+    {
+        RecordingObserver::settingsChanged();
+        maybeThrow(QStringLiteral("settings"));
+    }
+    void buttonsBusy(Buttons which, bool busy) override
+    {
+        if (busy && which == Buttons::Settings)
+            maybeThrow(QStringLiteral("busy Settings")); // the buttons did not go busy
+        RecordingObserver::buttonsBusy(which, busy);
+    }
+
+private:
+    void maybeThrow(const QString &at)
+    {
+        if (at == throwAt) {
+            throwAt.clear();
+            throw std::runtime_error("observer fault at " + at.toStdString());
+        }
+    }
+};
+
 // Tries a second transfer from inside the first, as a click during the wait would.
 class ReentrantObserver : public RecordingObserver {
 public:
@@ -109,6 +145,15 @@ private slots:
     void writeAllThenReadAllRoundTrip();
     void secondTransferDuringAWaitIsRefused();
     void cancelStopsQuietly();
+    void settingsWriteSendsTheImageAsItWasAtTheStart();
+    void memoryTransfersKeepTheViewAndRecordsOfTheStart();
+    void writeAllSendsTheImageOfItsStart();
+    void aLinkOnAnEmptyBankClearsItsCheckBox_data();
+    void aLinkOnAnEmptyBankClearsItsCheckBox();
+    void unexpectedExceptionIsAnInternalError_data();
+    void unexpectedExceptionIsAnInternalError();
+    void exceptionInTheSettingsHalfOfAllKeepsTheMemoryHalf_data();
+    void exceptionInTheSettingsHalfOfAllKeepsTheMemoryHalf();
 };
 
 void TestTransfers::memoryRead_data()
@@ -555,10 +600,177 @@ void TestTransfers::cancelStopsQuietly()
     QCOMPARE(EncodeChannelRecord(image, 7), rig.receiver.block(channelAddress(7))); // kept
     QVERIFY(observer.buttonsBalanced());
     QVERIFY(!rig.link.isBusy());
-    // The next transfer runs normally.
+    // The next transfer runs normally, once the line has been quiet for a step's time (the
+    // cancelled command may still be answered): ten time-outs, here shortened.
+    QVERIFY(rig.link.lineUnsettled());
+    rig.link.setReplyTimeout(20);
     rig.receiver.clearFaults();
     image.BankSelection = ViewPriority;
     QVERIFY(MemoryRead(image, rig.link, observer));
+}
+
+void TestTransfers::settingsWriteSendsTheImageAsItWasAtTheStart()
+{
+    // A model chosen and a VFO band edited while the write waits for its first reply.
+    LinkRig rig;
+    CloneImage image = StartupImage();
+    image.Settings.model = ModelJ;
+    image.Settings.volume = 9;
+    const CloneImage atStart = image;
+    QTimer::singleShot(0, &rig.link, [&] {
+        image.Settings.model = ModelE;
+        image.Settings.volume = 30;
+        image.VfoValue[4][FieldFrequency] = 77.5;
+        image.VfoText[4][FieldFrequency] = FormatMHz(77.5);
+    });
+    QVERIFY(SettingsWrite(image, rig.link, rig.observer));
+    QCOMPARE(image.Settings.model, int(ModelE)); // the edit itself stays
+    const QStringList sent = rig.receiver.commands();
+    QCOMPARE(sent.mid(16), PresetCommands(PresetGroup(ModelJ)));
+    CloneImage encoded = atStart;
+    EncodeSettings(encoded);
+    QCOMPARE(rig.receiver.block(SettingsBlock1Address), encoded.SettingsBlock1);
+    QCOMPARE(rig.receiver.block(VfoBandAddress(4)), EncodeVfoRecord(atStart, 4));
+}
+
+void TestTransfers::memoryTransfersKeepTheViewAndRecordsOfTheStart()
+{
+    // Read: another bank selected and a size typed while the read waits.
+    {
+        LinkRig rig;
+        rig.receiver.loadImage(SampleImage());
+        CloneImage image = StartupImage();
+        image.BankSelection = ViewPriority;
+        QTimer::singleShot(0, &rig.link, [&] { image.BankSelection = 3; });
+        QVERIFY(MemoryRead(image, rig.link, rig.observer));
+        QCOMPARE(shape(rig.receiver.commands()), memoryTableReads() + writeShape(0, 0)
+                                                     + [] {
+                                                           QStringList r;
+                                                           for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
+                                                               r << readShape(ChannelAddress(s), 1);
+                                                           return r;
+                                                       }());
+    }
+    // Write: a channel edited and another view selected while the write waits; the
+    // explicit view is the one written.
+    {
+        LinkRig rig;
+        CloneImage image = SampleImage();
+        image.BankSelection = 0;
+        const CloneImage atStart = image;
+        QTimer::singleShot(0, &rig.link, [&] {
+            image.BankSelection = ViewAll;
+            SetChannel(image, 1205, 444.0, 0, 1, 2);
+            image.MemEnable[1206] = !image.MemEnable[1206];
+        });
+        QVERIFY(MemoryWrite(image, ViewPriority, rig.link, rig.observer));
+        const QStringList sent = shape(rig.receiver.commands());
+        QCOMPARE(sent.mid(sent.size() - 10), writeShape(ChannelAddress(FirstPrioritySlot), 10));
+        for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
+            QCOMPARE(rig.receiver.block(ChannelAddress(s)), EncodeChannelRecord(atStart, s));
+        CloneImage flags;
+        for (int j = 0; j < FlagBlockCount; ++j)
+            flags.FlagBlocks[j] = rig.receiver.block(BlockAddress(FlagBlocksAddress, j));
+        DecodeFlagBlocks(flags);
+        QCOMPARE(flags.MemEnable[1206], atStart.MemEnable[1206]);
+    }
+}
+
+void TestTransfers::writeAllSendsTheImageOfItsStart()
+{
+    // A channel edited while the settings half runs: the memory half sends it as it was.
+    LinkRig rig;
+    CloneImage image = SampleImage();
+    const CloneImage atStart = image;
+    QTimer::singleShot(0, &rig.link, [&] { SetChannel(image, 700, 321.0, 0, 1, 2); });
+    QVERIFY(WriteAll(image, rig.link, rig.observer));
+    QCOMPARE(rig.receiver.block(ChannelAddress(700)), EncodeChannelRecord(atStart, 700));
+}
+
+void TestTransfers::aLinkOnAnEmptyBankClearsItsCheckBox_data()
+{
+    QTest::addColumn<bool>("bankButton");
+    QTest::newRow("memory write") << false;
+    QTest::newRow("Write Bank") << true;
+}
+
+void TestTransfers::aLinkOnAnEmptyBankClearsItsCheckBox()
+{
+    QFETCH(bool, bankButton);
+    LinkRig rig;
+    CloneImage image = SampleImage();
+    QCOMPARE(image.BankSizes[12], qint16(0));
+    image.LinkChecks[12] = true; // an empty bank
+    QVERIFY(bankButton ? WriteBankTransfer(image, rig.link, rig.observer)
+                       : MemoryWrite(image, ViewPriority, rig.link, rig.observer));
+    QVERIFY(!image.LinkChecks[12]);
+    QVERIFY(!image.LinkFlags[12]);
+    QVERIFY(image.LinkChecks[0] && image.LinkFlags[0]);
+    QCOMPARE(rig.receiver.block(LinkBlockAddress), image.LinkBlock);
+}
+
+void TestTransfers::unexpectedExceptionIsAnInternalError_data()
+{
+    QTest::addColumn<QString>("transfer");
+    QTest::addColumn<QString>("throwAt");
+    QTest::newRow("memory read, in the channel loop") << "memory read" << "progress 2";
+    QTest::newRow("settings read") << "settings read" << "settings";
+    QTest::newRow("settings write, at its start") << "settings write" << "busy Settings";
+    QTest::newRow("verify, in the channel loop") << "verify" << "progress 2";
+}
+
+void TestTransfers::unexpectedExceptionIsAnInternalError()
+{
+    QFETCH(QString, transfer);
+    QFETCH(QString, throwAt);
+    LinkRig rig;
+    rig.receiver.loadImage(SampleImage());
+    CloneImage image = StartupImage();
+    ThrowingObserver observer;
+    observer.throwAt = throwAt;
+    bool ok = true;
+    if (transfer == QLatin1String("memory read"))
+        ok = MemoryRead(image, ViewPriority, rig.link, observer);
+    else if (transfer == QLatin1String("settings read"))
+        ok = SettingsRead(image, rig.link, observer);
+    else if (transfer == QLatin1String("settings write"))
+        ok = SettingsWrite(image, rig.link, observer);
+    else
+        ok = VerifyView(image, ViewPriority, rig.link, observer).status != VerifyResult::Status::TransferFailed;
+    QVERIFY(!ok);
+    // Not a cable fault: the program's own, with what happened.
+    QCOMPARE(observer.errors, QStringList{InternalErrorMessage});
+    QCOMPARE(observer.details, QStringList{QStringLiteral("observer fault at ") + throwAt});
+    QVERIFY(observer.buttonsBalanced());
+    QVERIFY(!rig.link.isBusy());
+    // The link is fit for the next transfer.
+    observer.errors.clear();
+    QVERIFY(MemoryRead(image, ViewPriority, rig.link, observer));
+    QVERIFY(observer.errors.isEmpty());
+}
+
+void TestTransfers::exceptionInTheSettingsHalfOfAllKeepsTheMemoryHalf_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::newRow("Read ALL") << false;
+    QTest::newRow("Write ALL") << true;
+}
+
+void TestTransfers::exceptionInTheSettingsHalfOfAllKeepsTheMemoryHalf()
+{
+    QFETCH(bool, write);
+    LinkRig rig;
+    rig.receiver.loadImage(SampleImage());
+    CloneImage image = write ? SampleImage() : StartupImage();
+    ThrowingObserver observer;
+    observer.throwAt = write ? QStringLiteral("busy Settings") : QStringLiteral("settings");
+    QVERIFY(!(write ? WriteAll(image, rig.link, observer) : ReadAll(image, rig.link, observer)));
+    QCOMPARE(observer.errors, QStringList{InternalErrorMessage});
+    QCOMPARE(image.BankSelection, int(ViewAll));
+    const QStringList sent = shape(rig.receiver.commands());
+    QCOMPARE(sent.last(), (write ? writeShape(ChannelAddress(1209), 1) : readShape(ChannelAddress(1209), 1)).first());
+    QCOMPARE(sent.filter(QRegularExpression(QStringLiteral("^.[1-5]..0$"))).size(), RadioSlotCount); // every channel
+    QVERIFY(observer.buttonsBalanced());
 }
 
 QTEST_GUILESS_MAIN(TestTransfers)

@@ -3,6 +3,8 @@
 
 #include "model/codecs.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMap>
 
 namespace tqm4::test {
@@ -87,7 +89,7 @@ QStringList readLines(int firstAddress, int count)
 {
     QStringList lines;
     for (int j = 0; j < count; ++j)
-        lines << readLine(firstAddress + 16 * j);
+        lines << readLine(BlockAddress(firstAddress, j));
     return lines;
 }
 
@@ -104,7 +106,7 @@ QStringList readShape(int firstAddress, int count)
 {
     QStringList out;
     for (int j = 0; j < count; ++j)
-        out << QStringLiteral("R") + hex4(firstAddress + 16 * j);
+        out << QStringLiteral("R") + hex4(BlockAddress(firstAddress, j));
     return out;
 }
 
@@ -112,13 +114,22 @@ QStringList writeShape(int firstAddress, int count)
 {
     QStringList out;
     for (int j = 0; j < count; ++j)
-        out << QStringLiteral("W") + hex4(firstAddress + 16 * j);
+        out << QStringLiteral("W") + hex4(BlockAddress(firstAddress, j));
     return out;
 }
 
 int channelAddress(int slot)
 {
-    return (slot + 256) * 16;
+    return ChannelAddress(slot);
+}
+
+void WaitUntilIdle(VirtualReceiver &receiver, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while ((receiver.isBusy() || receiver.pendingOutput() > 0) && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
 }
 
 void SetChannel(CloneImage &image, int slot, double mhz, int mode, int step, int tone)

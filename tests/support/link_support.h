@@ -6,6 +6,7 @@
 #include "link/transfers.h"
 #include "link/virtualreceiver.h"
 #include "link/virtualreceiverdevice.h"
+#include "model/memorymap.h"
 
 #include <QStringList>
 #include <memory>
@@ -53,6 +54,9 @@ QStringList shape(const QStringList &lines);
 QStringList readShape(int firstAddress, int count);
 QStringList writeShape(int firstAddress, int count);
 int channelAddress(int slot);
+// Runs the event loop until the receiver has sent everything it owes (a late reply, the
+// commands it held meanwhile) or the time is up.
+void WaitUntilIdle(VirtualReceiver &receiver, int timeoutMs = 10000);
 
 // An image with varied, in-range channels in every region and some enabled slots.
 CloneImage SampleImage();
