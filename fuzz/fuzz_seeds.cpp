@@ -172,13 +172,15 @@ void exchangeSeeds()
         int view;
         std::function<bool(CloneImage &, SerialLink &, TransferObserver &)> run;
     };
+    const auto memoryRead = qOverload<CloneImage &, SerialLink &, TransferObserver &>(MemoryRead);
+    const auto memoryWrite = qOverload<CloneImage &, SerialLink &, TransferObserver &>(MemoryWrite);
     const QList<Transfer> transfers = {
         {Op::ReadBank, 0, ReadBank},
         {Op::SettingsRead, 0, SettingsRead},
-        {Op::MemoryRead, ViewPriority, MemoryRead},
-        {Op::MemoryRead, 0, MemoryRead},
-        {Op::MemoryWrite, ViewPriority, MemoryWrite},
-        {Op::MemoryWrite, ViewSearchPass, MemoryWrite},
+        {Op::MemoryRead, ViewPriority, memoryRead},
+        {Op::MemoryRead, 0, memoryRead},
+        {Op::MemoryWrite, ViewPriority, memoryWrite},
+        {Op::MemoryWrite, ViewSearchPass, memoryWrite},
         {Op::SettingsWrite, 0, SettingsWrite},
         {Op::WriteBank, 0, WriteBankTransfer},
         {Op::Verify, ViewSearchPass, [](CloneImage &image, SerialLink &link, TransferObserver &observer) {
@@ -197,8 +199,8 @@ void exchangeSeeds()
 
 void receiverSeeds()
 {
-    const QStringList write = commandsOf(MemoryWrite, ViewPriority);
-    const QStringList read = commandsOf(MemoryRead, ViewPriority);
+    const QStringList write = commandsOf(qOverload<CloneImage &, SerialLink &, TransferObserver &>(MemoryWrite), ViewPriority);
+    const QStringList read = commandsOf(qOverload<CloneImage &, SerialLink &, TransferObserver &>(MemoryRead), ViewPriority);
     const QStringList settings = commandsOf(SettingsWrite, 0);
     const QByteArray lines = (write + read).join(QLatin1Char('\r')).toLatin1() + '\r';
     put(QStringLiteral("receiver"), QStringLiteral("memory.bin"), QByteArray("\x00\x00", 2) + lines);

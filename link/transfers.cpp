@@ -370,6 +370,11 @@ bool SendPresets(SerialLink &link, int group)
     return sendPresetCommands(link, PresetCommands(group));
 }
 
+bool RunGuarded(TransferObserver &observer, const std::function<bool()> &body)
+{
+    return guarded(observer, body);
+}
+
 bool MemoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
 {
     return runTransfer(link, observer, [&] { return memoryRead(image, view, link, observer); });

@@ -9,6 +9,7 @@
 
 #include "model/cloneimage.h"
 #include <QString>
+#include <functional>
 
 namespace tqm4 {
 
@@ -46,6 +47,10 @@ public:
 // of the image while it waits (a model chosen, a bank selected) change nothing it sends.
 // An exception inside a transfer ends it with "Internal Error" and the exception's text
 // as the detail.
+
+// Runs the body of a transfer of another kind (write changes, say) as the transfers run
+// theirs: an exception ends it with "Internal Error" and its text, and false.
+bool RunGuarded(TransferObserver &observer, const std::function<bool()> &body);
 
 // Memory read of a view (flags, bank table, links, then the slots of the view by the
 // bank sizes just read).

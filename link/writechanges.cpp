@@ -306,7 +306,7 @@ QStringList ChangePlanLines(const ChangePlan &plan)
     return lines;
 }
 
-WriteChangesResult WriteChanges(const CloneImage &image, const CloneImage &baseline, SerialLink &link,
+WriteChangesResult WriteChanges(const CloneImage &imageNow, const CloneImage &baselineNow, SerialLink &link,
                                 TransferObserver &observer)
 {
     WriteChangesResult result;
@@ -315,6 +315,9 @@ WriteChangesResult WriteChanges(const CloneImage &image, const CloneImage &basel
         result.status = WriteChangesResult::Status::Busy;
         return result;
     }
+    // Everything it sends is taken now: edits while it waits change nothing.
+    const CloneImage image = imageNow;
+    const CloneImage baseline = baselineNow;
     const ChangePlan plan = PlanChanges(image, baseline);
     if (plan.isEmpty()) {
         result.status = WriteChangesResult::Status::NothingToWrite;
@@ -325,20 +328,21 @@ WriteChangesResult WriteChanges(const CloneImage &image, const CloneImage &basel
     observer.buttonsBusy(Buttons::Memory, true);
     observer.progressStarted(0);
     Run run(link, observer, plan.estimatedExchanges());
-    std::array<bool, 100> searchFlags{};
-    for (int i = 0; i < 100; ++i)
-        searchFlags[i] = image.MemEnable[FirstSearchPassSlot + i];
-
-    bool ok = writeBankTable(run, plan, mine) && writeLinks(run, plan, mine)
-              && writeFlags(run, plan, mine, &searchFlags);
-    for (int i = 0; ok && i < plan.channels.size(); ++i) {
-        const int s = plan.channels[i];
-        ok = run.write(ChannelAddress(s), EncodeChannelRecord(image, s));
-    }
-    ok = ok && writeSearchPass(run, plan, image, searchFlags);
+    const bool ok = RunGuarded(observer, [&] {
+        std::array<bool, 100> searchFlags{};
+        for (int i = 0; i < 100; ++i)
+            searchFlags[i] = image.MemEnable[FirstSearchPassSlot + i];
+        bool done = writeBankTable(run, plan, mine) && writeLinks(run, plan, mine)
+                    && writeFlags(run, plan, mine, &searchFlags);
+        for (int i = 0; done && i < plan.channels.size(); ++i) {
+            const int s = plan.channels[i];
+            done = run.write(ChannelAddress(s), EncodeChannelRecord(image, s));
+        }
+        done = done && writeSearchPass(run, plan, image, searchFlags);
+        result.blocksWritten = run.written();
+        return done && run.verify(result);
+    });
     result.blocksWritten = run.written();
-    ok = ok && run.verify(result);
-
     observer.progressFinished();
     observer.buttonsBusy(Buttons::Memory, false);
     if (!ok)

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <stdexcept>
+
 using namespace tqm4;
 using namespace tqm4::test;
 using Fault = VirtualReceiver::Fault;
@@ -89,6 +91,7 @@ private slots:
     void silentReceiverEndsWithCommunicationError();
     void readBackMismatchIsReported();
     void busyLinkSendsNothing();
+    void unexpectedErrorIsAnInternalError();
 };
 
 void TestWriteChanges::planFindsWhatDiffers()
@@ -267,6 +270,28 @@ void TestWriteChanges::busyLinkSendsNothing()
     const WriteChangesResult r = WriteChanges(f.image, f.baseline, f.rig.link, f.rig.observer);
     QCOMPARE(r.status, WriteChangesResult::Status::Busy);
     QVERIFY(f.rig.receiver.commands().isEmpty());
+}
+
+void TestWriteChanges::unexpectedErrorIsAnInternalError()
+{
+    struct ThrowingObserver : RecordingObserver {
+        void progressChanged(int value) override
+        {
+            RecordingObserver::progressChanged(value);
+            if (value == 1)
+                throw std::runtime_error("observer fault");
+        }
+    };
+    Fixture f;
+    SetChannel(f.image, 3, 145.5, 0, 5, 0);
+    SetChannel(f.image, 4, 145.6, 0, 5, 0);
+    ThrowingObserver observer;
+    const WriteChangesResult r = WriteChanges(f.image, f.baseline, f.rig.link, observer);
+    QCOMPARE(r.status, WriteChangesResult::Status::TransferFailed);
+    QCOMPARE(observer.errors, QStringList{InternalErrorMessage});
+    QCOMPARE(observer.details, QStringList{QStringLiteral("observer fault")});
+    QVERIFY(observer.buttonsBalanced());
+    QVERIFY(!f.rig.link.isBusy());
 }
 
 QTEST_GUILESS_MAIN(TestWriteChanges)
