@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "ui/messageboxes.h"
 #include "app/stringtable.h"
+#include "link/seriallink.h"
 #include "link/virtualreceiverdevice.h"
 
 #include <QApplication>
@@ -94,18 +95,28 @@ int main(int argc, char *argv[])
 
     StandardMessageBoxes messages;
     QString demoError;
+    VirtualReceiverDevice *inProcessDemo = nullptr;
     if (parser.isSet(demoOption)) {
-        if (VirtualReceiverPty *demo = StartDemoReceiver(&app, std::max(0, parser.value(demoBaudOption).toInt()), &demoError)) {
+        const int demoBaud = std::max(0, parser.value(demoBaudOption).toInt());
+        if (VirtualReceiverPty *demo = StartDemoReceiver(&app, demoBaud, &demoError)) {
             demo->receiver().loadImage(DemoImage());
             options.deviceOverride = demo->devicePath();
             options.overrideNote = QStringLiteral("Demo: this run talks to the built-in virtual "
                                                   "receiver on %1.").arg(demo->devicePath());
+        } else {
+            // No pseudo-terminal here (not Linux): the receiver runs inside the program.
+            inProcessDemo = StartInProcessDemoReceiver(&app, demoBaud);
+            inProcessDemo->receiver()->loadImage(DemoImage());
+            options.overrideNote = QStringLiteral("Demo: this run talks to the built-in virtual receiver.");
+            demoError.clear();
         }
     }
 
     // 2..4. The start-up argument, the window and its loading.
     const QString argument = startupArgument(parser.positionalArguments());
     MainWindow window(messages, options);
+    if (inProcessDemo)
+        window.link().setDevice(inProcessDemo);
     window.load();
 
     // The start-up pause with the splash window showing.

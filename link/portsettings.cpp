@@ -119,6 +119,12 @@ PortMapping::PortMapping(const QString &folder) : m_file(QDir(folder).filePath(Q
 
 QString PortMapping::defaultDevice(int port)
 {
+#ifdef Q_OS_WIN
+    // There the COM numbers are the port names themselves.
+    if (port >= 1 && port <= ComPortCount)
+        return QStringLiteral("COM%1").arg(port);
+    return {};
+#endif
     if (port >= 1 && port <= 4)
         return QStringLiteral("/dev/ttyUSB%1").arg(port - 1);
     if (port >= 5 && port <= 8)

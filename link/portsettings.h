@@ -2,9 +2,10 @@
 // The COM port number and what it stands for on this machine.
 //
 // COM 1..14 keep their numbers; each stands for a device path: by default COM 1-4
-// /dev/ttyUSB0-3, COM 5-8 /dev/ttyACM0-3, COM 9-14 /dev/ttyS0-5. The user can point a
-// number at any other path (a /dev/serial/by-id name, a typed one); that choice is kept
-// with QSettings in the configuration folder given to PortMapping.
+// /dev/ttyUSB0-3, COM 5-8 /dev/ttyACM0-3, COM 9-14 /dev/ttyS0-5 (on Windows COM n is
+// the port "COMn" itself). The user can point a number at any other path (a
+// /dev/serial/by-id name, a typed one); that choice is kept with QSettings in the
+// configuration folder given to PortMapping.
 //
 // The chosen number itself lives in "TQ-M4.ini" in the same kind of folder (the program
 // passes QStandardPaths::AppConfigLocation): the number as decimal text and CR LF.
