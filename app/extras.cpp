@@ -155,12 +155,10 @@ void CompareDialog::setComparison(const QString &otherPath, const QList<ImageDif
 void ShowImportSummary(QWidget *parent, MessageBoxes &messages, const CsvImportReport &report,
                        const CloneImage *image)
 {
+    // An information box with OK the default; "Show Report" opens every record's line.
     const QString title = QStringLiteral("Import Report");
-    if (report.records.isEmpty() && report.error == CsvError::None) {
-        messages.notice(parent, title, ImportSummaryText(report));
-        return;
-    }
-    if (messages.confirm(parent, title, ImportSummaryText(report) + QStringLiteral("\n\nShow the report?")))
+    const bool any = !report.records.isEmpty() || report.error != CsvError::None;
+    if (messages.information(parent, title, ImportSummaryText(report), any ? QStringLiteral("Show Report") : QString()))
         ShowReport(parent, QStringLiteral("dlgImportReport"), title, ImportReportLines(report, image));
 }
 

@@ -73,9 +73,9 @@ private:
     DifferenceModel *m_model;
 };
 
-// The summary box after a CSV import ("Import Report"): the counts and, OK/Cancel, the
-// offer to show the whole report in a report dialog ("dlgImportReport"). With no record
-// recognised only a notice.
+// The summary box after a CSV import ("Import Report"): an information box with the
+// counts, OK the default, and "Show Report" for the whole report in a report dialog
+// ("dlgImportReport") when any record was recognised.
 void ShowImportSummary(QWidget *parent, MessageBoxes &messages, const CsvImportReport &report,
                        const CloneImage *image = nullptr);
 

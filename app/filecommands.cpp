@@ -230,13 +230,7 @@ void FileCommands::fileImport()
 
 void FileCommands::showImportSummary()
 {
-    // An information box with OK the default; "Show Report" opens every record's line.
-    const QString title = QStringLiteral("Import Report");
-    const bool any = !m_importReport.records.isEmpty() || m_importReport.error != CsvError::None;
-    if (m_messages.information(m_window, title, ImportSummaryText(m_importReport),
-                               any ? QStringLiteral("Show Report") : QString()))
-        ShowReport(m_window, QStringLiteral("dlgImportReport"), title,
-                   ImportReportLines(m_importReport, &m_document.image()));
+    ShowImportSummary(m_window, m_messages, m_importReport, &m_document.image());
 }
 
 // ---- Printing --------------------------------------------------------------------------

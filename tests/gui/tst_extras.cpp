@@ -361,14 +361,15 @@ void TestExtras::importSummary()
     dropped.reason = CsvDropReason::ZeroFrequency;
     report.records = {stored, dropped};
 
-    // Cancel: only the box.
+    // OK: only the box, an information box offering the report.
     ShowImportSummary(m_window.get(), m_messages, report, &m_window->image());
-    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Confirm), 1);
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Information), 1);
+    QCOMPARE(m_messages.shown.last().detail, QStringLiteral("Show Report"));
     QVERIFY2(m_messages.lastText().startsWith(QStringLiteral("1 record imported, 1 dropped.")),
              qPrintable(m_messages.lastText()));
     QVERIFY(!m_window->findChild<ReportDialog *>(QStringLiteral("dlgImportReport")));
 
-    // OK: the whole report.
+    // "Show Report": the whole report.
     m_messages.answers = {MessageBoxes::Answer::Ok};
     ShowImportSummary(m_window.get(), m_messages, report, &m_window->image());
     auto *dialog = m_window->findChild<ReportDialog *>(QStringLiteral("dlgImportReport"));
