@@ -173,7 +173,7 @@ int main(int argc, char **argv)
     out << "bench_link: " << tqm4 << " on " << pty.devicePath() << " at " << baud << " bit/s" << Qt::endl;
     const Figures read = runTqm4(tqm4, QStringList{QStringLiteral("read")} + common + QStringList{QStringLiteral("-o"), outFile},
                                  pty.receiver(), baud);
-    const Budget bursts{1.03, 0.05};
+    const Budget bursts{1.02, 0.02}; // within 2% of the line time, at most 2% CPU
     const bool readOk = report(out, "link.read.bank200", read, bursts);
     const Figures write = runTqm4(tqm4, QStringList{QStringLiteral("write")} + common + QStringList{QStringLiteral("-i"), in},
                                   pty.receiver(), baud);
