@@ -88,6 +88,8 @@ const MainWindow::MenuEntry MainWindow::MenuTable[] = {
     {E::Command, "mnuEdit", "mnuEditCut", 1301, &MainWindow::cutRows, E::Waits | E::GridTab, 0, QKeySequence::Cut},
     {E::Command, "mnuEdit", "mnuEditCopy", 1302, &MainWindow::copyRows, E::Waits | E::GridTab, 0, QKeySequence::Copy},
     {E::Command, "mnuEdit", "mnuEditPaste", 1303, &MainWindow::pasteRows, E::Waits | E::GridTab, 0, QKeySequence::Paste},
+    {E::Separator, "mnuEdit", nullptr, 0, nullptr, 0, 0, NoKey},
+    {E::Command, "mnuEdit", "mnuEditFind", 1310, &MainWindow::editFind, E::Waits | E::GridTab, 0, QKeySequence::Find},
 
     {E::Menu, nullptr, "mnuView", 1010, nullptr, 0, 0, NoKey},
     {E::Toggle, "mnuView", "mnuViewToolbar", 1011, nullptr, 0, 0, NoKey},
@@ -102,6 +104,7 @@ const MainWindow::MenuEntry MainWindow::MenuTable[] = {
     {E::Command, "mnuWr", "mnuWrSet", 1205, &MainWindow::toolWriteSettings, E::Waits, 0, NoKey},
     {E::Command, "mnuWr", "mnuWrMem", 1206, &MainWindow::toolWriteMemory, E::Waits, 0, NoKey},
     {E::Command, "mnuWr", "mnuWrAll", 1207, &MainWindow::toolWriteAll, E::Waits, 0, NoKey},
+    {E::Command, "mnuWr", "mnuWrChanges", 1320, &MainWindow::toolWriteChanges, E::Waits, 0, NoKey},
     {E::Command, "mnuTools", "mnuToolsVerify", 1304, &MainWindow::toolVerify, E::Waits, 0, NoKey},
     {E::Command, "mnuTools", "mnuToolsCheck", 1305, &MainWindow::toolCheck, E::Waits, 0, NoKey},
     {E::Command, "mnuTools", "mnuToolsOptions", 1013, &MainWindow::openComDialog, E::Waits, 0, NoKey},
@@ -148,6 +151,10 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     m_modify = new ModifyDialog(*m_document, m_messages, this);
     m_com = new ComDialog(*m_mapping, this);
     m_com->setOverrideNote(m_options.overrideNote);
+    m_com->setDetectCaptions(StringText(1321, m_options.language), StringText(1322, m_options.language));
+    m_com->setRunDevice(m_options.deviceOverride);
+    // The search for the receiver opens each port itself: the window's link lets go first.
+    connect(m_com, &ComDialog::detectStarted, m_link, &SerialLink::close);
     m_about = new AboutDialog(m_messages, this);
 
     buildMenus();
@@ -400,6 +407,8 @@ void MainWindow::load()
     changeFont();
     m_memory->setSelectedView(0);
     m_memory->applyView();   // bank 0's rows with the note font
+    // What the receiver held when this program last read or wrote it.
+    m_document->loadBaselineFromBackups(backupFolder());
 }
 
 void MainWindow::changeFont()
@@ -516,6 +525,16 @@ bool MainWindow::memoryReadBody(int view, bool backup)
 {
     showTransferView(view);
     const bool ok = MemoryRead(m_document->rawImage(), view, *m_link, *m_transfers);
+    if (ok) {
+        // The flags, the bank table, the links and the slots of the view by the sizes read.
+        const SlotRange range = ViewRange(m_document->image(), view);
+        const QString source = QStringLiteral("Memory read of %1").arg(ViewName(view));
+        if (view == ViewAll && !m_document->hasBaseline())
+            m_document->takeBaseline(source);
+        else
+            m_document->takeIntoBaseline(Document::BaselineFlags | Document::BaselineBanks, range.first,
+                                         range.count, source);
+    }
     if (ok && backup)
         keepBackup(BackupKind::ReadMemory, view);
     return ok;
@@ -524,14 +543,27 @@ bool MainWindow::memoryReadBody(int view, bool backup)
 bool MainWindow::memoryWriteBody(int view, bool backup)
 {
     showTransferView(view);
-    if (backup)
-        keepBackup(BackupKind::WriteMemory, view);
-    return MemoryWrite(m_document->rawImage(), view, *m_link, *m_transfers);
+    const QString backupName = backup ? keepWriteBackup(BackupKind::WriteMemory, view) : QString();
+    const SlotRange range = ViewRange(m_document->image(), view);   // as the write takes it
+    const bool ok = MemoryWrite(m_document->rawImage(), view, *m_link, *m_transfers);
+    // What was sent, and the flags as merged on the receiver (the image holds them now).
+    if (ok) {
+        const QString source = QStringLiteral("Memory write of %1").arg(ViewName(view));
+        if (view == ViewAll && !m_document->hasBaseline())
+            m_document->takeBaseline(source);
+        else
+            m_document->takeIntoBaseline(Document::BaselineMemory, range.first, range.count, source);
+        if (view == ViewAll)
+            noteWholeWrite(backupName);
+    }
+    return ok;
 }
 
 bool MainWindow::settingsReadBody(bool backup)
 {
     const bool ok = SettingsRead(m_document->rawImage(), *m_link, *m_transfers);
+    if (ok)
+        m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, QStringLiteral("Settings read"));
     if (ok && backup)
         keepBackup(BackupKind::ReadSettings, ViewAll);
     return ok;
@@ -541,7 +573,10 @@ bool MainWindow::settingsWriteBody(bool backup)
 {
     if (backup)
         keepBackup(BackupKind::WriteSettings, ViewAll);
-    return SettingsWrite(m_document->rawImage(), *m_link, *m_transfers);
+    const bool ok = SettingsWrite(m_document->rawImage(), *m_link, *m_transfers);
+    if (ok)
+        m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, QStringLiteral("Settings write"));
+    return ok;
 }
 
 void MainWindow::memoryRead()
@@ -558,8 +593,10 @@ void MainWindow::readBank()
 {
     m_transfers->run([this] {
         const bool ok = ReadBank(m_document->rawImage(), *m_link, *m_transfers);
-        if (ok)
+        if (ok) {
+            m_document->takeIntoBaseline(Document::BaselineBanks, 0, 0, QStringLiteral("Read Bank"));
             keepBackup(BackupKind::ReadBank, ViewAll);
+        }
         return ok;
     });
 }
@@ -568,7 +605,10 @@ void MainWindow::writeBank()
 {
     m_transfers->run([this] {
         keepBackup(BackupKind::WriteBank, ViewAll);
-        return WriteBankTransfer(m_document->rawImage(), *m_link, *m_transfers);
+        const bool ok = WriteBankTransfer(m_document->rawImage(), *m_link, *m_transfers);
+        if (ok)
+            m_document->takeIntoBaseline(Document::BaselineBanks, 0, 0, QStringLiteral("Write Bank"));
+        return ok;
     });
 }
 
@@ -629,12 +669,14 @@ void MainWindow::toolReadAll()
         pageSwitch(MemoryTab);
         const bool memoryOk = memoryReadBody(ViewAll, false);
         // One backup of what both halves read.
-        if (settingsOk && memoryOk)
+        if (settingsOk && memoryOk) {
+            m_document->takeBaseline(QStringLiteral("Read ALL"));
             keepBackup(BackupKind::ReadAll, ViewAll);
-        else if (settingsOk)
+        } else if (settingsOk) {
             keepBackup(BackupKind::ReadSettings, ViewAll);
-        else if (memoryOk)
+        } else if (memoryOk) {
             keepBackup(BackupKind::ReadMemory, ViewAll);
+        }
         return settingsOk && memoryOk;
     });
 }
@@ -642,7 +684,8 @@ void MainWindow::toolReadAll()
 void MainWindow::toolWriteAll()
 {
     m_transfers->run([this] {
-        keepBackup(BackupKind::WriteAll, ViewAll);   // one backup of the whole image before both halves
+        // One backup of the whole image before both halves.
+        const QString backupName = keepWriteBackup(BackupKind::WriteAll, ViewAll);
         if (currentTab() == MemoryTab)
             pageSwitch(SettingsTab);
         const bool settingsOk = settingsWriteBody(false);
@@ -650,6 +693,10 @@ void MainWindow::toolWriteAll()
             return false;
         pageSwitch(MemoryTab);
         const bool memoryOk = memoryWriteBody(ViewAll, false);
+        if (settingsOk && memoryOk) {
+            m_document->takeBaseline(QStringLiteral("Write ALL"));
+            noteWholeWrite(backupName);
+        }
         return settingsOk && memoryOk;
     });
 }
@@ -685,6 +732,7 @@ void MainWindow::fileOpen() { m_files->fileOpen(); }
 bool MainWindow::fileSave() { return m_files->fileSave(); }
 bool MainWindow::fileSaveAs() { return m_files->fileSaveAs(); }
 bool MainWindow::openFileByPath(const QString &path) { return m_files->openByPath(path); }
+void MainWindow::editFind() { m_memory->openFind(); }
 void MainWindow::fileExport() { m_files->fileExport(); }
 void MainWindow::fileImport() { m_files->fileImport(); }
 void MainWindow::filePrint() { m_files->filePrint(); }

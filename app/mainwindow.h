@@ -124,9 +124,14 @@ public:
     void toolWriteSettings();
     void toolWriteMemory();
     void toolWriteAll();
+    // Tool > Write > Changes: only what differs from the baseline, after a summary and OK
+    // (app/mainwindow_changes.cpp).
+    void toolWriteChanges();
     void editMemoryRow(int row);
     void editVfoBand(int band);
     void editModify();
+    // Edit > Find (Ctrl+F) on the Memory page: the find bar.
+    void editFind();
     void openComDialog();
     void openAbout();
     void fileNew();
@@ -187,6 +192,10 @@ private:
     int showTransferView(int view);
     // Backups around transfers; a failure shows in the status bar.
     void keepBackup(BackupKind kind, int view);
+    // The same before a write, returning the backup's file name ("" when none was made),
+    // to note once the write of the whole memory succeeded (app/mainwindow_changes.cpp).
+    QString keepWriteBackup(BackupKind kind, int view);
+    void noteWholeWrite(const QString &backupName);
 
     MessageBoxes &m_messages;
     MainWindowOptions m_options;

@@ -41,14 +41,20 @@ const Entry kTable[] = {
     {1205, u"Settings(&S)", u"設定(&S)"},
     {1206, u"Memory(&M)", u"メモリー(&M)"},
     {1207, u"ALL(&A)", u"すべて(&A)"},
-    // Commands of the further menu entries (compare, cut, copy, paste, verify, check, backups).
+    // Commands of the further menu entries (compare, cut, copy, paste, verify, check, backups,
+    // find). Their katakana are half-width, as in the entries above.
     {1300, u"Compare(&C)...", u"比較(&C)..."},
     {1301, u"Cut(&T)", u"切り取り(&T)"},
-    {1302, u"Copy(&C)", u"コピー(&C)"},
+    {1302, u"Copy(&C)", u"ｺﾋﾟｰ(&C)"},
     {1303, u"Paste(&P)", u"貼り付け(&P)"},
     {1304, u"Verify(&V)", u"照合(&V)"},
-    {1305, u"Check(&K)", u"チェック(&K)"},
-    {1306, u"Open Backups Folder(&B)", u"バックアップ フォルダを開く(&B)"},
+    {1305, u"Check(&K)", u"ﾁｪｯｸ(&K)"},
+    {1306, u"Open Backups Folder(&B)", u"ﾊﾞｯｸｱｯﾌﾟ ﾌｫﾙﾀﾞを開く(&B)"},
+    {1310, u"Find(&F)...", u"検索(&F)..."},
+    // Tool > Write > Changes, and the COM port dialog's search for the receiver.
+    {1320, u"Changes(&C)...", u"変更分(&C)..."},
+    {1321, u"Detect", u"検出"},
+    {1322, u"Stop", u"中止"},
 };
 
 const Entry *find(int id)

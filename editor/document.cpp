@@ -1,10 +1,16 @@
 #include "editor/document.h"
 
+#include "files/backups.h"
 #include "model/bankstate.h"
 #include "model/memoryview.h"
 #include "settings/defaults.h"
 #include "settings/modelchange.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -162,6 +168,15 @@ void Document::runChannelCommand(ChannelCommand command, int view, int row)
     announceFileState(before);
 }
 
+void Document::runChannelCommandOnSlots(ChannelCommand command, const QList<int> &slotList)
+{
+    if (m_locked)
+        return;
+    const FileState before = fileState();
+    announceSlotList(RunChannelCommandOnSlots(m_image, command, slotList));
+    announceFileState(before);
+}
+
 BankBoxOutcome Document::leaveBankBox(int bank, const QString &typed,
                                       const std::array<QString, BankCount> &boxTexts, bool edited)
 {
@@ -262,6 +277,144 @@ PasteResult Document::paste(int view, int firstSlot, const QString &text)
     announceSlotList(result.pastedSlots());
     announceFileState(before);
     return result;
+}
+
+// ---- The baseline -------------------------------------------------------------------------
+
+QString Document::baselineOrigin() const
+{
+    if (!m_hasBaseline)
+        return {};
+    const QString when = m_baselineTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return when.isEmpty() ? m_baselineSource : m_baselineSource + QStringLiteral(", ") + when;
+}
+
+void Document::setBaseline(const CloneImage &baseline, const QString &source, const QDateTime &when)
+{
+    m_baseline = baseline;
+    // File state is no part of what the receiver holds.
+    m_baseline.Modified = false;
+    m_baseline.CurrentFilePath.clear();
+    m_baseline.StartupArgument.clear();
+    m_hasBaseline = true;
+    m_baselineSource = source;
+    m_baselineTime = when;
+    emit baselineChanged();
+}
+
+void Document::takeBaseline(const QString &source, const QDateTime &when)
+{
+    setBaseline(m_image, source, when);
+}
+
+void Document::takeIntoBaseline(BaselineParts parts, int firstSlot, int slotCount, const QString &source,
+                                const QDateTime &when)
+{
+    if (!m_hasBaseline)
+        return;
+    CloneImage &b = m_baseline;
+    const CloneImage &i = m_image;
+    const int first = std::clamp(firstSlot, 0, SlotCount);
+    const int end = std::clamp(firstSlot + std::max(slotCount, 0), first, SlotCount);
+    for (int s = first; s < end; ++s) {
+        b.MemText[s] = i.MemText[s];
+        b.MemValue[s] = i.MemValue[s];
+        b.MemEnable[s] = i.MemEnable[s];
+    }
+    if (parts & BaselineFlags) {
+        b.MemEnable = i.MemEnable;
+        b.EnableBackup = i.EnableBackup;
+        b.FlagBlocks = i.FlagBlocks;
+    }
+    if (parts & BaselineBanks) {
+        b.BankSizes = i.BankSizes;
+        b.BankText = i.BankText;
+        b.BankBlocks = i.BankBlocks;
+        b.LinkFlags = i.LinkFlags;
+        b.LinkBlock = i.LinkBlock;
+        b.LinkChecks = i.LinkChecks;
+    }
+    if (parts & BaselineSearchOrder)
+        b.OrderBlocks = i.OrderBlocks;
+    if (parts & BaselineSettings) {
+        b.SettingsBlock1 = i.SettingsBlock1;
+        b.SettingsBlock2 = i.SettingsBlock2;
+        b.Settings = i.Settings;
+        b.VfoText = i.VfoText;
+        b.VfoValue = i.VfoValue;
+        b.ModelIndex = i.ModelIndex;
+    }
+    m_baselineSource = source;
+    m_baselineTime = when;
+    emit baselineChanged();
+}
+
+namespace {
+const QString WrittenBackupFile = QStringLiteral("written.txt");
+
+// "2026-12-18_13-05-22_read_all.QM4", "..._read_memory_2.QM4": a backup of a whole read.
+bool isWholeReadBackup(const QString &name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}_(%1|%2)(_\\d+)?\\.QM4$")
+            .arg(BackupLabel(BackupKind::ReadAll), BackupLabel(BackupKind::ReadMemory, ViewAll)));
+    return pattern.match(name).hasMatch();
+}
+} // namespace
+
+bool Document::noteWrittenBackup(const QString &folder, const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return false;
+    const QString path = QDir(folder).filePath(WrittenBackupFile);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return false;   // something else stands there: left alone
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.write(name.toUtf8() + '\n');
+    return file.commit();
+}
+
+QString Document::writtenBackup(const QString &folder)
+{
+    const QFileInfo info(QDir(folder).filePath(WrittenBackupFile));
+    // Only a small regular file is read (a FIFO there would never answer).
+    if (!info.isFile() || info.size() > 4096)
+        return {};
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+bool Document::loadBaselineFromBackups(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString written = writtenBackup(folder);
+    for (const QString &name : ListBackups(folder)) {
+        if (!isWholeReadBackup(name) && name != written)
+            continue;
+        const QString path = dir.filePath(name);
+        CloneImage backup = StartupImage();
+        if (OpenCloneFile(backup, path) != FileResult::Ok)
+            continue;   // a damaged backup is passed over, the next older one tried
+        setBaseline(backup, QStringLiteral("backup ") + QFileInfo(path).fileName(), QFileInfo(path).lastModified());
+        return true;
+    }
+    clearBaseline();
+    return false;
+}
+
+void Document::clearBaseline()
+{
+    const bool had = m_hasBaseline;
+    m_hasBaseline = false;
+    m_baselineSource.clear();
+    m_baselineTime = {};
+    if (had)
+        emit baselineChanged();
 }
 
 // ---- Announcements ------------------------------------------------------------------------

@@ -10,7 +10,14 @@
 //   modelChanged    the model field or ModelIndex: headers and display rules follow
 //   modifiedChanged Modified
 //   filePathChanged the clone file's path
+//   baselineChanged the baseline (below) or where it came from
 // While a transfer holds the image (setLocked), edits are refused.
+//
+// The document also keeps a baseline: the receiver's memory as this program last read it
+// from, or wrote it to, the receiver. A whole read or write sets it whole; a read or write
+// of a part (a view, the bank table, the settings) takes just the part it moved. It starts
+// from the newest backup that opens, so it outlives the program. Write changes sends what
+// differs between the image and the baseline.
 
 #include "editor/bankpage.h"
 #include "editor/channelcommands.h"
@@ -20,6 +27,7 @@
 #include "files/clonefile.h"
 #include "model/cloneimage.h"
 
+#include <QDateTime>
 #include <QFlags>
 #include <QObject>
 #include <QString>
@@ -40,6 +48,16 @@ public:
         Everything = Slots | Vfo | Banks | Settings | Model
     };
     Q_DECLARE_FLAGS(Tables, Table)
+
+    // The parts of the receiver's memory a transfer moved, for takeIntoBaseline().
+    enum BaselinePart {
+        BaselineFlags = 0x1,       // the enable flags of every slot
+        BaselineBanks = 0x2,       // the bank table, the bank texts and the links
+        BaselineSearchOrder = 0x4, // the search-pass order table
+        BaselineSettings = 0x8,    // the settings blocks, the decoded settings, the VFO bands
+        BaselineMemory = BaselineFlags | BaselineBanks | BaselineSearchOrder
+    };
+    Q_DECLARE_FLAGS(BaselineParts, BaselinePart)
 
     explicit Document(QObject *parent = nullptr);
 
@@ -81,6 +99,9 @@ public:
     void commitEdit(const EditContext &context, const EditForm &form);
     // A channel command on data row `row` of `view` (confirmation answered before).
     void runChannelCommand(ChannelCommand command, int view, int row);
+    // Clear, Enable or Disable on every slot of a multi-row selection (Clear's one
+    // confirmation answered before); one slotsChanged for the whole selection.
+    void runChannelCommandOnSlots(ChannelCommand command, const QList<int> &slotList);
     // Leaving size box `bank`; `edited` tells whether the user changed its text (only
     // an edit sets Modified; the size rule runs either way).
     BankBoxOutcome leaveBankBox(int bank, const QString &typed,
@@ -95,6 +116,35 @@ public:
     // Cut and paste of memory slots.
     QString cutSlots(const QList<int> &slotList);
     PasteResult paste(int view, int firstSlot, const QString &text);
+
+    // ---- The baseline
+    bool hasBaseline() const { return m_hasBaseline; }
+    const CloneImage &baseline() const { return m_baseline; }
+    // Where it came from, for the write-changes summary: "Read ALL, 2026-12-18 18:20:05",
+    // "backup 2026-12-18_13-05-22_read_all.QM4, 2026-12-18 13:05:22".
+    QString baselineOrigin() const;
+    QString baselineSource() const { return m_baselineSource; }
+    QDateTime baselineTime() const { return m_baselineTime; }
+    // The image as it is now becomes the whole baseline (after a whole read or write, or a
+    // write of the changes); `source` says by what ("Read ALL").
+    void takeBaseline(const QString &source, const QDateTime &when = QDateTime::currentDateTime());
+    // The parts a transfer moved, and the channel records of `slots`, are taken from the
+    // image into the baseline. Without a baseline nothing happens (a part alone does not
+    // say what the rest of the receiver holds).
+    void takeIntoBaseline(BaselineParts parts, int firstSlot, int slotCount, const QString &source,
+                          const QDateTime &when = QDateTime::currentDateTime());
+    // The baseline of start-up: the newest backup of `folder` that holds the receiver's
+    // whole memory and opens: a whole read ("..._read_all", "..._read_memory"), or the
+    // backup made before a whole write that succeeded (noted by noteWrittenBackup()).
+    // A backup of a part (a bank, the settings) is passed over: the rest of its image was
+    // the user's, not the receiver's. False, and no baseline, when none serves.
+    bool loadBaselineFromBackups(const QString &folder);
+    // The backup `name` in `folder` was made before a write of the whole memory that
+    // succeeded: it holds what the receiver holds now. Kept in folder/"written.txt".
+    static bool noteWrittenBackup(const QString &folder, const QString &name);
+    static QString writtenBackup(const QString &folder);
+    void setBaseline(const CloneImage &baseline, const QString &source, const QDateTime &when);
+    void clearBaseline();
 
     // ---- Announcements of a change made to rawImage() (transfers, fixtures).
     void announce(Tables tables);
@@ -111,6 +161,7 @@ signals:
     void filePathChanged(const QString &path);
     // commitPendingEdits(): views holding unconfirmed input commit it now.
     void pendingEditsRequested();
+    void baselineChanged();
 
 private:
     // Emits what differs between the file state before and now.
@@ -125,10 +176,15 @@ private:
     void announceSlotList(const QList<int> &slotList);
 
     CloneImage m_image;
+    CloneImage m_baseline;
+    bool m_hasBaseline = false;
+    QString m_baselineSource;
+    QDateTime m_baselineTime;
     bool m_locked = false;
     bool m_committing = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Document::Tables)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Document::BaselineParts)
 
 } // namespace tqm4

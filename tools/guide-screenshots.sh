@@ -97,3 +97,5 @@ echo "Guide screenshots in $out:"
 ls "$out"/guide-*.png
 # Finding a channel and the commands on a selection, in English and Japanese.
 tools/guide-screenshots-memory.sh "$out" "$build"
+# Writing only the changes and finding the receiver, in English and Japanese.
+tools/guide-screenshots-changes.sh "$out" "$build"

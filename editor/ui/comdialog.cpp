@@ -3,14 +3,21 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tqm4 {
 
@@ -74,6 +81,50 @@ ComDialog::ComDialog(PortMapping &mapping, QWidget *parent)
     deviceRow->addWidget(use);
     deviceRow->addWidget(reset);
 
+    // Finding the receiver: the devices there are, Detect and Stop, the progress.
+    auto *findFrame = new QGroupBox(QStringLiteral("Serial devices"), this);
+    m_deviceList = new QListWidget(findFrame);
+    m_deviceList->setObjectName(QStringLiteral("lstDevices"));
+    m_deviceList->setFont(small);
+    m_deviceList->setFixedHeight(QFontMetrics(small).lineSpacing() * 5 + 8);
+    m_deviceList->setMinimumWidth(420);
+    connect(m_deviceList, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        m_device->setEditText(item->data(Qt::UserRole).toString());
+    });
+    m_detect = new QPushButton(QStringLiteral("Detect"), findFrame);
+    m_detect->setObjectName(QStringLiteral("cmdDetect"));
+    m_detect->setAutoDefault(false);
+    m_stop = new QPushButton(QStringLiteral("Stop"), findFrame);
+    m_stop->setObjectName(QStringLiteral("cmdStopDetect"));
+    m_stop->setAutoDefault(false);
+    m_stop->setEnabled(false);
+    connect(m_detect, &QPushButton::clicked, this, [this] { detect(); });
+    connect(m_stop, &QPushButton::clicked, this, &ComDialog::stopDetect);
+    m_detectBar = new QProgressBar(findFrame);
+    m_detectBar->setObjectName(QStringLiteral("prgDetect"));
+    m_detectBar->setRange(0, 1);
+    m_detectBar->setValue(0);
+    m_detectBar->setFormat(QStringLiteral("%v / %m"));
+    m_detectBar->setVisible(false);
+    m_detectStatus = new QLabel(findFrame);
+    m_detectStatus->setObjectName(QStringLiteral("lblDetect"));
+    m_detectStatus->setWordWrap(true);
+    m_detectStatus->setMinimumWidth(420);
+    auto *detectRow = new QHBoxLayout;
+    detectRow->addWidget(m_detect);
+    detectRow->addWidget(m_stop);
+    detectRow->addWidget(m_detectBar, 1);
+    auto *findLayout = new QVBoxLayout(findFrame);
+    findLayout->addWidget(m_deviceList);
+    findLayout->addLayout(detectRow);
+    findLayout->addWidget(m_detectStatus);
+    m_lister = [] { return ListSerialDevices(); };
+    m_prober = [](const QString &path, int budgetMs) { return ProbeDevice(path, budgetMs); };
+    // The list follows cables plugged in or out, re-listed each second while shown.
+    m_refresh = new QTimer(this);
+    m_refresh->setInterval(1000);
+    connect(m_refresh, &QTimer::timeout, this, &ComDialog::refreshDevices);
+
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("lblOverride"));
     m_note->setWordWrap(true);
@@ -90,6 +141,7 @@ ComDialog::ComDialog(PortMapping &mapping, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(ports);
     layout->addWidget(deviceFrame);
+    layout->addWidget(findFrame);
     layout->addWidget(m_note);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -129,6 +181,9 @@ void ComDialog::openFor(int port)
     m_device->addItems(PortMapping::detectedDevices());
     m_device->setEditText(pendingDevice(port));
     refreshLabels();
+    setDetectStatus(QString());
+    m_listed = false;   // the device box's choices too
+    refreshDevices();
     if (m_modeless)
         show();
     else
@@ -155,6 +210,230 @@ void ComDialog::ok()
     accept();
     if (id >= 0)
         emit portChosen(id + 1);
+}
+
+// ---- Detect -------------------------------------------------------------------------------
+
+void ComDialog::setDetectCaptions(const QString &detect, const QString &stop)
+{
+    m_detect->setText(detect);
+    m_stop->setText(stop);
+}
+
+void ComDialog::setDeviceLister(std::function<QList<SerialDevice>()> lister)
+{
+    m_lister = std::move(lister);
+    m_listed = false;
+    refreshDevices();
+}
+
+void ComDialog::setProber(std::function<ProbeResult(const QString &, int)> prober)
+{
+    m_prober = std::move(prober);
+}
+
+void ComDialog::setRunDevice(const QString &path)
+{
+    m_runDevice = path;
+    m_listed = false;
+    refreshDevices();
+}
+
+void ComDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    refreshDevices();
+    m_refresh->start();
+}
+
+void ComDialog::hideEvent(QHideEvent *event)
+{
+    m_refresh->stop();
+    m_stopRequested = true;   // a search stops with its dialog
+    QDialog::hideEvent(event);
+}
+
+void ComDialog::reject()
+{
+    stopDetect();
+    QDialog::reject();
+}
+
+QStringList ComDialog::deviceLines() const
+{
+    QStringList lines;
+    for (const SerialDevice &d : m_shownDevices)
+        lines << SerialDeviceLine(d);
+    return lines;
+}
+
+void ComDialog::refreshDevices()
+{
+    if (m_detecting || !m_lister)
+        return;   // the search works on the list it started with
+    QList<SerialDevice> devices = m_lister();
+    if (!m_runDevice.isEmpty()
+        && std::none_of(devices.begin(), devices.end(), [&](const SerialDevice &d) { return d.path == m_runDevice; }))
+        devices.prepend(SerialDevice{m_runDevice, {}, QStringLiteral("the device of this run"), {}, -1, -1});
+    QStringList lines;
+    for (const SerialDevice &d : devices)
+        lines << SerialDeviceLine(d);
+    if (m_listed && lines == deviceLines())
+        return;
+    m_listed = true;
+    m_shownDevices = devices;
+    m_deviceList->clear();
+    for (const SerialDevice &d : devices) {
+        auto *item = new QListWidgetItem(SerialDeviceLine(d), m_deviceList);
+        item->setData(Qt::UserRole, d.byId.isEmpty() ? d.path : d.byId);
+    }
+    if (devices.isEmpty())
+        new QListWidgetItem(QStringLiteral("(no serial device)"), m_deviceList);
+    // The choices of the device box follow too; what is typed there stays.
+    const QString typed = m_device->currentText();
+    QStringList choices;
+    for (const SerialDevice &d : devices)
+        if (!d.byId.isEmpty())
+            choices << d.byId;
+    for (const SerialDevice &d : devices)
+        choices << d.path;
+    QStringList current;
+    for (int i = 0; i < m_device->count(); ++i)
+        current << m_device->itemText(i);
+    if (current != choices) {
+        m_device->clear();
+        m_device->addItems(choices);
+        m_device->setEditText(typed);
+    }
+}
+
+QString ComDialog::detectStatus() const
+{
+    return m_detectStatus->text();
+}
+
+void ComDialog::setDetectStatus(const QString &text)
+{
+    m_detectStatus->setText(text);
+}
+
+void ComDialog::stopDetect()
+{
+    if (m_detecting)
+        m_stopRequested = true;
+}
+
+int ComDialog::selectDevice(const QString &path, const QString &byId)
+{
+    const auto same = [](const QString &a, const QString &b) {
+        if (a.isEmpty() || b.isEmpty())
+            return false;
+        if (a == b)
+            return true;
+        const QString ca = QFileInfo(a).canonicalFilePath();
+        return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+    };
+    for (int port = 1; port <= PortCount; ++port) {
+        const QString device = pendingDevice(port);
+        if (same(device, path) || same(device, byId)) {
+            m_group->button(port - 1)->setChecked(true);
+            m_device->setEditText(device);
+            return port;
+        }
+    }
+    // No number stands for it yet: the selected one is pointed at it (by its stable
+    // by-id name where it has one), kept on OK.
+    if (m_group->checkedId() < 0)
+        m_group->button(0)->setChecked(true);
+    assignToSelected(byId.isEmpty() ? path : byId);
+    return m_group->checkedId() + 1;
+}
+
+QString ComDialog::detect()
+{
+    if (m_detecting)
+        return {};
+    refreshDevices();
+    const QList<SerialDevice> devices = m_shownDevices;
+    if (devices.isEmpty()) {
+        setDetectStatus(QStringLiteral("No serial device was found on this computer. Plug the cable in: "
+                                       "the list follows by itself."));
+        emit detectFinished(QString());
+        return {};
+    }
+    emit detectStarted();
+    m_detecting = true;
+    m_stopRequested = false;
+    m_detect->setEnabled(false);
+    m_stop->setEnabled(true);
+    m_detectBar->setRange(0, int(devices.size()));
+    m_detectBar->setValue(0);
+    m_detectBar->setVisible(true);
+
+    // The dialog may go while a device is tried (the window closing): nothing here
+    // touches it then.
+    const QPointer<ComDialog> self(this);
+    QStringList problems;
+    int found = -1;
+    int tried = 0;
+    for (int i = 0; i < devices.size(); ++i) {
+        if (m_stopRequested)
+            break;
+        const SerialDevice &d = devices.at(i);
+        const QString name = d.byId.isEmpty() ? d.path
+                                              : d.path + QStringLiteral(" (") + QFileInfo(d.byId).fileName()
+                                                    + QLatin1Char(')');
+        setDetectStatus(QStringLiteral("Trying %1 ...").arg(name));
+        m_detectBar->setValue(i);
+        emit detectProgress(i, int(devices.size()), d.path);
+        const ProbeResult r = m_prober(d.path, m_probeBudgetMs);
+        if (!self)
+            return {};
+        ++tried;
+        if (r.status == ProbeResult::Status::Answered) {
+            found = i;
+            break;
+        }
+        if (r.status == ProbeResult::Status::CannotOpen && !r.detail.isEmpty())
+            problems << r.detail;
+        else if (r.status == ProbeResult::Status::CannotOpen)
+            problems << QStringLiteral("%1 cannot be opened.").arg(d.path);
+        else if (r.status == ProbeResult::Status::Garbled)
+            problems << QStringLiteral("%1 answered, but not as the receiver does.").arg(d.path);
+    }
+    const bool stopped = m_stopRequested && found < 0;
+    m_detecting = false;
+    m_stopRequested = false;
+    m_detect->setEnabled(true);
+    m_stop->setEnabled(false);
+    m_detectBar->setValue(found >= 0 ? found + 1 : tried);
+
+    QString answered;
+    if (found >= 0) {
+        const SerialDevice &d = devices.at(found);
+        const int port = selectDevice(d.path, d.byId);
+        answered = d.path;
+        setDetectStatus(QStringLiteral("The receiver answered on %1: COM %2 is selected. Press OK to use it.")
+                            .arg(d.byId.isEmpty() ? d.path : d.byId)
+                            .arg(port));
+    } else {
+        QString text = stopped ? QStringLiteral("Stopped after %1 of %2 devices: no receiver answered.")
+                                     .arg(tried)
+                                     .arg(devices.size())
+                               : QStringLiteral("No receiver answered on the %1 device%2 tried. Check that it is "
+                                                "switched on and its cable plugged in.")
+                                     .arg(tried)
+                                     .arg(tried == 1 ? QString() : QStringLiteral("s"));
+        // Ports that could not be tried say why (another program holding one among them).
+        const int shown = std::min<int>(int(problems.size()), 4);
+        for (int i = 0; i < shown; ++i)
+            text += QLatin1Char('\n') + problems.at(i);
+        if (problems.size() > shown)
+            text += QStringLiteral("\n... and %1 more that could not be tried.").arg(problems.size() - shown);
+        setDetectStatus(text);
+    }
+    emit detectFinished(answered);
+    return answered;
 }
 
 } // namespace tqm4

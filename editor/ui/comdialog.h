@@ -2,16 +2,29 @@
 // The COM port dialog dlgCOM: 14 option buttons opbCom_0..13 in two columns, beside
 // each the device its COM number stands for on this machine, and a way to point the
 // selected number at a detected port or a typed path. OK takes the choice.
+//
+// "Detect" tries each serial device there is with one harmless read (about 1 s a device),
+// the window staying live (the link's waits run a local event loop), and selects the
+// device that answered. The device list follows cables plugged in or out while the dialog
+// is open.
+
+#include "link/detect.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <functional>
 
 class QButtonGroup;
 class QComboBox;
 class QLabel;
+class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace tqm4 {
 
@@ -38,12 +51,49 @@ public:
     void assignToSelected(const QString &path);
     // OK: the mapping choices are kept, portChosen(first selected index + 1), hide.
     void ok();
+    // Escape or the close box: a search stops, nothing is kept.
+    void reject() override;
+
+    // ---- Detect
+    // The captions of the Detect and Stop buttons (the window's language).
+    void setDetectCaptions(const QString &detect, const QString &stop);
+    // Where the devices come from (ListSerialDevices() unless tests say otherwise) and how
+    // one is tried (ProbeDevice() unless tests say otherwise).
+    void setDeviceLister(std::function<QList<SerialDevice>()> lister);
+    void setProber(std::function<ProbeResult(const QString &path, int budgetMs)> prober);
+    void setProbeBudget(int ms) { m_probeBudgetMs = ms; }
+    // A device of this run (--device, the demo's virtual receiver): listed and tried first.
+    void setRunDevice(const QString &path);
+    // Tries the devices one after the other until one answers or stop() is asked for;
+    // returns the device that answered ("" for none).
+    QString detect();
+    void stopDetect();
+    bool isDetecting() const { return m_detecting; }
+    // What the search says now ("Trying /dev/ttyUSB0 ...", its outcome).
+    QString detectStatus() const;
+    // The device list as shown, one SerialDeviceLine each; re-listed now.
+    QStringList deviceLines() const;
+    void refreshDevices();
 
 signals:
     void portChosen(int port);
+    // The search for the receiver begins (the window's own link lets go of its port).
+    void detectStarted();
+    // Device `index` of `count` is being tried.
+    void detectProgress(int index, int count, const QString &path);
+    // The search ended: the device that answered, or "".
+    void detectFinished(const QString &path);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void refreshLabels();
+    void setDetectStatus(const QString &text);
+    // Checks the COM button standing for `path` (or its by-id name), else points the
+    // selected number at it; returns the port number.
+    int selectDevice(const QString &path, const QString &byId);
 
     PortMapping &m_mapping;
     QButtonGroup *m_group;
@@ -52,6 +102,21 @@ private:
     QComboBox *m_device;
     QLabel *m_note;
     bool m_modeless = false;
+
+    QListWidget *m_deviceList;
+    QPushButton *m_detect;
+    QPushButton *m_stop;
+    QProgressBar *m_detectBar;
+    QLabel *m_detectStatus;
+    QTimer *m_refresh;
+    QList<SerialDevice> m_shownDevices;
+    QString m_runDevice;
+    bool m_listed = false;   // the list shows what the lister gave last
+    std::function<QList<SerialDevice>()> m_lister;
+    std::function<ProbeResult(const QString &, int)> m_prober;
+    int m_probeBudgetMs = 1000;
+    bool m_detecting = false;
+    bool m_stopRequested = false;
 };
 
 } // namespace tqm4

@@ -1,10 +1,12 @@
 // The document: every edit goes through it and it says what changed, and only edits and
 // reads set Modified; while a transfer holds the image, edits are refused.
 #include "editor/document.h"
+#include "files/backups.h"
 #include "model/memoryview.h"
 #include "model_fixtures.h"
 #include "settings/defaults.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,12 @@ private slots:
     void fileStateSignals();
     void openReplacesEverything();
     void pendingEditsRequestedOnce();
+    void baselineTakesOnlyWhatMoved_data();
+    void baselineTakesOnlyWhatMoved();
+    void partWithoutBaselineMakesNone();
+    void baselineFromNewestBackupThatOpens();
+    void startupBaselineHoldsTheWholeMemory_data();
+    void startupBaselineHoldsTheWholeMemory();
 
 private:
     struct Spies {
@@ -268,6 +276,161 @@ void TestDocument::pendingEditsRequestedOnce()
     m_doc->commitPendingEdits();
     QCOMPARE(pending.size(), 1);
     QCOMPARE(nested, 1);
+}
+
+// The baseline: a read or write of a part takes that part and nothing else, so that
+// what the user changed elsewhere still counts as a change to write.
+void TestDocument::baselineTakesOnlyWhatMoved_data()
+{
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("slot205");   // the record inside the range
+    QTest::addColumn<bool>("slot206");   // a record outside it
+    QTest::addColumn<bool>("flag300");
+    QTest::addColumn<bool>("bank0");
+    QTest::addColumn<bool>("volume");
+    using D = Document;
+    QTest::newRow("memory read of a view") << int(D::BaselineFlags | D::BaselineBanks) << 205 << 1 << true << false
+                                           << true << true << false;
+    QTest::newRow("memory write of All") << int(D::BaselineMemory) << 0 << SlotCount << true << true << true << true
+                                         << false;
+    QTest::newRow("bank table") << int(D::BaselineBanks) << 0 << 0 << false << false << false << true << false;
+    QTest::newRow("settings") << int(D::BaselineSettings) << 0 << 0 << false << false << false << false << true;
+    QTest::newRow("range past the end") << 0 << 1239 << 50 << false << false << false << false << false;
+}
+
+void TestDocument::baselineTakesOnlyWhatMoved()
+{
+    QFETCH(int, parts);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    m_doc->rawImage().Modified = true;
+    m_doc->rawImage().CurrentFilePath = QStringLiteral("/tmp/x.QM4");
+    m_doc->takeBaseline(QStringLiteral("Read ALL"), QDateTime(QDate(2026, 12, 18), QTime(18, 20, 5)));
+    QVERIFY(m_doc->hasBaseline());
+    QCOMPARE(m_doc->baselineOrigin(), QStringLiteral("Read ALL, 2026-12-18 18:20:05"));
+    QVERIFY(!m_doc->baseline().Modified);   // file state is not the receiver's
+    QVERIFY(m_doc->baseline().CurrentFilePath.isEmpty());
+    const CloneImage before = m_doc->baseline();
+
+    CloneImage &image = m_doc->rawImage();
+    testing::SetChannel(image, 205, 150.0);
+    testing::SetChannel(image, 206, 151.0);
+    image.MemEnable[300] = !image.MemEnable[300];
+    image.BankSizes[0] = qint16(image.BankSizes[0] + 5);
+    image.Settings.volume = before.Settings.volume + 3;
+    QSignalSpy changed(m_doc.get(), &Document::baselineChanged);
+    m_doc->takeIntoBaseline(Document::BaselineParts(parts), first, count, QStringLiteral("Memory read of Bank 1"));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(m_doc->baselineOrigin().startsWith(QStringLiteral("Memory read of Bank 1, ")));
+
+    const CloneImage &b = m_doc->baseline();
+    QTEST(b.MemValue[205] == image.MemValue[205], "slot205");
+    QTEST(b.MemValue[206] == image.MemValue[206], "slot206");
+    QTEST(b.MemEnable[300] == image.MemEnable[300], "flag300");
+    QTEST(b.BankSizes[0] == image.BankSizes[0], "bank0");
+    QTEST(b.Settings.volume == image.Settings.volume, "volume");
+    // What was not taken is as it was.
+    if (!(parts & Document::BaselineSettings))
+        QCOMPARE(b.Settings.volume, before.Settings.volume);
+}
+
+void TestDocument::partWithoutBaselineMakesNone()
+{
+    QSignalSpy changed(m_doc.get(), &Document::baselineChanged);
+    m_doc->takeIntoBaseline(Document::BaselineMemory, 0, SlotCount, QStringLiteral("Memory read of Bank 3"));
+    QVERIFY(!m_doc->hasBaseline());
+    QVERIFY(m_doc->baselineOrigin().isEmpty());
+    QCOMPARE(changed.size(), 0);
+}
+
+void TestDocument::baselineFromNewestBackupThatOpens()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(!m_doc->loadBaselineFromBackups(dir.path()));   // an empty folder
+    QVERIFY(!m_doc->hasBaseline());
+
+    CloneImage older = StartupImage();
+    testing::SetChannel(older, 12, 121.5);
+    const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
+    const BackupResult kept = KeepBackup(older, dir.path(), BackupLabel(BackupKind::ReadAll), then);
+    QVERIFY(kept.ok);
+    QFile good(kept.path);
+    QVERIFY(good.open(QIODevice::ReadWrite));
+    QVERIFY(good.setFileTime(then, QFileDevice::FileModificationTime));
+    good.close();
+    // A newer backup that is damaged is passed over.
+    QFile damaged(dir.filePath(BackupFileName(QDateTime::currentDateTime(), BackupLabel(BackupKind::ReadMemory))));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a clone file\r\n");
+    damaged.close();
+
+    QSignalSpy changed(m_doc.get(), &Document::baselineChanged);
+    QVERIFY(m_doc->loadBaselineFromBackups(dir.path()));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(m_doc->baseline().MemValue[12][FieldFrequency], 121.5);
+    QCOMPARE(m_doc->baselineSource(), QStringLiteral("backup ") + QFileInfo(kept.path).fileName());
+    QCOMPARE(m_doc->baselineTime().toSecsSinceEpoch(), then.toSecsSinceEpoch());
+    // The image itself is not touched.
+    QCOMPARE(m_doc->image().MemValue[12][FieldFrequency], 0.0);
+
+    // A folder whose backups all fail to open leaves no baseline, not an old one.
+    QVERIFY(QFile::remove(kept.path));
+    QVERIFY(!m_doc->loadBaselineFromBackups(dir.path()));
+    QVERIFY(!m_doc->hasBaseline());
+}
+
+// A backup of a part holds the user's edits everywhere else: taken as what the receiver
+// holds, those edits would never be written. Only a whole read, or the image of a whole
+// write that succeeded, serves after a restart.
+void TestDocument::startupBaselineHoldsTheWholeMemory_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("view");
+    QTest::addColumn<bool>("noted");   // its write was noted as done
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("memory read of All") << int(BackupKind::ReadMemory) << int(ViewAll) << false << true;
+    QTest::newRow("memory read of a bank") << int(BackupKind::ReadMemory) << 3 << false << false;
+    QTest::newRow("settings read") << int(BackupKind::ReadSettings) << int(ViewAll) << false << false;
+    QTest::newRow("Read Bank") << int(BackupKind::ReadBank) << int(ViewAll) << false << false;
+    QTest::newRow("write of All, not known to succeed") << int(BackupKind::WriteMemory) << int(ViewAll) << false
+                                                        << false;
+    QTest::newRow("write of All that succeeded") << int(BackupKind::WriteMemory) << int(ViewAll) << true << true;
+    QTest::newRow("Write ALL that succeeded") << int(BackupKind::WriteAll) << int(ViewAll) << true << true;
+    QTest::newRow("write of a bank, noted") << int(BackupKind::WriteMemory) << 3 << true << true;
+}
+
+void TestDocument::startupBaselineHoldsTheWholeMemory()
+{
+    QFETCH(int, kind);
+    QFETCH(int, view);
+    QFETCH(bool, noted);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    CloneImage read = StartupImage();
+    testing::SetChannel(read, 12, 121.5);
+    const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
+    const BackupResult whole = KeepBackup(read, dir.path(), BackupLabel(BackupKind::ReadAll), then);
+    QVERIFY(whole.ok);
+    QFile old(whole.path);
+    QVERIFY(old.open(QIODevice::ReadWrite));
+    QVERIFY(old.setFileTime(then, QFileDevice::FileModificationTime));
+    old.close();
+
+    CloneImage newer = read;
+    testing::SetChannel(newer, 12, 145.5);   // the user's edit, elsewhere than what moved
+    const BackupResult part = KeepBackup(newer, dir.path(), BackupLabel(BackupKind(kind), view));
+    QVERIFY(part.ok);
+    if (noted)
+        QVERIFY(Document::noteWrittenBackup(dir.path(), QFileInfo(part.path).fileName()));
+
+    QVERIFY(m_doc->loadBaselineFromBackups(dir.path()));
+    QCOMPARE(m_doc->baselineSource(),
+             QStringLiteral("backup ") + QFileInfo(taken ? part.path : whole.path).fileName());
+    QCOMPARE(m_doc->baseline().MemValue[12][FieldFrequency], taken ? 145.5 : 121.5);
 }
 
 QTEST_MAIN(TestDocument)

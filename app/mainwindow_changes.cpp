@@ -1,0 +1,129 @@
+// Tool > Write > Changes: sends the receiver only what differs between the image and the
+// baseline (the receiver's memory as last read from it or written to it), after a summary
+// the user confirms; every block written is read back and compared.
+#include "app/mainwindow.h"
+#include "app/transfercontroller.h"
+#include "editor/document.h"
+#include "editor/ui/memorypage.h"
+#include "files/backups.h"
+#include "link/writechanges.h"
+#include "model/memoryview.h"
+#include "ui/messageboxes.h"
+
+#include <QApplication>
+#include <QStatusBar>
+
+namespace tqm4 {
+
+namespace {
+const QString ChangesTitle = QStringLiteral("Write Changes");
+constexpr int ChangesMemoryTab = 3;
+} // namespace
+
+QString MainWindow::keepWriteBackup(BackupKind kind, int view)
+{
+    const QStringList before = ListBackups(backupFolder());
+    keepBackup(kind, view);
+    const QStringList after = ListBackups(backupFolder());
+    return !after.isEmpty() && !before.contains(after.first()) ? after.first() : QString();
+}
+
+void MainWindow::noteWholeWrite(const QString &backupName)
+{
+    // The image written, kept in that backup, is what the receiver's memory holds: the
+    // baseline of the next start (see Document::loadBaselineFromBackups).
+    if (!backupName.isEmpty())
+        Document::noteWrittenBackup(backupFolder(), backupName);
+}
+
+void MainWindow::toolWriteChanges()
+{
+    if (!m_transfers->canStart()) {
+        QApplication::beep();
+        return;
+    }
+    // The plan is made from what the user typed, confirmed or not.
+    m_document->commitPendingEdits();
+
+    // Without a baseline, or with one of another model, the changes cannot be told apart:
+    // the whole memory is offered instead, as Tool > Write > Memory of "All" sends it.
+    QString fullWriteReason;
+    ChangePlan plan;
+    if (!m_document->hasBaseline()) {
+        fullWriteReason = QStringLiteral("This program has no record of what the receiver holds: it has not read "
+                                         "the whole memory from the receiver or written it there, and no backup "
+                                         "of such a read or write opens.");
+    } else {
+        plan = PlanChanges(m_document->image(), m_document->baseline());
+        if (!plan.sameModel())
+            fullWriteReason = QStringLiteral("The receiver was last read or written as the %1 (%2), and this image "
+                                             "is for the %3: the changes cannot be told apart.")
+                                  .arg(ModelName(plan.baselineModel), m_document->baselineOrigin(),
+                                       ModelName(plan.imageModel));
+    }
+    if (!fullWriteReason.isEmpty()) {
+        if (!m_messages.confirm(this, ChangesTitle,
+                                fullWriteReason + QStringLiteral("\n\nWrite the whole memory (Memory of All) instead?")))
+            return;
+        m_transfers->run([this] {
+            pageSwitch(ChangesMemoryTab);
+            m_memory->setSelectedView(ViewAll);
+            return memoryWriteBody(ViewAll, true);
+        });
+        return;
+    }
+
+    if (plan.isEmpty()) {
+        m_messages.notice(this, ChangesTitle,
+                          QStringLiteral("Nothing to write: the memory is as the receiver held it when last read or "
+                                         "written (%1).")
+                              .arg(m_document->baselineOrigin()));
+        return;
+    }
+    const QString summary = QStringLiteral("Write these changes to the receiver?\n\n%1\n\n"
+                                           "Against the receiver's memory as of %2.\n"
+                                           "About %3 exchanges; every block written is read back and compared.")
+                                .arg(ChangePlanLines(plan).join(QLatin1Char('\n')), m_document->baselineOrigin())
+                                .arg(plan.estimatedExchanges());
+    if (!m_messages.confirm(this, ChangesTitle, summary))
+        return;
+
+    WriteChangesResult result;
+    QString backupName;
+    bool started = false;
+    m_transfers->run([&] {
+        started = true;
+        pageSwitch(ChangesMemoryTab);   // the progress bar is on the Memory page
+        backupName = keepWriteBackup(BackupKind::WriteMemory, ViewAll);
+        result = WriteChanges(m_document->image(), m_document->baseline(), *m_link, *m_transfers);
+        return result.status == WriteChangesResult::Status::Written
+               || result.status == WriteChangesResult::Status::NothingToWrite;
+    });
+    if (!started)
+        return;
+    switch (result.status) {
+    case WriteChangesResult::Status::Written:
+        // The receiver's memory, as far as the changes go, is the image now; its
+        // settings were not written and stay as the baseline had them.
+        m_document->takeIntoBaseline(Document::BaselineMemory, 0, RadioSlotCount, QStringLiteral("Write changes"));
+        noteWholeWrite(backupName);
+        statusBar()->showMessage(QStringLiteral("Changes written: %1 blocks, all read back alike.")
+                                     .arg(result.blocksWritten));
+        break;
+    case WriteChangesResult::Status::NothingToWrite:
+        m_messages.notice(this, ChangesTitle, QStringLiteral("Nothing to write."));
+        break;
+    case WriteChangesResult::Status::VerifyFailed:
+        // The baseline stays: the next write of the changes sends them again.
+        m_messages.error(this, QStringLiteral("ERROR"), QStringLiteral("Verify Error"),
+                         WriteChangesMismatchText(result));
+        break;
+    case WriteChangesResult::Status::Busy:
+        QApplication::beep();
+        break;
+    case WriteChangesResult::Status::TransferFailed:
+        break;   // said by the transfer's own error box
+    }
+}
+
+} // namespace tqm4

@@ -1,0 +1,251 @@
+// COM Port Setup's Detect: each device there is is tried with one harmless read, the
+// window staying live and the progress shown; the device that answered is selected (the
+// COM number already standing for it, or the selected number pointed at it); a port in
+// use, a silent device and no device at all each say so; the list follows cables.
+#include "editor/ui/comdialog.h"
+#include "link/detect.h"
+#include "link/portsettings.h"
+#include "link/virtualreceiverdevice.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace tqm4;
+
+class TestComDetect : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void findsTheReceiverOnAPseudoTerminal_data();
+    void findsTheReceiverOnAPseudoTerminal();
+    void nothingFoundSaysWhy_data();
+    void nothingFoundSaysWhy();
+    void runDeviceIsTriedFirst();
+    void stopEndsTheSearch();
+    void listFollowsTheCables();
+
+private:
+    // A virtual receiver on a pseudo-terminal, or a skip where there is none.
+    bool startPty();
+    SerialDevice deviceAt(const QString &path) const { return SerialDevice{path, {}, {}, {}, -1, -1}; }
+    QString missingDevice() const { return m_dir->filePath(QStringLiteral("ttyUSB7")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PortMapping> m_mapping;
+    std::unique_ptr<ComDialog> m_dialog;
+    std::unique_ptr<VirtualReceiverPty> m_pty;
+};
+
+void TestComDetect::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_mapping = std::make_unique<PortMapping>(m_dir->path());
+    m_dialog = std::make_unique<ComDialog>(*m_mapping);
+    m_dialog->setModeless(true);
+    m_dialog->setDeviceLister([] { return QList<SerialDevice>{}; });
+    m_dialog->setProbeBudget(400);
+}
+
+void TestComDetect::cleanup()
+{
+    m_dialog.reset();
+    m_pty.reset();
+    m_mapping.reset();
+    m_dir.reset();
+}
+
+bool TestComDetect::startPty()
+{
+    m_pty = std::make_unique<VirtualReceiverPty>();
+    if (!m_pty->open())
+        return false;
+    m_pty->receiver().loadFactoryFresh();
+    return true;
+}
+
+void TestComDetect::findsTheReceiverOnAPseudoTerminal_data()
+{
+    QTest::addColumn<int>("mappedPort");   // a COM number already standing for it, or 0
+    QTest::newRow("selected number pointed at it") << 0;
+    QTest::newRow("the number standing for it") << 6;
+}
+
+void TestComDetect::findsTheReceiverOnAPseudoTerminal()
+{
+    QFETCH(int, mappedPort);
+    if (!startPty())
+        QSKIP("no pseudo-terminal here");
+    const QString pty = m_pty->devicePath();
+    m_pty->receiver().setBaud(9600);   // an answer that takes as long as a real one
+    if (mappedPort)
+        m_mapping->setDevice(mappedPort, pty);
+    // A device that is gone first, then the receiver.
+    m_dialog->setDeviceLister([&] { return QList<SerialDevice>{deviceAt(missingDevice()), deviceAt(pty)}; });
+    m_dialog->openFor(2);
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+
+    // The progress is shown as each device is tried, and the window stays live meanwhile.
+    QStringList said;
+    QList<int> bar;
+    connect(m_dialog.get(), &ComDialog::detectProgress, this, [&](int index, int count, const QString &path) {
+        QCOMPARE(count, 2);
+        QVERIFY(m_dialog->isDetecting());
+        said << m_dialog->detectStatus();
+        bar << m_dialog->findChild<QProgressBar *>(QStringLiteral("prgDetect"))->value();
+        QCOMPARE(path, index == 0 ? missingDevice() : pty);
+    });
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(5);
+    QSignalSpy started(m_dialog.get(), &ComDialog::detectStarted);
+    QSignalSpy finished(m_dialog.get(), &ComDialog::detectFinished);
+    m_dialog->findChild<QPushButton *>(QStringLiteral("cmdDetect"))->click();
+    ticker.stop();
+
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toString(), pty);
+    QCOMPARE(said, (QStringList{QStringLiteral("Trying %1 ...").arg(missingDevice()),
+                                QStringLiteral("Trying %1 ...").arg(pty)}));
+    QCOMPARE(bar, (QList<int>{0, 1}));
+    QVERIFY2(ticks > 0, "the event loop ran while the receiver was asked");
+    QVERIFY(!m_dialog->isDetecting());
+    const int port = mappedPort ? mappedPort : 2;
+    QVERIFY(m_dialog->findChild<QAbstractButton *>(QStringLiteral("opbCom_%1").arg(port - 1))->isChecked());
+    QCOMPARE(m_dialog->pendingDevice(port), pty);
+    QVERIFY2(m_dialog->detectStatus().contains(QStringLiteral("COM %1 is selected").arg(port)),
+             qPrintable(m_dialog->detectStatus()));
+    // The probe only read: the receiver got one read command and nothing else.
+    QCOMPARE(m_pty->receiver().commands().size(), 1);
+    QVERIFY(m_pty->receiver().commands().first().endsWith(QLatin1Char('R')));
+
+    // OK keeps the choice.
+    QSignalSpy chosen(m_dialog.get(), &ComDialog::portChosen);
+    m_dialog->ok();
+    QCOMPARE(chosen.first().first().toInt(), port);
+    QCOMPARE(m_mapping->device(port), pty);
+}
+
+void TestComDetect::nothingFoundSaysWhy_data()
+{
+    QTest::addColumn<QString>("case_");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no device") << "none" << "No serial device was found on this computer.";
+    QTest::newRow("silent receiver") << "silent" << "No receiver answered on the 1 device tried.";
+    QTest::newRow("device gone") << "missing" << "No receiver answered on the 1 device tried.";
+    QTest::newRow("port in use") << "busy" << "is in use by another program";
+}
+
+void TestComDetect::nothingFoundSaysWhy()
+{
+    QFETCH(QString, case_);
+    QFETCH(QString, says);
+    QList<SerialDevice> devices;
+    QSerialPort holder;
+    if (case_ == QLatin1String("missing")) {
+        devices << deviceAt(missingDevice());
+    } else if (case_ != QLatin1String("none")) {
+        if (!startPty())
+            QSKIP("no pseudo-terminal here");
+        devices << deviceAt(m_pty->devicePath());
+        if (case_ == QLatin1String("silent"))
+            m_pty->receiver().injectFault(VirtualReceiver::Fault::Silent, VirtualReceiver::AnyAddress, 100);
+        if (case_ == QLatin1String("busy")) {
+            holder.setPortName(m_pty->devicePath());
+            QVERIFY(holder.open(QIODevice::ReadWrite));   // another program holds the port
+        }
+    }
+    m_dialog->setDeviceLister([&] { return devices; });
+    m_dialog->openFor(1);
+    QSignalSpy finished(m_dialog.get(), &ComDialog::detectFinished);
+    QCOMPARE(m_dialog->detect(), QString());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toString(), QString());
+    QVERIFY2(m_dialog->detectStatus().contains(says), qPrintable(m_dialog->detectStatus()));
+    // Nothing was pointed anywhere.
+    QCOMPARE(m_dialog->pendingDevice(1), PortMapping::defaultDevice(1));
+    QVERIFY(m_dialog->findChild<QPushButton *>(QStringLiteral("cmdDetect"))->isEnabled());
+    QVERIFY(!m_dialog->findChild<QPushButton *>(QStringLiteral("cmdStopDetect"))->isEnabled());
+}
+
+void TestComDetect::runDeviceIsTriedFirst()
+{
+    // The demo's virtual receiver (or --device) is no /dev/tty* name, but is tried first.
+    if (!startPty())
+        QSKIP("no pseudo-terminal here");
+    m_dialog->setDeviceLister([&] { return QList<SerialDevice>{deviceAt(missingDevice())}; });
+    m_dialog->setRunDevice(m_pty->devicePath());
+    m_dialog->openFor(4);
+    QCOMPARE(m_dialog->deviceLines().size(), 2);
+    QVERIFY(m_dialog->deviceLines().first().startsWith(m_pty->devicePath()));
+    QSignalSpy progress(m_dialog.get(), &ComDialog::detectProgress);
+    QCOMPARE(m_dialog->detect(), m_pty->devicePath());
+    QCOMPARE(progress.size(), 1);
+    QCOMPARE(m_dialog->pendingDevice(4), m_pty->devicePath());
+}
+
+void TestComDetect::stopEndsTheSearch()
+{
+    // Three devices; Stop pressed while the first is tried.
+    m_dialog->setDeviceLister([&] {
+        return QList<SerialDevice>{deviceAt(QStringLiteral("/dev/ttyUSB0")), deviceAt(QStringLiteral("/dev/ttyUSB1")),
+                                   deviceAt(QStringLiteral("/dev/ttyUSB2"))};
+    });
+    QStringList tried;
+    m_dialog->setProber([&](const QString &path, int) {
+        tried << path;
+        m_dialog->findChild<QPushButton *>(QStringLiteral("cmdStopDetect"))->click();
+        return ProbeResult{ProbeResult::Status::NoAnswer, {}};
+    });
+    m_dialog->openFor(1);
+    QCOMPARE(m_dialog->detect(), QString());
+    QCOMPARE(tried, QStringList{QStringLiteral("/dev/ttyUSB0")});
+    QVERIFY2(m_dialog->detectStatus().startsWith(QStringLiteral("Stopped after 1 of 3 devices")),
+             qPrintable(m_dialog->detectStatus()));
+
+    // The Japanese captions.
+    m_dialog->setDetectCaptions(QStringLiteral("検出"), QStringLiteral("中止"));
+    QCOMPARE(m_dialog->findChild<QPushButton *>(QStringLiteral("cmdDetect"))->text(), QStringLiteral("検出"));
+    QCOMPARE(m_dialog->findChild<QPushButton *>(QStringLiteral("cmdStopDetect"))->text(), QStringLiteral("中止"));
+}
+
+void TestComDetect::listFollowsTheCables()
+{
+    QList<SerialDevice> devices{deviceAt(QStringLiteral("/dev/ttyS0"))};
+    m_dialog->setDeviceLister([&] { return devices; });
+    m_dialog->openFor(1);
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    QCOMPARE(m_dialog->deviceLines(), QStringList{QStringLiteral("/dev/ttyS0")});
+
+    // A cable plugged in: it shows with its by-id name within about a second.
+    SerialDevice usb = deviceAt(QStringLiteral("/dev/ttyUSB0"));
+    usb.byId = QStringLiteral("/dev/serial/by-id/usb-Maker_Cable_A1-if00-port0");
+    devices.prepend(usb);
+    auto *list = m_dialog->findChild<QListWidget *>(QStringLiteral("lstDevices"));
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 2500);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("/dev/ttyUSB0  (usb-Maker_Cable_A1-if00-port0)"));
+
+    // Pulled out again.
+    devices.removeFirst();
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, 2500);
+
+    // Hidden, the list is left alone.
+    m_dialog->hide();
+    devices.prepend(usb);
+    QTest::qWait(1300);
+    QCOMPARE(list->count(), 1);
+}
+
+QTEST_MAIN(TestComDetect)
+#include "tst_comdetect.moc"
