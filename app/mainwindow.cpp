@@ -663,11 +663,12 @@ void MainWindow::toolReadAll()
     m_transfers->run([this] {
         if (currentTab() == MemoryTab)
             pageSwitch(SettingsTab);
-        const bool settingsOk = settingsReadBody(false);
+        // Each half on its own: whatever ends the settings half, the memory half runs.
+        const bool settingsOk = RunGuarded(*m_transfers, [this] { return settingsReadBody(false); });
         if (m_closePending)
             return false;
         pageSwitch(MemoryTab);
-        const bool memoryOk = memoryReadBody(ViewAll, false);
+        const bool memoryOk = RunGuarded(*m_transfers, [this] { return memoryReadBody(ViewAll, false); });
         // One backup of what both halves read.
         if (settingsOk && memoryOk) {
             m_document->takeBaseline(QStringLiteral("Read ALL"));
@@ -688,11 +689,11 @@ void MainWindow::toolWriteAll()
         const QString backupName = keepWriteBackup(BackupKind::WriteAll, ViewAll);
         if (currentTab() == MemoryTab)
             pageSwitch(SettingsTab);
-        const bool settingsOk = settingsWriteBody(false);
+        const bool settingsOk = RunGuarded(*m_transfers, [this] { return settingsWriteBody(false); });
         if (m_closePending)
             return false;
         pageSwitch(MemoryTab);
-        const bool memoryOk = memoryWriteBody(ViewAll, false);
+        const bool memoryOk = RunGuarded(*m_transfers, [this] { return memoryWriteBody(ViewAll, false); });
         if (settingsOk && memoryOk) {
             m_document->takeBaseline(QStringLiteral("Write ALL"));
             noteWholeWrite(backupName);

@@ -1,4 +1,5 @@
 #include "app/transfercontroller.h"
+#include "link/transfers.h"
 
 #include "editor/document.h"
 #include "link/seriallink.h"
@@ -66,17 +67,7 @@ bool TransferController::run(const std::function<bool()> &body)
 
     // The core reports its own failures; an exception that still arrives here is a fault
     // of the program, not of the cable, and is said as such, with its detail.
-    bool ok = false;
-    try {
-        ok = body();
-    } catch (const std::bad_alloc &) {
-        transferError(InternalErrorMessage, QStringLiteral("Out of memory."));
-    } catch (const std::exception &e) {
-        const QString what = QString::fromLocal8Bit(e.what());
-        transferError(InternalErrorMessage, what.isEmpty() ? QStringLiteral("An exception.") : what);
-    } catch (...) {
-        transferError(InternalErrorMessage, QStringLiteral("An unknown exception."));
-    }
+    const bool ok = RunGuarded(*this, body);
 
     m_running = false;
     m_document.setLocked(false);

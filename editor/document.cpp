@@ -220,7 +220,8 @@ bool Document::chooseModel(int model)
     return true;
 }
 
-void Document::setSetting(int RadioSettings::*field, int value)
+template <typename T>
+void Document::storeSetting(T RadioSettings::*field, T value)
 {
     if (m_locked)
         return;
@@ -233,17 +234,14 @@ void Document::setSetting(int RadioSettings::*field, int value)
     announceFileState(before);
 }
 
+void Document::setSetting(int RadioSettings::*field, int value)
+{
+    storeSetting(field, value);
+}
+
 void Document::setSetting(bool RadioSettings::*field, bool value)
 {
-    if (m_locked)
-        return;
-    const FileState before = fileState();
-    const bool changed = m_image.Settings.*field != value;
-    m_image.Settings.*field = value;
-    m_image.Modified = true;
-    if (changed)
-        emit settingsChanged();
-    announceFileState(before);
+    storeSetting(field, value);
 }
 
 void Document::announceSlotList(const QList<int> &slotList)

@@ -164,6 +164,8 @@ signals:
     void baselineChanged();
 
 private:
+    template <typename T>
+    void storeSetting(T RadioSettings::*field, T value);
     // Emits what differs between the file state before and now.
     struct FileState {
         bool modified;
