@@ -4,14 +4,7 @@
 # English and in Japanese. Usage: tools/screenshots.sh [output folder] [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. tools/deps.sh
-tqm4_install_deps imagemagick xdotool openbox fonts-ipafont-gothic fonts-dejavu-extra
-out=$(realpath -m "${1:-docs/images}")
-build=$(realpath -m "${2:-build}")
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQM4_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(tqm4_jobs)" --target tqm4clone >/dev/null
-mkdir -p "$out"
-export TQM4_TOOLS="$PWD/tools"
+. tools/screenshot-setup.sh
 
 # One run of the program in one language; $1 = en or ja, $2 = file name suffix.
 session() {
