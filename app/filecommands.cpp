@@ -258,7 +258,8 @@ void FileCommands::filePrint()
         return;
     if (!m_askPrinter(m_printer))
         return;   // cancelled: nothing printed, no message
-    PrintListing(m_printer, ListingLines(m_document.image(), selection));   // errors while printing are ignored
+    // On paper errors while printing are ignored; a file is whole or "File Open Error".
+    reportResult(int(PrintListingOrPdf(m_printer, ListingLines(m_document.image(), selection))));
 }
 
 void FileCommands::filePageSetup()

@@ -112,19 +112,23 @@ bool IsCompletePdf(const QByteArray &data)
     return data.mid(offset, 4) == "xref";
 }
 
-bool PdfListingData(const QStringList &lines, QByteArray &pdf)
+namespace {
+// Prints the lines with the printer into a temporary PDF file and takes the file back,
+// only when the printer finished without error and the file is whole. The printer's own
+// output file name is restored.
+bool printPdfData(QPrinter &printer, const QStringList &lines, QByteArray &pdf)
 {
     pdf.clear();
     QTemporaryFile temp(QDir(QDir::tempPath()).filePath(QStringLiteral("tqm4-listing-XXXXXX.pdf")));
     if (!temp.open())
         return false;
     temp.close();   // the printer writes the file by its name; the object removes it
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        PreparePdfPrinter(printer, temp.fileName());
-        if (!PrintListing(printer, lines) || printer.printerState() == QPrinter::Error)
-            return false;
-    }
+    const QString target = printer.outputFileName();
+    printer.setOutputFileName(temp.fileName());
+    const bool printed = PrintListing(printer, lines) && printer.printerState() != QPrinter::Error;
+    printer.setOutputFileName(target);
+    if (!printed)
+        return false;
     QFile file(temp.fileName());
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -133,6 +137,27 @@ bool PdfListingData(const QStringList &lines, QByteArray &pdf)
         return false;
     pdf = std::move(data);
     return true;
+}
+} // namespace
+
+bool PdfListingData(const QStringList &lines, QByteArray &pdf)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePdfPrinter(printer, QStringLiteral("listing.pdf")); // a temporary file in its place
+    return printPdfData(printer, lines, pdf);
+}
+
+FileResult PrintListingOrPdf(QPrinter &printer, const QStringList &lines)
+{
+    const QString path = printer.outputFileName();
+    if (path.isEmpty()) {
+        PrintListing(printer, lines);   // on paper errors while printing are ignored
+        return FileResult::Ok;
+    }
+    QByteArray pdf;
+    if (!printPdfData(printer, lines, pdf))
+        return FileResult::FileOpenError;
+    return WriteWholeFile(path, pdf);
 }
 
 FileResult WritePdfListing(const QString &path, const QStringList &lines)

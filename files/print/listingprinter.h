@@ -46,4 +46,10 @@ bool PdfListingData(const QStringList &lines, QByteArray &pdf);
 // when the PDF could not be made whole or written; the previous file then stays whole.
 FileResult WritePdfListing(const QString &path, const QStringList &lines);
 
+// Prints the listing with a printer the user set up: on paper as PrintListing does; when
+// the printer prints to a file, the file arrives whole or not at all, as WritePdfListing
+// writes it (FileOpenError when it could not be made whole or written; the previous file
+// stays whole).
+FileResult PrintListingOrPdf(QPrinter &printer, const QStringList &lines);
+
 } // namespace tqm4

@@ -8,6 +8,7 @@
 #include "editor/ui/memorypage.h"
 #include "files/clonefile.h"
 #include "files/csv.h"
+#include "files/print/listingprinter.h"
 #include "files/ui/printdialog.h"
 #include "files_fixtures.h"
 #include "model_fixtures.h"
@@ -53,6 +54,7 @@ private slots:
     void printToPdf_data();
     void printToPdf();
     void printSelectionKeptAndCancelled();
+    void printToFileArrivesWholeOrFails();
     void pageSetup();
 
 private:
@@ -446,6 +448,35 @@ void TestFileCommands::printToPdf()
     QCOMPARE(out.contains(QStringLiteral("ShiftFreq.")), vfo || memory);
     QCOMPARE(out.contains(QStringLiteral("Memory Bank")), memory);
     QCOMPARE(out.contains(QStringLiteral("PRINTED NOTE")), memory);
+}
+
+// Print to File: a file that cannot be written whole is "File Open Error", never a
+// silent success, and a file that was there stays as it was.
+void TestFileCommands::printToFileArrivesWholeOrFails()
+{
+    QString target;
+    m_window->setPrintSelectionRunner([](DlgPrint &dialog) {
+        dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+    });
+    m_window->setPrinterDialog([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        return true;
+    });
+    QAction *print = m_window->findChild<QAction *>(QStringLiteral("tbPrint"));
+
+    target = path("missing-folder/listing.pdf");
+    print->trigger();
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
+    QCOMPARE(m_messages.lastText(), QStringLiteral("File Open Error"));
+    QVERIFY(!QFile::exists(target));
+
+    target = path("listing.pdf");
+    print->trigger();
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(IsCompletePdf(written.readAll()));
 }
 
 void TestFileCommands::printSelectionKeptAndCancelled()
