@@ -236,7 +236,11 @@ qint64 SerialLink::quietForMs() const
     return m_lastActivity.isValid() ? m_lastActivity.elapsed() : std::numeric_limits<qint64>::max();
 }
 
-void SerialLink::discardInput()
+// Reads what is there into a small buffer rather than a new array per call, and no more
+// than is there (asking for more wakes the port's reading again): with a receiver that
+// hands over one character at a time this runs once per character.
+template <typename Take>
+void SerialLink::readAvailable(Take take)
 {
     if (!m_attached)
         return;
@@ -246,22 +250,18 @@ void SerialLink::discardInput()
         if (n <= 0)
             break;
         available -= n;
+        take(buffer, n);
     }
+}
+
+void SerialLink::discardInput()
+{
+    readAvailable([](const char *, qint64) {});
 }
 
 void SerialLink::drain()
 {
-    if (!m_attached)
-        return;
-    // Read what is there into a small buffer rather than a new array per call, and no
-    // more than is there (asking for more wakes the port's reading again): with a
-    // receiver that hands over one character at a time this runs once per character.
-    char buffer[256];
-    for (qint64 available = m_attached->bytesAvailable(); available > 0;) {
-        const qint64 n = m_attached->read(buffer, std::min<qint64>(available, sizeof buffer));
-        if (n <= 0)
-            break;
-        available -= n;
+    readAvailable([this](const char *buffer, qint64 n) {
         m_total += n;
         // The grammar looks at the last 46 characters at most; noise that never ends a
         // line must not grow the buffer.
@@ -272,7 +272,7 @@ void SerialLink::drain()
             if (m_tail.size() > WriteReplyLength)
                 m_tail.remove(0, m_tail.size() - WriteReplyLength);
         }
-    }
+    });
 }
 
 bool SerialLink::replyComplete() const

@@ -148,6 +148,8 @@ private:
     void pauseReading(int characters);
     void resumeReading();
     void onDeviceFailed(const QString &why);
+    template <typename Take>
+    void readAvailable(Take take);
     void discardInput();
     void drain();
     bool replyComplete() const;

@@ -2,6 +2,7 @@
 // (exit status 2, naming the option, with that command's usage) and answers --help; the
 // exit statuses come from one list that --help and the README both show.
 
+#include "cli_support.h"
 #include "files/clonefile.h"
 #include "model_fixtures.h"
 #include "settings/defaults.h"
@@ -25,24 +26,16 @@ struct Run {
 
 QString tqm4Path()
 {
-    return QDir(qEnvironmentVariable("TQM4_BIN_DIR")).filePath(QStringLiteral("tqm4"));
+    return test::Tqm4Program();
 }
 
 Run runIn(const QString &workDir, const QStringList &args)
 {
-    QProcess process;
-    process.setWorkingDirectory(workDir);
-    process.start(tqm4Path(), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    test::Tqm4RunOptions options;
+    options.workDir = workDir;
+    options.timeoutMs = 60000;
+    const test::Tqm4Run r = test::RunTqm4(args, options);
+    return {r.exitCode, QString::fromUtf8(r.out), QString::fromUtf8(r.err)};
 }
 
 // "Usage: tqm4 COMMAND" as a whole word at the start of a line (a command without options

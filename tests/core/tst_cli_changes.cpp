@@ -1,6 +1,7 @@
 // tqm4 write --changes-since, ports, detect, and the transfers on the port the desktop
 // program remembers, end to end against `tqm4 emulate` on a pseudo-terminal.
 
+#include "cli_support.h"
 #include "link_support.h"
 #include "settings/defaults.h"
 
@@ -24,49 +25,7 @@ using namespace tqm4::test;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// A receiver on a pseudo-terminal for the length of a test.
-class Emulator {
-public:
-    Emulator(const QString &program, const QStringList &args)
-    {
-        m_process.start(program, QStringList{QStringLiteral("emulate"), QStringLiteral("--baud"), QStringLiteral("0")}
-                                     + args);
-        if (!m_process.waitForStarted())
-            return;
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(10000))
-                return;
-        }
-        const QString line = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('/')))
-            m_device = line;
-    }
-    ~Emulator() { stop(); }
-    QString device() const { return m_device; }
-    // Ends it (writing its --dump); its exit status.
-    int stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return m_process.exitCode();
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished();
-            return -1;
-        }
-        return m_process.exitCode();
-    }
-
-private:
-    QProcess m_process;
-    QString m_device;
-};
+using Run = Tqm4Run;
 
 QStringList dumpLines(const CloneImage &image)
 {
@@ -108,33 +67,21 @@ private:
 void TestCliChanges::initTestCase()
 {
     const QString binDir = qEnvironmentVariable("TQM4_BIN_DIR");
-    m_tqm4 = QDir(binDir).filePath(QStringLiteral("tqm4"));
+    m_tqm4 = Tqm4Program();
     if (binDir.isEmpty() || !QFile::exists(m_tqm4))
         QSKIP("TQM4_BIN_DIR does not hold the tqm4 program");
     QVERIFY(m_dir.isValid());
-    Emulator probe(m_tqm4, {});
+    Tqm4Emulator probe;
     if (probe.device().isEmpty())
         QSKIP("no pseudo-terminal for the virtual receiver");
 }
 
 Run TestCliChanges::runTqm4(const QStringList &args)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-    process.setProcessEnvironment(env);
-    process.start(m_tqm4, args);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    Tqm4RunOptions options;
+    options.environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+    options.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    return RunTqm4(args, options);
 }
 
 void TestCliChanges::writeChangesKeepsWhatTheReceiverHolds()
@@ -159,7 +106,7 @@ void TestCliChanges::writeChangesKeepsWhatTheReceiverHolds()
     const QString dumpFile = path("dump.txt");
     QVERIFY(!baseFile.isEmpty() && !receiverFile.isEmpty() && !editedFile.isEmpty());
 
-    Emulator emulator(m_tqm4, {QStringLiteral("-i"), receiverFile, QStringLiteral("--dump"), dumpFile});
+    Tqm4Emulator emulator({QStringLiteral("-i"), receiverFile, QStringLiteral("--dump"), dumpFile});
     QVERIFY(!emulator.device().isEmpty());
     const Run write = runTqm4({QStringLiteral("write"), QStringLiteral("--device"), emulator.device(),
                                QStringLiteral("--changes-since"), baseFile, QStringLiteral("-i"), editedFile,
@@ -310,7 +257,7 @@ void TestCliChanges::portsListsDevices()
 
 void TestCliChanges::detectFindsTheReceiver()
 {
-    Emulator emulator(m_tqm4, {});
+    Tqm4Emulator emulator;
     QVERIFY(!emulator.device().isEmpty());
     Run r = runTqm4({QStringLiteral("detect"), emulator.device()});
     QVERIFY2(r.exitCode == 0, r.err.constData());
@@ -346,7 +293,7 @@ void TestCliChanges::rememberedPortIsUsed()
     // keeps ("TQ-M4.ini") and the device it points that number at ("ports.ini").
     const CloneImage held = SampleImage();
     const QString heldFile = save(held, "held.QM4");
-    Emulator emulator(m_tqm4, {QStringLiteral("-i"), heldFile});
+    Tqm4Emulator emulator({QStringLiteral("-i"), heldFile});
     QVERIFY(!emulator.device().isEmpty());
     QVERIFY(WritePortNumber(configFolder(), 3));
     PortMapping(configFolder()).setDevice(3, emulator.device());

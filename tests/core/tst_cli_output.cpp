@@ -2,6 +2,7 @@
 // an error with its own message and exit status 3; a file that cannot be read or written
 // is named in the message; a FIFO is written in place.
 
+#include "cli_support.h"
 #include "files/clonefile.h"
 #include "model_fixtures.h"
 #include "settings/defaults.h"
@@ -31,7 +32,7 @@ struct Run {
 
 QString tqm4Path()
 {
-    return QDir(qEnvironmentVariable("TQM4_BIN_DIR")).filePath(QStringLiteral("tqm4"));
+    return test::Tqm4Program();
 }
 
 // The program's temporary files (the PDF before it is whole) go to a folder of the test's
@@ -48,22 +49,13 @@ QProcessEnvironment childEnvironment(const QString &workDir)
 // Runs tqm4 in the folder; standard output goes to `stdoutFile` when given.
 Run runIn(const QString &workDir, const QStringList &args, const QString &stdoutFile = {})
 {
-    QProcess process;
-    process.setWorkingDirectory(workDir);
-    process.setProcessEnvironment(childEnvironment(workDir));
-    if (!stdoutFile.isEmpty())
-        process.setStandardOutputFile(stdoutFile);
-    process.start(tqm4Path(), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    test::Tqm4RunOptions options;
+    options.workDir = workDir;
+    options.environment = childEnvironment(workDir);
+    options.stdoutFile = stdoutFile;
+    options.timeoutMs = 60000;
+    const test::Tqm4Run r = test::RunTqm4(args, options);
+    return {r.exitCode, r.out, QString::fromUtf8(r.err)};
 }
 
 QByteArray readAll(const QString &path)

@@ -1,6 +1,7 @@
 // End to end: `tqm4 emulate` serves a virtual receiver on a pseudo-terminal; `tqm4 read`
 // and `tqm4 write` talk to it through a real serial port.
 
+#include "cli_support.h"
 #include "link_support.h"
 #include "settings/defaults.h"
 
@@ -24,12 +25,8 @@ private slots:
     void failedTransferWritesNothing();
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QByteArray err;
-    };
+    using Run = Tqm4Run;
     Run runTqm4(const QStringList &args);
-    bool startEmulator(QProcess &emulator, const QStringList &args, QString *device);
 
     QString m_tqm4;
     QTemporaryDir m_dir;
@@ -38,41 +35,17 @@ private:
 void TestLinkEndToEnd::initTestCase()
 {
     const QString binDir = qEnvironmentVariable("TQM4_BIN_DIR");
-    m_tqm4 = QDir(binDir).filePath(QStringLiteral("tqm4"));
+    m_tqm4 = Tqm4Program();
     if (binDir.isEmpty() || !QFile::exists(m_tqm4))
         QSKIP("TQM4_BIN_DIR does not hold the tqm4 program");
     QVERIFY(m_dir.isValid());
 }
 
-TestLinkEndToEnd::Run TestLinkEndToEnd::runTqm4(const QStringList &args)
+Tqm4Run TestLinkEndToEnd::runTqm4(const QStringList &args)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
-    process.setProcessEnvironment(env);
-    process.start(m_tqm4, args);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-bool TestLinkEndToEnd::startEmulator(QProcess &emulator, const QStringList &args, QString *device)
-{
-    emulator.start(m_tqm4, QStringList{QStringLiteral("emulate")} + args);
-    if (!emulator.waitForStarted())
-        return false;
-    while (!emulator.canReadLine()) {
-        if (!emulator.waitForReadyRead(10000))
-            return false;
-    }
-    *device = QString::fromLocal8Bit(emulator.readLine()).trimmed();
-    return device->startsWith(QLatin1Char('/'));
+    Tqm4RunOptions options;
+    options.environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+    return RunTqm4(args, options);
 }
 
 void TestLinkEndToEnd::readThenWriteLeavesTheReceiverAsItWas()
@@ -83,15 +56,10 @@ void TestLinkEndToEnd::readThenWriteLeavesTheReceiverAsItWas()
     const QString readFile = m_dir.filePath(QStringLiteral("read.QM4"));
     const QString dumpFile = m_dir.filePath(QStringLiteral("dump.txt"));
 
-    QProcess emulator;
-    QString device;
-    if (!startEmulator(emulator, {QStringLiteral("-i"), sourceFile, QStringLiteral("--baud"), QStringLiteral("0"),
-                                  QStringLiteral("--dump"), dumpFile},
-                       &device)) {
-        emulator.kill();
-        emulator.waitForFinished();
+    Tqm4Emulator emulator({QStringLiteral("-i"), sourceFile, QStringLiteral("--dump"), dumpFile});
+    const QString device = emulator.device();
+    if (device.isEmpty())
         QSKIP("no pseudo-terminal for the virtual receiver");
-    }
 
     const Run read = runTqm4({QStringLiteral("read"), QStringLiteral("--device"), device, QStringLiteral("-o"), readFile});
     QVERIFY2(read.exitCode == 0, read.err.constData());
@@ -118,9 +86,7 @@ void TestLinkEndToEnd::readThenWriteLeavesTheReceiverAsItWas()
     QVERIFY(readBackup.open(QIODevice::ReadOnly) && readCopy.open(QIODevice::ReadOnly));
     QCOMPARE(readBackup.readAll(), readCopy.readAll());
 
-    emulator.terminate();
-    QVERIFY(emulator.waitForFinished(10000));
-    QCOMPARE(emulator.exitCode(), 0);
+    QCOMPARE(emulator.stop(), 0);
     QFile dump(dumpFile);
     QVERIFY(dump.open(QIODevice::ReadOnly));
     VirtualReceiver expected;
@@ -142,18 +108,14 @@ void TestLinkEndToEnd::viewReadOntoABase()
     QCOMPARE(SaveCloneFile(base, baseFile), FileResult::Ok);
     const QString outFile = m_dir.filePath(QStringLiteral("bank1.QM4"));
 
-    QProcess emulator; // factory fresh: every channel empty
-    QString device;
-    if (!startEmulator(emulator, {QStringLiteral("--baud"), QStringLiteral("0")}, &device)) {
-        emulator.kill();
-        emulator.waitForFinished();
+    Tqm4Emulator emulator; // factory fresh: every channel empty
+    const QString device = emulator.device();
+    if (device.isEmpty())
         QSKIP("no pseudo-terminal for the virtual receiver");
-    }
     const Run read = runTqm4({QStringLiteral("read"), QStringLiteral("--device"), device, QStringLiteral("--what"),
                               QStringLiteral("memory"), QStringLiteral("--view"), QStringLiteral("bank:1"),
                               QStringLiteral("--base"), baseFile, QStringLiteral("-o"), outFile});
-    emulator.terminate();
-    emulator.waitForFinished(10000);
+    emulator.stop();
     QVERIFY2(read.exitCode == 0, read.err.constData());
     CloneImage out = StartupImage();
     QCOMPARE(OpenCloneFile(out, outFile), FileResult::Ok);
