@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own pictures, drawn at run time: the toolbar images, the window icon and
 // the picture of the splash and About windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Edit > Cut, Copy and Paste on the rows of the memory grid: the rows as CSV records on
 // the system clipboard. Cut asks the Clear confirmation; the document says what changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/demoimage.h"
 #include "settings/defaults.h"
 #include "model/codecs.h"

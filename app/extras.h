@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows of the further commands: a text report dialog (verify results,
 // the import report), the table of File > Compare, and the summary box after a CSV

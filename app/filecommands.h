@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file commands of the window: New, Open, Save, Save As, a file named on the command
 // line and the save question; File > Export and File > Import (CSV); File > Print with

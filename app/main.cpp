@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tqm4clone: the desktop program.
 #include "app/artwork.h"
 #include "app/demoimage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window frmMain: the frame that wires the document, the four tab pages and the
 // commands. Its menus come from one table; the file commands, the clipboard commands and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tool > Write > Changes: sends the receiver only what differs between the image and the
 // baseline (the receiver's memory as last read from it or written to it), after a summary
 // the user confirms; every block written is read back and compared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's further commands: automatic backups around the transfers,
 // Tool > Verify, Tool > Check, File > Compare and the jumps to a slot or a band.
 #include "app/extras.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The string table of menu captions and toolbar tips, in English and Japanese.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one owner of the running state of a transfer. Starting one commits the edits the
 // user has not confirmed yet, then locks the document (edits are refused) and disables

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open plus save of a full clone file (budget: 3 ms together), best of 50 runs.
 
 #include "files/clonefile.h"

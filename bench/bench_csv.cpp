@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV export of a full image and import of the full 1225-record file (budget: 5 ms each),
 // best of 50 runs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's window: start-up to the shown main window (no splash pause),
 // the memory grid switched to "All" and drawn, the redraw after a read, and the
 // resident memory with a full image. Budgets: 300 ms, 20 ms, 20 ms, 80 MB.

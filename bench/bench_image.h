@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The full image the benchmarks work on: every slot filled with varied, in-range values,
 // a note on each, two of three enabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory read and write of a 200-channel bank through `tqm4` and a real serial port on a
 // pseudo-terminal, against the virtual receiver paced like a 9600 bit/s line.
 //

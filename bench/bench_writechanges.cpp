@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Write changes: five changed channels written and read back against the virtual
 // receiver paced like a 9600 bit/s line, whose memory differs from the baseline elsewhere.
 //

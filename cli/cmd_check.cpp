@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tqm4 check: a consistency check of a clone file, as Tool > Check does.
 
 #include "cli/command.h"

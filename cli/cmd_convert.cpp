@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tqm4 convert: open a clone file and save it again, exactly as the desktop program's
 // File > Open followed by File > Save As would.
 

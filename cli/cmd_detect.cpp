@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tqm4 ports / detect: the serial devices of this machine, and which of them has the
 // receiver on it (one harmless read of the first settings block on each).
 

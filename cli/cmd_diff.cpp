@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tqm4 diff: the differences of two clone files, field by field, as File > Compare lists
 // them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tqm4 export, tqm4 import, tqm4 print: the File menu's Export, Import and Print on the
 // command line, through the same core as the desktop program.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tqm4 read / write / emulate: the transfers with the receiver over a serial device, and
 // the virtual receiver on a pseudo-terminal for the other end.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tqm4 verify: reads the receiver's blocks that a memory write of a view would send and
 // compares them with what a clone file encodes, as Tool > Verify does.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sub-commands of the tqm4 program register themselves here; each lives in a file
 // of its own under cli/. Every command has its own option parser: main() builds it from

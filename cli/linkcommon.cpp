@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device choice and the terminal observer of the transfer commands.
 
 #include "cli/linkcommon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the commands that talk to the receiver share: the messages and progress bar of a
 // transfer on standard error, and the device to use (--device, or the port the desktop

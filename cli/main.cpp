@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tqm4: the command-line side of the clone utility. Every sub-command works on the same
 // core as the desktop program.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the commands' output goes: files through the whole-file writer, and standard
 // output ("-" as an output path) with every write and flush checked, so that a full disk

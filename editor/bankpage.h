@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the bank page: the 50 size boxes, their link check boxes and the total.
 

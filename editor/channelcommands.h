@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel commands of the memory page: clear, enable and disable one slot or every
 // slot of a view, and the Up/Down row moves with their scrolling rule.

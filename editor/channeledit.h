@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the channel edit dialog: which memory slot or VFO band a double-click
 // opens, how the controls are prepared and filled per model, the keystroke filter, the

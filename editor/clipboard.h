@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Copy and paste of memory grid rows as text in the CSV record form: copying gives the
 // records the CSV export writes for the slots (15 fields, CR LF after each), which a

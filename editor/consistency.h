@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A consistency check of a clone image: what a receiver owner would want to know before
 // writing it (one finding per problem, with its place).

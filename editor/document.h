@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The document: the clone image with the window's file state (its path, Modified), and
 // the one way every edit takes. The rules and codecs stay the free functions they are;

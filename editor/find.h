@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding a channel: a frequency (exact, or a range such as "144-146") or a text in the
 // note, searched in every slot the receiver holds (0..1209), and the view that shows a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Automatic backups: every image read from the receiver, and every image about to be
 // written to it, is kept as a clone file in a backups folder, named by date and time and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Clone files (".QM4"): 2530 CR LF lines holding the raw blocks, the notes, the bank
 // table and the link block.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CSV export and import of the 14 VFO bands and the 1210 radio channel slots: a
 // spreadsheet-friendly file of 1225 records of 15 fields, CR LF between records.

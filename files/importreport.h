@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What became of every record of a CSV import, as text for the window and tqm4 import.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printed listing of the clone image: the title, the settings, the 14 VFO bands and
 // the enabled channels, as text lines whose fields are joined by TAB characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clone file reader on arbitrary bytes. A refused file ("Data Error") must leave the
 // image untouched; an accepted one must save and read back to the same file (what a
 // first save writes is a fixed point of open and save).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV import reader on arbitrary bytes (byte 0 picks how many bytes each read of the
 // device returns; the rest is the file). Checks: reading the same bytes whole or in small
 // pieces gives the same image and the same account; an import changes nothing but the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exchange's reply handling: whatever the line delivers after each command, in any
 // split and timing, including a device that vanishes mid-reply. The raw operations check
 // every result against the reply grammar applied to exactly what the link read; the

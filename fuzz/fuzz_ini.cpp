@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings files on arbitrary bytes: "TQ-M4.ini" (the port number) and ports.ini (the
 // devices chosen for COM numbers, read through QSettings). The input's bytes up to the
 // first NUL are TQ-M4.ini, the rest ports.ini. Reading must give a port 1..14 and a device

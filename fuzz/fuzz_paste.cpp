@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pasting memory grid rows from clipboard text (the CSV record form) on arbitrary text.
 //
 // Byte 0: the view; bytes 1 and 2: the first slot's place in the view; the rest is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual receiver's command parser on arbitrary bytes from the host.
 //
 // Byte 0: bit 0 echo off, bit 1 fault mode; byte 1: the piece size for the second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpora of the fuzz targets from the project's own output:
 //   clonefile/  clone files saved by SaveCloneFile (and an LF-only and a cut copy)
 //   csv/        CSV files written by the export (whole, and the first records only)

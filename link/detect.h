@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding the receiver: the serial devices of this machine, and a probe that tries each
 // with one harmless exchange (a read of the first settings block, which changes nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial link to the receiver: one command line out, the reply collected until it is
 // complete or the reply timer ends the wait. Works on any QIODevice: a QSerialPort for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transfers between the clone image and the receiver. They run on the caller's
 // thread (the exchanges wait in a local event loop), report through an observer and

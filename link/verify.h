@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Verify against the receiver: reads the blocks that a memory write of a view would send
 // (bank table, link block, enable flags, for "Seach Pass" and "All" also the search-pass

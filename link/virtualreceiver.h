@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The receiver's side of the clone protocol, for tests, `tqm4 emulate` and the desktop
 // program's demo port.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Write changes": sends the receiver only what differs between the image and a baseline
 // (the image as last read from, or written to, the receiver).

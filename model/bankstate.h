@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bank page's state as the core keeps it: the size texts and the link check boxes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clone image: the complete in-memory copy of the receiver's memory that every
 // command works on, together with the fixed lookup tables and band plans.

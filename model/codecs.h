@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversions between the clone image's fields and the receiver's 16-byte blocks,
 // each block carried as 32 upper-case hex digits, high nibble first.

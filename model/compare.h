@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Differences between two clone images, field by field, grouped as the window shows
 // them: settings, VFO bands, banks and links, channels, enable flags and notes.

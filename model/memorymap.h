@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The receiver's memory map: where each block the transfers move lives, in 16-byte
 // blocks of a 64 KiB memory. Every address is a multiple of 16.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: both programs, the desktop entry, icon, clone file type, manual pages,
 # bash completion and AppStream description, as `cmake --install` puts them under /usr.
 # Its dependencies come from dpkg-shlibdeps (package dpkg-dev). tools/package.sh builds it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A place on the desktop: menu entry, icon and the clone file type, so that a double-click
 # on a .QM4 file opens it in the program.
 include(GNUInstallDirs)

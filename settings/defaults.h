@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Factory defaults of the VFO bands and the preset command lists.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The VFO grid's display rule: the text of every cell of the VFO grid for the receiver
 // model in the settings, shared by the desktop program's VFO grid and the printed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fault soak: memory and settings transfers of random views through a real
 // QSerialPort on a pseudo-terminal against the virtual receiver, with random faults
 // (dropped replies, garbled framing, partial replies, line noise, silence, hang-ups, a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds (optimised, no sanitizers) and runs every benchmark under bench/; each prints one
 # line per figure with its budget.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Keeps the include arrows pointing one way:
 #   model/            includes only model/
 #   link/, files/     include neither editor/ nor each other (files/print and files/ui

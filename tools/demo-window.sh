@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced inside an Xvfb session by the screenshot scripts. start_demo_window BUILD LANG
 # CONFIG starts a window manager and the desktop program on its built-in virtual receiver,
 # then finds its main window: $win, with the processes in $app and $wm (ended on exit).

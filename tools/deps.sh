@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the other scripts: installs what is missing from Debian's packages.
 # Works as root or through sudo, and does nothing when everything is there.
 tqm4_packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-tools-dev

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one libFuzzer target for a number of seconds:  tools/fuzz.sh TARGET SECONDS [WORKERS]
 #   TARGET: clonefile | csv | exchange | receiver | paste | ini
 # Builds the targets with clang (build-fuzz/, -DTQM4_FUZZ=ON) when needed, writes the seed

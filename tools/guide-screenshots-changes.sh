@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the user's guide's pictures of writing only the changes and of finding the
 # receiver (docs/images/write-changes-*.png, detect-*.png), in English and in Japanese:
 # the desktop program on its built-in virtual receiver under Xvfb, read whole, three

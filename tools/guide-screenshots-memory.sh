@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the user's guide's pictures of finding a channel and of the commands on a
 # selection (docs/images/find-*.png, selection-*.png, disabled-*.png), in English and in
 # Japanese: the desktop program on its built-in virtual receiver under Xvfb, read whole,

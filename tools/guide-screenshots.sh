@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the user's guide's own screenshots under docs/images/ (guide-*.png): the desktop
 # program on its built-in virtual receiver under Xvfb, in English, going through the file
 # commands, CSV export, printing and writing back as docs/guide.md describes them.

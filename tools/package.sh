@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of both programs with CPack: a Release build of the programs in
 # build-package/ (or the folder given), then build-package/tqm4_VERSION_ARCH.deb. Its
 # dependencies come from dpkg-shlibdeps (package dpkg-dev, installed when missing). The

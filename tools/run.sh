@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts the desktop program on the built-in
 # virtual receiver. Extra arguments go to the program.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the screenshot scripts: installs what they need, sets $out (the pictures'
 # folder, first argument, docs/images by default) and $build (second argument, build by
 # default), builds the desktop program there unless TQM4_NO_BUILD is set, and exports

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the screenshots under docs/images/ again: the desktop program on its built-in
 # virtual receiver under Xvfb (with a window manager, so windows have their frames), in
 # English and in Japanese. Usage: tools/screenshots.sh [output folder] [build folder]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fault soak: transfers of random views through a real serial port on a
 # pseudo-terminal against the virtual receiver, with random faults (soak/soak_link.cpp).
 #   tools/soak.sh [--sanitize] [--transfers N] [--seed S] [--timeout MS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every message box of the program goes through this interface: the QMessageBox
 // implementation is the default, tests answer with the scripted one.

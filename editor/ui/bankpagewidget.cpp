@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/bankpagewidget.h"
 #include "ui/messageboxes.h"
 #include "editor/bankpage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Bank" page: 50 size boxes txtBank_0..49, 50 link check boxes chkLink_0..49 in a
 // 10 x 5 matrix, the total lblAll, and "Read Bank"/"Write Bank".

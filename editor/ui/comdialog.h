@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The COM port dialog dlgCOM: 14 option buttons opbCom_0..13 in two columns, beside
 // each the device its COM number stands for on this machine, and a way to point the

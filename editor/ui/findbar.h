@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The find bar of the Memory page: a frequency (exact, "145.5"), a range ("144-146") or a
 // text in the note, searched in every slot the receiver holds. Next and Previous (Enter,

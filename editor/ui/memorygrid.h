@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory grid MSFlexGrid1: a table view over MemoryGridModel that keeps the grid's
 // current row across redraws, reduces a mouse selection to one row on release, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table model of the memory grid: one row per slot of the selected view, read from
 // the clone image at drawing time (text, colour, font; row labels as vertical header).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Memory" page: the bank selector cbbBank, the memory grid, the channel command
 // buttons, "Read"/"Write" and the progress bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel edit dialog dlgModify, in memory mode (a slot of the memory grid) and in
 // VFO mode (a band of the VFO grid). One long-lived instance: the controls keep their

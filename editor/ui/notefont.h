@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The font of the "Note" column of both grids: the Part's Japanese gothic face where it is
 // installed, else the first gothic or sans face of the fallback list that is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts the listing's lines on a printer, page after page: one fixed-pitch font
 // ("Courier New" when the printer has it, else the printer's current font), 8 points,

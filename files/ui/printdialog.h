@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DlgPrint "Print Selection": which sections File > Print puts on paper. Three check
 // boxes chkSelect_0..2 ("Settings", "VFO Data", "Memory"), all checked when the dialog is

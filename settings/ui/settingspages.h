@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two settings pages of the main window ("Settings 1" with the model, volume,
 // squelch and the VFO grid; "Settings 2" with the remaining settings).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The VFO grid (MSFlexGrid2): 14 band rows over the clone image's VFO tables, the cell
 // texts following the display rule of the selected model ("-" where a model lacks a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Automatic backups: kept as clone files named by date, time and what, and pruned.
 
 #include "files/backups.h"

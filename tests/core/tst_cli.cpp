@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tqm4 command line as a Unix tool: every command refuses an unknown or misspelt option
 // (exit status 2, naming the option, with that command's usage) and answers --help; the
 // exit statuses come from one list that --help and the README both show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tqm4 write --changes-since, ports, detect, and the transfers on the port the desktop
 // program remembers, end to end against `tqm4 emulate` on a pseudo-terminal.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where tqm4 writes: "-" is standard output; a failed write or flush of standard output is
 // an error with its own message and exit status 3; a file that cannot be read or written
 // is named in the message; a FIFO is written in place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copy, cut and paste of memory grid rows as CSV record text.
 
 #include "model/memoryview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clone files: save and open round trip, damaged files, and the convert command.
 
 #include "files/clonefile.h"

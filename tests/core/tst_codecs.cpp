@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel, VFO, settings, bank, flag and link codecs and the start-up data.
 
 #include "model/codecs.h"

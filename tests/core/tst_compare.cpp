@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing two images field by field, and tqm4 diff.
 
 #include "files/clonefile.h"

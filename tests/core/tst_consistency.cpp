@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The consistency check: one finding per rule, and none for a clean image.
 
 #include "editor/consistency.h"

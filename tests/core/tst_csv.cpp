@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV export and import: the records written, the field stream and record recognition,
 // the conversions and checks, the merge and the outcome of hostile files.
 

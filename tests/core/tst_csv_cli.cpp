@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "tqm4 export" and "tqm4 import": a full image through a CSV file and back, the base
 // image, and the file errors.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the receiver: the device list, the one-exchange probe and the search over
 // candidates, against the virtual receiver in-process and behind a pseudo-terminal.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document: every edit goes through it and it says what changed, and only edits and
 // reads set Modified; while a transfer holds the image, edits are refused.
 #include "editor/document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory editor's rules without widgets: bank page, channel commands, edit dialog.
 #include "editor/bankpage.h"
 #include "settings/defaults.h"

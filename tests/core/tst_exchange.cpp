@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command exchange and the retry rule, against the in-process virtual receiver.
 
 #include "link_support.h"

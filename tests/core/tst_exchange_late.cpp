@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replies that come after the time-out, and the time-out itself: a late reply or
 // acknowledgement is never taken for another command's, in reads and writes of memory and
 // settings, whether the busy receiver keeps or loses what it is sent meanwhile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port number file "TQ-M4.ini" and the COM-number-to-device mapping.
 
 #include "link/portsettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a channel by frequency, range or note text, and the view that shows it.
 
 #include "editor/find.h"

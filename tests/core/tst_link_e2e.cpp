@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end: `tqm4 emulate` serves a virtual receiver on a pseudo-terminal; `tqm4 read`
 // and `tqm4 write` talk to it through a real serial port.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing's lines: title, settings, VFO data and the enabled channels by block.
 
 #include "files/listing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting the listing on paper (the print font, page after page) and "tqm4 print".
 
 #include "files/clonefile.h"

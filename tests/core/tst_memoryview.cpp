@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which slots each view of the bank selector shows, and its row labels.
 
 #include "model/memoryview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package: built by CPack from the programs of this build with the project's
 // package settings and install rules; its file list and control fields.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings files "TQ-M4.ini" and ports.ini are read only when they are regular files:
 // a FIFO, a device or a link to one in their place never blocks the program, never gets
 // read for ever, and is never replaced.

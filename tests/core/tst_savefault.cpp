@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save that fails mid-way (a full disk, simulated by a file-size limit: RLIMIT_FSIZE,
 // which stops root too) must leave the previous clone file whole, leave no stray file
 // beside it and report "File Open Error".

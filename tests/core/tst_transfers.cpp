@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transfers against the in-process virtual receiver: what they send, in which order,
 // and what the image and the receiver hold afterwards, failures included.
 

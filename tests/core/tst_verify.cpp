@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Verify against the receiver: reading what a write of a view would send and comparing it
 // with the image, on the in-process virtual receiver and through tqm4 verify.
 

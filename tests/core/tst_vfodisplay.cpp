@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VFO grid's display rule: which cells show "-" for each model.
 
 #include "settings/vfodisplay.h"

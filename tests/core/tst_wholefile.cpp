@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the whole-file writer puts its bytes: a regular file is replaced whole, a
 // symbolic link keeps pointing at its (replaced) target, a FIFO or a device node is
 // written in place and stays what it is, a folder that allows no temporary file still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing only what changed since the baseline, against the in-process virtual receiver
 // whose memory differs from the baseline outside the user's changes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bank page: the size boxes' keyboard and focus rules, the over-1000 message, the
 // link check boxes.
 #include "scriptedmessageboxes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel command buttons of the memory page: confirmations and Cancel, redraws,
 // the Up/Down row moves and the mouse release that keeps one row.
 #include "editor/document.h"

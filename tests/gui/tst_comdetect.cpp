@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COM Port Setup's Detect: each device there is is tried with one harmless read, the
 // window staying live and the progress shown; the device that answered is selected (the
 // COM number already standing for it, or the selected number pointed at it); a port in

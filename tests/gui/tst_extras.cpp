@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's additions: backups around transfers, Tool > Verify, File > Compare with
 // its jump to the channel, copy/cut/paste in the memory grid, the import summary.
 #include "editor/document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's file commands with scripted file dialogs and message boxes: save and open,
 // the save question before New, Open and closing, damaged files, CSV export and import,
 // printing to a PDF file through the print selection dialog, Print Setup.

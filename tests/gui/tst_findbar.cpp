@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find bar of the Memory page: what it finds, the order and the count of Next and
 // Previous, the view switched to the slot's, the keys, the count following edits, and
 // the lock while a transfer runs.

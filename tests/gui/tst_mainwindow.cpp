@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: string table, page switch, menus, the memory transfers against the
 // in-process virtual receiver, the COM port dialog, closing with the save question.
 #include "app/aboutdialog.h"

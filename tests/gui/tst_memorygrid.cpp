@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory grid: views, row labels, headers per model, colours, the view change on
 // leaving the selector, the row kept by a redraw.
 #include "editor/document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel edit dialog as a user drives it: filling, the keystroke filter, the checks
 // when a box is left, OK and Cancel, and the VFO mode.
 #include "editor/document.h"

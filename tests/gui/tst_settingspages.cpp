@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings pages: each control writes its field and Modified, a decode is shown on
 // every control without counting as an edit, the model change and its reach.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transfer controller: one transfer at a time, the document locked and every waiting
 // command disabled while it runs, the pending edits committed first, and an exception
 // said as an internal error, never as a cable fault.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VFO grid on "Settings 1": display rule by model, shape and widths, the double-click
 // rules, redraws.
 

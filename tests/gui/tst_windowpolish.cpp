@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's finish: Edit > Find, the half-width katakana of the added Japanese menu
 // entries, the CSV import summary as an information message, and the "File Open Error"
 // of a file named on the command line shown on the window once it is on screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window shows what its commands act on: bank sizes changed on the Bank page or read
 // from the receiver reach the memory grid, switching pages alone is no edit, a running
 // transfer locks what it depends on and the commands that must wait, and a size typed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tool > Write > Changes in the window: a summary against the baseline, OK and Cancel;
 // only the changed records (and the shared blocks they touch) go out and are read back;
 // the baseline follows every read and write and outlives a restart; without a baseline,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the tests that run the tqm4 program: where it is, one run of it, and a
 // virtual receiver served by `tqm4 emulate` on a pseudo-terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the link tests: a serial link wired to an in-process virtual receiver, an
 // observer that records what the transfers report, and command-list builders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as the window tests use it: on an in-process virtual receiver that holds
 // a full image, with scripted message boxes, modeless dialogs, no file dialog and its own
