@@ -19,6 +19,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cstdio>
+
 using namespace tqm4;
 
 namespace {
@@ -31,18 +33,67 @@ QString startupArgument(const QStringList &positional)
         arg = arg.mid(1, arg.size() - 2);
     return arg;
 }
+
+void printTo(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// The options QApplication takes for itself (and removes before the program sees them);
+// those marked take a value.
+struct QtOption {
+    const char *name;
+    bool value;
+};
+constexpr QtOption QtOwnOptions[] = {
+    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true}, {"qwindowicon", true}, {"icon", true},
+    {"qwindowtitle", true}, {"title", true}, {"name", true}, {"display", true}, {"style", true},
+    {"stylesheet", true}, {"session", true}, {"reverse", false}, {"widgetcount", false},
+    {"nograb", false}, {"dograb", false}, {"sync", false}, {"visual", true}, {"ncols", true},
+    {"cmap", false}, {"qdevicepixelratio", true}, {"fontengine", true},
+};
+
+// The arguments without the options QApplication takes for itself ("-style fusion",
+// "-platform=offscreen", "--reverse").
+QStringList withoutQtOptions(const QStringList &arguments)
+{
+    QStringList result;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (i == 0 || arg == QLatin1String("--")) {
+            result << arguments.mid(i, i == 0 ? 1 : -1);
+            if (i == 0)
+                continue;
+            break;
+        }
+        bool qtOwn = false;
+        if (arg.startsWith(QLatin1Char('-'))) {
+            QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+            const bool inline_ = name.contains(QLatin1Char('='));
+            name = name.section(QLatin1Char('='), 0, 0);
+            for (const QtOption &option : QtOwnOptions) {
+                if (name == QLatin1String(option.name)) {
+                    qtOwn = true;
+                    if (option.value && !inline_)
+                        ++i;
+                    break;
+                }
+            }
+        }
+        if (!qtOwn)
+            result << arg;
+    }
+    return result;
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QElapsedTimer started;
     started.start();
-    QApplication app(argc, argv);
-    // The same names as tqm4, so both programs keep their backups in one folder.
-    QApplication::setApplicationName(QStringLiteral("tqm4"));
-    QApplication::setOrganizationName(QStringLiteral("tqm4"));
-    QApplication::setApplicationVersion(QStringLiteral("1.01"));
-    QApplication::setWindowIcon(ProgramIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Clone utility for the TQ-M4 receiver."));
@@ -70,7 +121,42 @@ int main(int argc, char *argv[])
     parser.addOptions({deviceOption, demoOption, demoBaudOption, langOption, splashOption, configOption,
                        startupTimeOption});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A clone file (.QM4) to open."));
-    parser.process(app);
+
+    // The options are read before the application object is built: --help, --version and
+    // a wrong option need no display (and a missing one would end the run before them).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!parser.parse(withoutQtOptions(arguments))) {
+        printTo(stderr, QStringLiteral("tqm4clone: %1\nTry 'tqm4clone --help'.\n").arg(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        printTo(stdout, QStringLiteral("tqm4clone 1.01\n"));
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        QString help = parser.helpText();
+        // The parser's first line names whatever path started the program.
+        help = QStringLiteral("Usage: tqm4clone [options] [file]") + help.mid(help.indexOf(QLatin1Char('\n')));
+        printTo(stdout, help);
+        return 0;
+    }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !arguments.contains(QStringLiteral("-platform"))) {
+        printTo(stderr, QStringLiteral("tqm4clone: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
+                                       "the command-line program tqm4 does the same work without one.\n"));
+        return 1;
+    }
+#endif
+
+    QApplication app(argc, argv);
+    // The same names as tqm4, so both programs keep their backups in one folder.
+    QApplication::setApplicationName(QStringLiteral("tqm4"));
+    QApplication::setOrganizationName(QStringLiteral("tqm4"));
+    QApplication::setApplicationVersion(QStringLiteral("1.01"));
+    QApplication::setWindowIcon(ProgramIcon());
 
     MainWindowOptions options;
     options.language = ChooseLanguage(parser.value(langOption));

@@ -14,7 +14,7 @@ using namespace tqm4::cli;
 
 void setupCheck(QCommandLineParser &parser)
 {
-    parser.addOption({{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to check."),
+    parser.addOption({{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to check (\"-\": standard input)."),
                       QStringLiteral("IN.QM4")});
 }
 
@@ -24,9 +24,9 @@ int runCheck(const QCommandLineParser &parser)
     if (in.isEmpty())
         return usageError(QStringLiteral("check needs -i IN.QM4"));
     CloneImage image = StartupImage();
-    const FileResult result = OpenCloneFile(image, in);
+    const FileResult result = openCloneInput(image, in);
     if (result != FileResult::Ok)
-        return fileError(in, result);
+        return inputError(in, result);
     const QList<ConsistencyFinding> findings = CheckConsistency(image);
     QByteArray text;
     for (const QString &line : ConsistencyLines(findings))

@@ -15,7 +15,7 @@ using namespace tqm4::cli;
 void setupConvert(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to open."), QStringLiteral("IN.QM4")},
+        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to open (\"-\": standard input)."), QStringLiteral("IN.QM4")},
         {{QStringLiteral("o"), QStringLiteral("output")},
          QStringLiteral("The clone file to save (\"-\": standard output)."), QStringLiteral("OUT.QM4")},
     });
@@ -28,9 +28,9 @@ int runConvert(const QCommandLineParser &parser)
     if (in.isEmpty() || out.isEmpty())
         return usageError(QStringLiteral("convert needs -i IN.QM4 and -o OUT.QM4"));
     CloneImage image = StartupImage();
-    const FileResult opened = OpenCloneFile(image, in);
+    const FileResult opened = openCloneInput(image, in);
     if (opened != FileResult::Ok)
-        return fileError(in, opened);
+        return inputError(in, opened);
     const FileResult saved = saveCloneOutput(image, out);
     return saved == FileResult::Ok ? ExitOk : fileError(out, saved);
 }

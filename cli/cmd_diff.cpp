@@ -15,8 +15,8 @@ using namespace tqm4::cli;
 
 void setupDiff(QCommandLineParser &parser)
 {
-    parser.addPositionalArgument(QStringLiteral("A.QM4"), QStringLiteral("The first clone file."));
-    parser.addPositionalArgument(QStringLiteral("B.QM4"), QStringLiteral("The second clone file."));
+    parser.addPositionalArgument(QStringLiteral("A.QM4"), QStringLiteral("The first clone file (\"-\": standard input)."));
+    parser.addPositionalArgument(QStringLiteral("B.QM4"), QStringLiteral("The second clone file (\"-\": standard input)."));
 }
 
 int runDiff(const QCommandLineParser &parser)
@@ -27,9 +27,9 @@ int runDiff(const QCommandLineParser &parser)
 
     CloneImage images[2] = {StartupImage(), StartupImage()};
     for (int i = 0; i < 2; ++i) {
-        const FileResult result = OpenCloneFile(images[i], files.at(i));
+        const FileResult result = openCloneInput(images[i], files.at(i));
         if (result != FileResult::Ok)
-            return fileError(files.at(i), result);
+            return inputError(files.at(i), result);
     }
     const QList<ImageDifference> differences = CompareImages(images[0], images[1]);
     QString text;

@@ -19,7 +19,7 @@ using namespace tqm4::cli;
 void setupExport(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to export."), QStringLiteral("IN.QM4")},
+        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to export (\"-\": standard input)."), QStringLiteral("IN.QM4")},
         {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The CSV file to write (\"-\": standard output)."),
          QStringLiteral("OUT.csv")},
     });
@@ -32,9 +32,9 @@ int runExport(const QCommandLineParser &parser)
     if (in.isEmpty() || out.isEmpty())
         return usageError(QStringLiteral("export needs -i IN.QM4 and -o OUT.csv"));
     CloneImage image = StartupImage();
-    const FileResult opened = OpenCloneFile(image, in);
+    const FileResult opened = openCloneInput(image, in);
     if (opened != FileResult::Ok)
-        return fileError(in, opened);
+        return inputError(in, opened);
     const FileResult written = isStandardOutput(out) ? writeOutput(out, CsvExportData(image)) : ExportCsv(image, out);
     return written == FileResult::Ok ? ExitOk : fileError(out, written);
 }
@@ -42,8 +42,8 @@ int runExport(const QCommandLineParser &parser)
 void setupImport(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The CSV file to import."), QStringLiteral("IN.csv")},
-        {QStringLiteral("base"), QStringLiteral("The clone file to merge into (default: the start-up image)."),
+        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The CSV file to import (\"-\": standard input)."), QStringLiteral("IN.csv")},
+        {QStringLiteral("base"), QStringLiteral("The clone file to merge into (default: the start-up image; \"-\": standard input)."),
          QStringLiteral("BASE.QM4")},
         {QStringLiteral("report"),
          QStringLiteral("Write what became of every record to FILE (\"-\": standard output)."), QStringLiteral("FILE")},
@@ -63,16 +63,16 @@ int runImport(const QCommandLineParser &parser)
         return usageError(QStringLiteral("import needs -i IN.csv and -o OUT.QM4 (and --base BASE.QM4, --report FILE)"));
     CloneImage image = StartupImage();
     if (!base.isEmpty()) {
-        const FileResult opened = OpenCloneFile(image, base);
+        const FileResult opened = openCloneInput(image, base);
         if (opened != FileResult::Ok)
-            return fileError(base, opened);
+            return inputError(base, opened);
     }
     CsvImportReport report;
-    const FileResult imported = ImportCsv(image, in, &report);
+    const FileResult imported = importCsvInput(image, in, &report);
     const FileResult saved = imported == FileResult::Ok ? saveCloneOutput(image, out) : imported;
     int status = ExitOk;
     if (imported != FileResult::Ok)
-        status = fileError(in, imported);
+        status = inputError(in, imported);
     else if (saved != FileResult::Ok)
         status = fileError(out, saved);
     // The report tells what became of every record, also (and most of all) when the
@@ -123,7 +123,7 @@ QByteArray textOf(const QStringList &lines)
 void setupPrint(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to print."), QStringLiteral("IN.QM4")},
+        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to print (\"-\": standard input)."), QStringLiteral("IN.QM4")},
         {QStringLiteral("sections"), QStringLiteral("The sections to print, a list of settings, vfo, memory (default: all)."),
          QStringLiteral("LIST")},
         {{QStringLiteral("o"), QStringLiteral("output")},
@@ -143,9 +143,9 @@ int runPrint(const QCommandLineParser &parser)
         return usageError(QStringLiteral("--sections takes a list of settings, vfo, memory"));
 
     CloneImage image = StartupImage();
-    const FileResult opened = OpenCloneFile(image, in);
+    const FileResult opened = openCloneInput(image, in);
     if (opened != FileResult::Ok)
-        return fileError(in, opened);
+        return inputError(in, opened);
     const QStringList lines = ListingLines(image, selection);
 
     if (out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {

@@ -144,11 +144,9 @@ int commandRead(const QCommandLineParser &parser)
     CloneImage image = StartupImage();
     const QString base = parser.value(QStringLiteral("base"));
     if (!base.isEmpty()) {
-        const FileResult result = OpenCloneFile(image, base);
-        if (result != FileResult::Ok) {
-            printError(QStringLiteral("tqm4: %1: %2").arg(base, FileResultMessage(result)));
-            return ExitFileError;
-        }
+        const FileResult result = openCloneInput(image, base);
+        if (result != FileResult::Ok)
+            return inputError(base, result);
     }
     image.BankSelection = options.view;
 
@@ -193,13 +191,13 @@ int writeChanges(const QCommandLineParser &parser, const LinkOptions &options, c
         return usageError(QStringLiteral("--changes-since writes every change; it takes no --view"));
 
     CloneImage image = StartupImage();
-    FileResult result = OpenCloneFile(image, in);
+    FileResult result = openCloneInput(image, in);
     if (result != FileResult::Ok)
-        return fileError(in, result);
+        return inputError(in, result);
     CloneImage baseline = StartupImage();
-    result = OpenCloneFile(baseline, base);
+    result = openCloneInput(baseline, base);
     if (result != FileResult::Ok)
-        return fileError(base, result);
+        return inputError(base, result);
 
     const ChangePlan plan = PlanChanges(image, baseline);
     if (!plan.sameModel()) {
@@ -260,11 +258,9 @@ int commandWrite(const QCommandLineParser &parser)
         return writeChanges(parser, options, in, noBackup);
 
     CloneImage image = StartupImage();
-    const FileResult result = OpenCloneFile(image, in);
-    if (result != FileResult::Ok) {
-        printError(QStringLiteral("tqm4: %1: %2").arg(in, FileResultMessage(result)));
-        return ExitFileError;
-    }
+    const FileResult result = openCloneInput(image, in);
+    if (result != FileResult::Ok)
+        return inputError(in, result);
     image.BankSelection = options.view;
     keepBackup(image, options.what, options.view, false, noBackup);
 
@@ -376,11 +372,9 @@ int commandEmulate(const QCommandLineParser &parser)
     const QString in = parser.value(QStringLiteral("input"));
     if (!in.isEmpty()) {
         CloneImage loaded = StartupImage();
-        const FileResult result = OpenCloneFile(loaded, in);
-        if (result != FileResult::Ok) {
-            printError(QStringLiteral("tqm4: %1: %2").arg(in, FileResultMessage(result)));
-            return ExitFileError;
-        }
+        const FileResult result = openCloneInput(loaded, in);
+        if (result != FileResult::Ok)
+            return inputError(in, result);
         pty.receiver().loadImage(loaded);
     }
     if (!pty.open()) {

@@ -40,9 +40,9 @@ int runVerify(const QCommandLineParser &parser)
         return usageError(QStringLiteral("--view is bank:N (0..49), scan, search, priority or all"));
 
     CloneImage image = StartupImage();
-    const FileResult result = OpenCloneFile(image, in);
+    const FileResult result = openCloneInput(image, in);
     if (result != FileResult::Ok)
-        return fileError(in, result);
+        return inputError(in, result);
 
     const DeviceChoice device = chooseDevice(parser.value(QStringLiteral("device")));
     SerialLink link;

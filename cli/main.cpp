@@ -65,10 +65,15 @@ void printError(const QString &message)
 // The command being run, for the usage line of its errors.
 static const Command *g_current = nullptr;
 
+// The short usage of the program, for a usage error outside any command.
+static const char ShortUsage[] = "Usage: tqm4 COMMAND [OPTIONS]";
+
 int usageError(const QString &message)
 {
     if (!g_current) {
-        printError(QStringLiteral("tqm4: ") + message);
+        if (!message.isEmpty())
+            printError(QStringLiteral("tqm4: ") + message);
+        printError(QLatin1String(ShortUsage));
         printError(QStringLiteral("Try 'tqm4 --help'."));
         return ExitUsage;
     }
@@ -114,14 +119,14 @@ static QString wrapped(const QString &text, int indent, int width = 79)
 
 static int printHelp()
 {
-    QString text = QStringLiteral(
-        "Usage: tqm4 COMMAND [OPTIONS]\n"
+    QString text = QLatin1String(ShortUsage) + QStringLiteral(
+        "\n"
         "       tqm4 COMMAND --help | tqm4 --help | tqm4 --version\n"
         "Clone utility for the Quorix TQ-M4 receiver: clone files, CSV, listings and the\n"
         "serial link.\n\nCommands:\n");
     for (const Command &c : sortedCommands())
         text += QStringLiteral("  tqm4 %1\n").arg(QLatin1String(c.usage)) + wrapped(QLatin1String(c.summary), 6);
-    text += QStringLiteral("\nAn output of \"-\" is standard output.\n\n");
+    text += QStringLiteral("\nAn output of \"-\" is standard output, an input of \"-\" standard input.\n\n");
     text += exitStatusLines(~0u);
     return writeStandardOutput(text.toUtf8()) ? ExitOk : ExitFileError;
 }
@@ -182,16 +187,27 @@ static const Command *findCommand(const QString &name)
 
 } // namespace tqm4::cli
 
+namespace {
+// Qt's own notes (about the platform, the runtime folder, fonts) are no business of a
+// command's user: only its critical errors reach standard error.
+void qtMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        tqm4::cli::printError(QStringLiteral("tqm4: ") + message);
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
     using namespace tqm4::cli;
-    // A command that paints (the PDF listing) needs a QGuiApplication; without a display
-    // it runs on the offscreen platform.
+    qInstallMessageHandler(qtMessages);
+    // A command that paints (the PDF listing) needs a QGuiApplication. tqm4 never shows a
+    // window, so it paints on the offscreen platform whatever display there is or is not:
+    // a display that cannot be reached (a stale ssh or tmux session) would end the run.
     bool gui = false;
     for (const Command &c : commands())
         gui = gui || (argc > 1 && c.needsGui && qstrcmp(argv[1], c.name) == 0);
-    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (gui)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application(gui ? new QGuiApplication(argc, argv)
                                                       : new QCoreApplication(argc, argv));
@@ -203,8 +219,7 @@ int main(int argc, char **argv)
 
     int status = ExitUsage;
     if (args.isEmpty()) {
-        printHelp();
-        status = ExitUsage;
+        status = usageError(QString());
     } else if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         status = printHelp();
     } else if (args.first() == QLatin1String("--version")) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QFile>
+
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
@@ -59,12 +61,67 @@ FileResult saveCloneOutput(CloneImage &image, const QString &path)
     return isStandardOutput(path) ? writeOutput(path, CloneFileData(image)) : SaveCloneFile(image, path);
 }
 
+bool isStandardInput(const QString &path)
+{
+    return path == QLatin1String("-");
+}
+
+namespace {
+// Standard input as a file device (left open when the device goes).
+bool openStandardInput(QFile &file)
+{
+#ifdef Q_OS_WIN
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    if (file.open(fileno(stdin), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return true;
+    SetFileErrorReason(file.errorString());
+    return false;
+}
+
+QString messageOf(FileResult result)
+{
+    const QString reason = result == FileResult::FileOpenError ? FileErrorReason() : QString();
+    return reason.isEmpty() ? FileResultMessage(result) : QStringLiteral("%1 (%2)").arg(FileResultMessage(result), reason);
+}
+} // namespace
+
+FileResult openCloneInput(CloneImage &image, const QString &path)
+{
+    if (!isStandardInput(path))
+        return OpenCloneFile(image, path);
+    QFile in;
+    return openStandardInput(in) ? OpenCloneFile(image, in) : FileResult::FileOpenError;
+}
+
+FileResult importCsvInput(CloneImage &image, const QString &path, CsvImportReport *report)
+{
+    if (!isStandardInput(path))
+        return ImportCsv(image, path, report);
+    QFile in;
+    if (!openStandardInput(in)) {
+        if (report) {
+            *report = CsvImportReport{};
+            report->error = CsvError::OpenFailed;
+        }
+        return FileResult::FileOpenError;
+    }
+    return ImportCsv(image, in, report);
+}
+
 int fileError(const QString &path, FileResult result)
 {
     // A failed write to standard output has had its own message already.
     if (!(isStandardOutput(path) && g_failed))
         printError(QStringLiteral("tqm4: %1: %2")
-                       .arg(isStandardOutput(path) ? QStringLiteral("standard output") : path, FileResultMessage(result)));
+                       .arg(isStandardOutput(path) ? QStringLiteral("standard output") : path, messageOf(result)));
+    return ExitFileError;
+}
+
+int inputError(const QString &path, FileResult result)
+{
+    printError(QStringLiteral("tqm4: %1: %2").arg(isStandardInput(path) ? QStringLiteral("standard input") : path,
+                                                  messageOf(result)));
     return ExitFileError;
 }
 

@@ -3,9 +3,10 @@
 // Where the commands' output goes: files through the whole-file writer, and standard
 // output ("-" as an output path) with every write and flush checked, so that a full disk
 // or a closed pipe behind standard output ends the command with a message and exit
-// status 3 rather than a silent success.
+// status 3 rather than a silent success. "-" as an input path is standard input.
 
 #include "files/clonefile.h"
+#include "files/csv.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,8 +30,17 @@ FileResult writeOutput(const QString &path, const QByteArray &data);
 // Saves the image as a clone file: to standard output for "-", else as File > Save does.
 FileResult saveCloneOutput(CloneImage &image, const QString &path);
 
-// "tqm4: FILE: MESSAGE" (FILE "standard output" for "-") to standard error; returns
-// ExitFileError.
+// "-" as an input path stands for standard input.
+bool isStandardInput(const QString &path);
+// Opens a clone file, or reads one from standard input for "-" (then with no file path).
+FileResult openCloneInput(CloneImage &image, const QString &path);
+// Imports a CSV file, or one from standard input for "-".
+FileResult importCsvInput(CloneImage &image, const QString &path, CsvImportReport *report);
+
+// "tqm4: FILE: MESSAGE (REASON)" (FILE "standard output" for "-"; REASON the system's,
+// when it gave one) to standard error; returns ExitFileError.
 int fileError(const QString &path, FileResult result);
+// The same for a file read: "-" is "standard input".
+int inputError(const QString &path, FileResult result);
 
 } // namespace tqm4::cli

@@ -18,6 +18,8 @@ namespace {
 
 const QString StampFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
 const QString Extension = QStringLiteral(".QM4");
+// How far ahead of the clock a backup's time may be and still count as written now.
+constexpr int FutureSlackSeconds = 60;
 
 const QRegularExpression &backupPattern()
 {
@@ -181,7 +183,13 @@ BackupResult KeepBackup(const CloneImage &image, const QString &folder, const QS
 int PruneBackups(const QString &folder, const QDateTime &now, int keep, int days, const QString &keepName)
 {
     const QDateTime oldest = now.addDays(-days);
-    const QList<Entry> entries = backupsOf(folder);
+    QList<Entry> entries = backupsOf(folder);
+    // A backup written while the clock was ahead carries a time still to come: it would
+    // count as newest for ever and push out the backups just made. Those come last in the
+    // order, so they are pruned first (among themselves newest first, as written). A clock
+    // a minute fast does not count.
+    const QDateTime future = now.addSecs(FutureSlackSeconds);
+    std::stable_partition(entries.begin(), entries.end(), [&](const Entry &e) { return e.written <= future; });
     const bool keepsOne = std::any_of(entries.begin(), entries.end(), [&](const Entry &e) { return e.name == keepName; });
     // The backup just made takes one of the places.
     qsizetype places = std::max(0, keep - (keepsOne ? 1 : 0));

@@ -5,8 +5,8 @@
 // by what was read or written ("2026-12-18_13-05-22_read_all.QM4",
 // "2026-12-18_13-07-40_before-write_bank-3.QM4"). The folder keeps the newest 50 and
 // nothing older than 90 days, by the time the files were written (a clock that was
-// wrong for some backups cannot make the one just written look old), and never the
-// backup just made.
+// wrong for some backups cannot make the one just written look old; those dated in the
+// future are pruned first), and never the backup just made.
 //
 // A backup never stops a transfer: a failure comes back as a message for a warning.
 // The folder is always passed in (the programs use DefaultBackupFolder(), tests a
@@ -65,7 +65,9 @@ BackupResult KeepBackup(const CloneImage &image, const QString &folder, const QS
 
 // Removes backups (only files named as above) beyond the newest `keep` and those
 // written more than `days` days before now, by the time each file was last written
-// (the name's date and time only orders files written in the same second). The file
+// (the name's date and time only orders files written in the same second). Backups whose
+// time is ahead of now (more than a minute: written while the clock was ahead) come after
+// all the others, so they are the first to go and never push out backups just made. The file
 // named keepName (the backup just made) is never removed and counts among the kept.
 // Other files stay. Returns the number removed.
 int PruneBackups(const QString &folder, const QDateTime &now, int keep = BackupKeepCount, int days = BackupKeepDays,

@@ -11,7 +11,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace tqm4 {
 
@@ -50,6 +52,39 @@ QString noteFromBytes(QByteArrayView bytes)
     return BoundedNote(text);
 }
 } // namespace
+
+namespace {
+thread_local QString g_fileErrorReason;
+
+// The failure with the system's reason for it; FileOpenError.
+FileResult failedWith(const QString &reason)
+{
+    g_fileErrorReason = reason;
+    return FileResult::FileOpenError;
+}
+FileResult failedWith(int error)
+{
+    return failedWith(QString::fromLocal8Bit(std::strerror(error)));
+}
+// The device's own reason when it has one.
+FileResult failedOn(const QIODevice &device)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    if (file && file->error() == QFileDevice::NoError)
+        return failedWith(QString());
+    return failedWith(device.errorString());
+}
+} // namespace
+
+QString FileErrorReason()
+{
+    return g_fileErrorReason;
+}
+
+void SetFileErrorReason(const QString &reason)
+{
+    g_fileErrorReason = reason;
+}
 
 QString FileResultMessage(FileResult result)
 {
@@ -115,32 +150,38 @@ FileResult WriteStandardOutput(const QByteArray &data)
 
 FileResult WriteWholeFile(const QString &path, const QByteArray &data)
 {
+    g_fileErrorReason.clear();
     if (path.isEmpty())
         return FileResult::FileOpenError;
     // QFileInfo follows symbolic links: this is what the bytes would go to.
     const QFileInfo target(path);
     if (target.isDir())
-        return FileResult::FileOpenError;
+        return failedWith(EISDIR);
     if (target.exists() && !target.isFile()) {
         // A device, FIFO or socket: written in place, never replaced by a regular file.
         QFile node(path);
         if (!node.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return FileResult::FileOpenError;
+            return failedOn(node);
         const bool written = WriteAllBytes(node, data);
+        const QString reason = node.errorString();
+        const bool writeFailed = !written || node.error() != QFileDevice::NoError;
         node.close();
-        return written && node.error() == QFileDevice::NoError ? FileResult::Ok : FileResult::FileOpenError;
+        if (writeFailed)
+            return failedWith(reason);
+        return node.error() == QFileDevice::NoError ? FileResult::Ok : failedOn(node);
     }
     // QSaveFile writes a temporary file beside the target (the link's target for a
     // link) and renames it over the target only when everything was written.
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
-        return FileResult::FileOpenError;
+        return failedOn(file);
     if (!WriteAllBytes(file, data)) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return FileResult::FileOpenError;
+        return failedWith(reason);
     }
-    return file.commit() ? FileResult::Ok : FileResult::FileOpenError;
+    return file.commit() ? FileResult::Ok : failedOn(file);
 }
 
 QStringList CloneFileLines(CloneImage &image)
@@ -233,27 +274,36 @@ FileResult SaveCloneFile(CloneImage &image, const QString &path)
 
 FileResult OpenCloneFile(CloneImage &image, const QString &path)
 {
+    g_fileErrorReason.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return FileResult::FileOpenError;
-    if (file.size() > MaxFileSize)
-        return FileResult::FileOpenError;
+        return failedOn(file);
+    const FileResult result = OpenCloneFile(image, file);
+    if (result == FileResult::Ok)
+        image.CurrentFilePath = path;
+    return result;
+}
+
+FileResult OpenCloneFile(CloneImage &image, QIODevice &file)
+{
+    g_fileErrorReason.clear();
+    if (!file.isSequential() && file.size() > MaxFileSize)
+        return failedWith(EFBIG);
     // Read in pieces up to the cap, so a device without a size (a pipe, /dev/zero) cannot
     // make the read endless and an ordinary file costs no more than its own size.
     QByteArray data;
-    data.reserve(qsizetype(file.size()));
+    data.reserve(qsizetype(std::min(file.size(), MaxFileSize)));
     char piece[64 * 1024];
     for (;;) {
         const qint64 n = file.read(piece, sizeof piece);
         if (n < 0)
-            return FileResult::FileOpenError;
+            return failedOn(file);
         if (n == 0)
             break;
         data.append(piece, qsizetype(n));
         if (data.size() > MaxFileSize)
-            return FileResult::FileOpenError;
+            return failedWith(EFBIG);
     }
-    file.close();
 
     // Split into lines (views into the data); CR LF and LF both end a line.
     QList<QByteArrayView> raw;
@@ -310,7 +360,7 @@ FileResult OpenCloneFile(CloneImage &image, const QString &path)
     image.LinkBlock = block(LinkLine);
     DecodeLinkBlock(image);
     LinksToChecks(image);
-    image.CurrentFilePath = path;
+    image.CurrentFilePath.clear();
     image.Modified = false;
     return FileResult::Ok;
 }

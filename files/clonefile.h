@@ -12,6 +12,12 @@ namespace tqm4 {
 enum class FileResult { Ok, DataError, FileOpenError };
 // "Data Error", "File Open Error", or "" for Ok.
 QString FileResultMessage(FileResult result);
+// The system's reason for the last FileOpenError of WriteWholeFile, OpenCloneFile and the
+// CSV export and import in this thread ("No space left on device", "Permission denied");
+// empty when the failure had none (a file that ends early). SetFileErrorReason is for
+// the writers and readers of other files.
+QString FileErrorReason();
+void SetFileErrorReason(const QString &reason);
 
 // Writes a whole file so that it arrives whole or is reported failed:
 // - a regular file (or a new one) is replaced atomically through QSaveFile, and the
@@ -47,6 +53,8 @@ FileResult SaveCloneFile(CloneImage &image, const QString &path);
 // Reads a clone file into the image. DataError changes nothing; FileOpenError for a file
 // that cannot be read or ends early. On success CurrentFilePath = path, Modified off.
 FileResult OpenCloneFile(CloneImage &image, const QString &path);
+// The same from a device open for reading (standard input); on success no file path.
+FileResult OpenCloneFile(CloneImage &image, QIODevice &device);
 // The core of File > New: default settings block 1 of the current model, VFO factory
 // defaults, every slot cleared, all banks 0 (1000 channels in no bank), links off,
 // view "All", no file, Modified off.

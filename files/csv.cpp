@@ -9,8 +9,10 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -795,6 +797,7 @@ int CsvImportReport::droppedCount() const
 
 FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *report)
 {
+    SetFileErrorReason(QString());
     FieldReader reader(device);
     RawField field;
     CsvImportReport local;
@@ -898,6 +901,7 @@ FileResult ImportCsv(CloneImage &image, const QString &path, CsvImportReport *re
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxImportBytes) {
+        SetFileErrorReason(file.isOpen() ? QString::fromLocal8Bit(std::strerror(EFBIG)) : file.errorString());
         if (report) {
             *report = CsvImportReport{};
             report->error = file.isOpen() ? CsvError::ReadFailed : CsvError::OpenFailed;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/seriallink.h"
+#include "link/portaccess.h"
 
 #include "link/transfers.h"
 
@@ -165,10 +166,14 @@ QString SerialLink::describeOpenFailure() const
     const QSerialPort::SerialPortError error = m_port ? m_port->error() : QSerialPort::UnknownError;
     if (missingDevice(path) || error == QSerialPort::DeviceNotFoundError)
         return tr("No such device: %1.").arg(path);
-    if (deniedAccess(path))
-        return tr("Permission denied on %1: the user must be in the 'dialout' group "
-                  "(sudo usermod -aG dialout $USER, then log in again).")
-            .arg(path);
+    if (deniedAccess(path)) {
+        const QString group = DeviceAccessGroup(path);
+        if (group.isEmpty())
+            return tr("Permission denied on %1: ask the administrator for access to it.").arg(path);
+        return tr("Permission denied on %1: the user must be in the '%2' group "
+                  "(sudo adduser \"$USER\" %2, then log in again).")
+            .arg(path, group);
+    }
     if (error == QSerialPort::PermissionError)
         return tr("%1 is in use by another program.").arg(path);
     return tr("%1: %2").arg(path, m_port ? m_port->errorString() : tr("cannot be opened"));

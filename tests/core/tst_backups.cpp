@@ -49,6 +49,7 @@ private slots:
     void sameSecondGetsItsOwnName();
     void pruneKeepsNewest50AndNothingOlderThan90Days();
     void clockBehindTheNewestBackups();
+    void backupsFromAClockAheadArePrunedFirst();
     void pruneOrdersByTheTimeWritten();
     void defaultFolderAndTheMoveOfOldBackups();
     void failureIsAWarningNotAnError();
@@ -173,6 +174,42 @@ void TestBackups::clockBehindTheNewestBackups()
     QVERIFY(!kept.contains(BackupFileName(clock.addYears(1).addSecs(-3600 * 49), QStringLiteral("read_all"))));
     CloneImage loaded = StartupImage();
     QCOMPARE(OpenCloneFile(loaded, result.path), FileResult::Ok);
+}
+
+// Backups written while the clock was a day ahead, 49 of them: the reads made since by the
+// right clock are all kept, and the future-dated ones make room for them, oldest written
+// first; none go while there is room. A minute ahead still counts as now.
+void TestBackups::backupsFromAClockAheadArePrunedFirst()
+{
+    QTemporaryDir dir;
+    const QDateTime ahead = QDateTime::currentDateTime().addDays(1);
+    for (int n = 0; n < BackupKeepCount - 1; ++n)
+        backupAt(dir.path(), ahead.addSecs(-60 * n));
+    QStringList reads;
+    for (int n = 0; n < 3; ++n) {
+        const BackupResult result = KeepBackup(StartupImage(), dir.path(), QStringLiteral("read_memory"));
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.pruned, n == 0 ? 0 : 1);
+        reads << QFileInfo(result.path).fileName();
+    }
+    const QStringList kept = ListBackups(dir.path());
+    QCOMPARE(kept.size(), BackupKeepCount);
+    for (const QString &read : reads)
+        QVERIFY2(kept.contains(read), qPrintable(read));
+    QVERIFY(kept.contains(BackupFileName(ahead.addSecs(-60 * 46), QStringLiteral("read_all"))));
+    QVERIFY(!kept.contains(BackupFileName(ahead.addSecs(-60 * 47), QStringLiteral("read_all"))));
+    QVERIFY(!kept.contains(BackupFileName(ahead.addSecs(-60 * 48), QStringLiteral("read_all"))));
+
+    // The boundary: written a minute ahead is written now, and is ordered by its time.
+    QTemporaryDir near;
+    const QDateTime now = QDateTime::currentDateTime();
+    backupAt(near.path(), now.addSecs(60));
+    backupAt(near.path(), now.addSecs(61));
+    backupAt(near.path(), now.addSecs(-10));
+    QCOMPARE(PruneBackups(near.path(), now, 2), 1);
+    QCOMPARE(ListBackups(near.path()),
+             QStringList({BackupFileName(now.addSecs(60), QStringLiteral("read_all")),
+                          BackupFileName(now.addSecs(-10), QStringLiteral("read_all"))}));
 }
 
 // Names whose stamps disagree with the times the files were written: the times decide.

@@ -76,6 +76,10 @@ private slots:
     void optionFormsKept();
     void manPageAndCompletionKnowEveryOption();
     void desktopManPageKnowsEveryOption();
+    void anyDisplayOrNone_data();
+    void anyDisplayOrNone();
+    void desktopOptionsNeedNoDisplay_data();
+    void desktopOptionsNeedNoDisplay();
 
 private:
     Run run(const QStringList &args) { return runIn(m_dir.path(), args); }
@@ -227,16 +231,20 @@ void TestCli::topLevel()
     for (const QString &line : r.out.split(QLatin1Char('\n')))
         QVERIFY2(line.size() <= 100, qPrintable(line));
 
+    // Without arguments: the short usage and where the help is, on standard error.
     r = run({});
     QCOMPARE(r.exitCode, 2);
-    QVERIFY(r.out.startsWith(QStringLiteral("Usage: tqm4 COMMAND")));
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("Usage: tqm4 COMMAND [OPTIONS]\nTry 'tqm4 --help'.\n"));
 
     r = run({"frobnicate"});
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(QStringLiteral("unknown command 'frobnicate'")), qPrintable(r.err));
+    QVERIFY2(r.err.endsWith(QStringLiteral("\nUsage: tqm4 COMMAND [OPTIONS]\nTry 'tqm4 --help'.\n")), qPrintable(r.err));
     r = run({"--frobnicate"});
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(QStringLiteral("'--frobnicate'")), qPrintable(r.err));
+    QVERIFY2(r.err.endsWith(QStringLiteral("\nUsage: tqm4 COMMAND [OPTIONS]\nTry 'tqm4 --help'.\n")), qPrintable(r.err));
     QCOMPARE(run({"help", "frobnicate"}).exitCode, 2);
 }
 
@@ -345,6 +353,105 @@ void TestCli::desktopManPageKnowsEveryOption()
         if (option != QLatin1String("--help-all")) // Qt's own
             QVERIFY2(man.contains(option), qPrintable(option + QStringLiteral(" in tqm4clone.1")));
     }
+}
+
+namespace {
+// The environment of a shell where the display is `display` (empty: none), with neither
+// a runtime folder nor a platform chosen.
+QProcessEnvironment displayEnvironment(const QString &display, const QString &platform = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "QT_LOGGING_RULES"})
+        env.remove(QLatin1String(name));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    return env;
+}
+} // namespace
+
+void TestCli::anyDisplayOrNone_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("platform");
+    // An X display nobody answers on, as in a stale ssh or tmux session.
+    QTest::newRow("unreachable display") << ":4711" << "";
+    QTest::newRow("unreachable display, X platform chosen") << ":4711" << "xcb";
+    QTest::newRow("no display") << "" << "";
+}
+
+// Every command runs whatever the display, and Qt says nothing about the platform or the
+// runtime folder: the PDF listing (which paints) as much as the text commands.
+void TestCli::anyDisplayOrNone()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, platform);
+    const QList<QStringList> commands = {
+        {"print", "-i", path("in.QM4"), "-o", "list.pdf"},
+        {"print", "-i", path("in.QM4"), "--sections", "vfo"},
+        {"export", "-i", path("in.QM4"), "-o", "list.csv"},
+        {"check", "-i", path("other.QM4")},
+        {"diff", path("in.QM4"), path("in.QM4")},
+        {"--version"},
+    };
+    for (const QStringList &args : commands) {
+        test::Tqm4RunOptions options;
+        options.workDir = m_dir.path();
+        options.environment = displayEnvironment(display, platform);
+        options.timeoutMs = 60000;
+        const test::Tqm4Run r = test::RunTqm4(args, options);
+        QVERIFY2(r.exitCode == 0, qPrintable(args.join(' ') + QStringLiteral(": exit %1\n").arg(r.exitCode) + r.err));
+        QVERIFY2(r.err.isEmpty(), qPrintable(args.join(' ') + QStringLiteral(": ") + r.err));
+    }
+    QFile pdf(path("list.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+}
+
+void TestCli::desktopOptionsNeedNoDisplay_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::newRow("unreachable display") << ":4711";
+    QTest::newRow("no display") << "";
+}
+
+// The desktop program reads its options before it needs a display: --help and --version
+// print and end with 0, a wrong option ends with 2 and its message on standard error.
+void TestCli::desktopOptionsNeedNoDisplay()
+{
+    QFETCH(QString, display);
+    const QString program = QDir(qEnvironmentVariable("TQM4_BIN_DIR")).filePath(QStringLiteral("tqm4clone"));
+    if (!QFile::exists(program))
+        QSKIP("tqm4clone not built");
+    auto runDesktop = [&](const QStringList &args) {
+        QProcess process;
+        process.setProcessEnvironment(displayEnvironment(display));
+        process.start(program, args);
+        Run r;
+        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+            r.exitCode = process.exitCode();
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    };
+    Run r = runDesktop({"--version"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringLiteral("tqm4clone 1.01\n"));
+    QCOMPARE(r.err, QString());
+    r = runDesktop({"--help"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("Usage: tqm4clone ")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("--demo")), qPrintable(r.out));
+    QCOMPARE(r.err, QString());
+    r = runDesktop({"--frobnicate"});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QString());
+    QVERIFY2(r.err.contains(QStringLiteral("frobnicate")), qPrintable(r.err));
+    QVERIFY2(r.err.endsWith(QStringLiteral("Try 'tqm4clone --help'.\n")), qPrintable(r.err));
+    // Qt's own options are Qt's: not refused as unknown.
+    r = runDesktop({"-style", "fusion", "--version"});
+    QCOMPARE(r.exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -47,13 +47,16 @@ QProcessEnvironment childEnvironment(const QString &workDir)
     return env;
 }
 
-// Runs tqm4 in the folder; standard output goes to `stdoutFile` when given.
-Run runIn(const QString &workDir, const QStringList &args, const QString &stdoutFile = {})
+// Runs tqm4 in the folder; standard output goes to `stdoutFile`, standard input comes from
+// `stdinFile` when given.
+Run runIn(const QString &workDir, const QStringList &args, const QString &stdoutFile = {},
+          const QString &stdinFile = {})
 {
     test::Tqm4RunOptions options;
     options.workDir = workDir;
     options.environment = childEnvironment(workDir);
     options.stdoutFile = stdoutFile;
+    options.stdinFile = stdinFile;
     options.timeoutMs = 60000;
     const test::Tqm4Run r = test::RunTqm4(args, options);
     return {r.exitCode, r.out, QString::fromUtf8(r.err)};
@@ -73,6 +76,8 @@ private slots:
     void initTestCase();
     void dashIsStandardOutput_data();
     void dashIsStandardOutput();
+    void dashIsStandardInput_data();
+    void dashIsStandardInput();
     void standardOutputErrors_data();
     void standardOutputErrors();
     void failingFileIsNamed_data();
@@ -82,7 +87,10 @@ private slots:
     void pdfOnFullDisk();
 
 private:
-    Run run(const QStringList &args, const QString &stdoutFile = {}) { return runIn(m_dir.path(), args, stdoutFile); }
+    Run run(const QStringList &args, const QString &stdoutFile = {}, const QString &stdinFile = {})
+    {
+        return runIn(m_dir.path(), args, stdoutFile, stdinFile);
+    }
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
     QTemporaryDir m_dir;
 };
@@ -143,6 +151,60 @@ void TestCliOutput::dashIsStandardOutput()
     QVERIFY(!QFileInfo::exists(path("-"))); // no file named "-"
 }
 
+void TestCliOutput::dashIsStandardInput_data()
+{
+    QTest::addColumn<QStringList>("fromStdin");
+    QTest::addColumn<QString>("stdinFile");
+    QTest::addColumn<QStringList>("fromFile");
+    QTest::addColumn<int>("exitCode");
+
+    const QString in = path("in.QM4");
+    const QString twice = path("twice.QM4");
+    QTest::newRow("check") << QStringList{"check", "-i", "-"} << twice << QStringList{"check", "-i", twice} << 4;
+    QTest::newRow("check --input=-") << QStringList{"check", "--input=-"} << in << QStringList{"check", "-i", in} << 4;
+    QTest::newRow("convert") << QStringList{"convert", "-i", "-", "-o", "-"} << in
+                             << QStringList{"convert", "-i", in, "-o", "-"} << 0;
+    QTest::newRow("export") << QStringList{"export", "-i", "-", "-o", "-"} << in
+                            << QStringList{"export", "-i", in, "-o", "-"} << 0;
+    QTest::newRow("print") << QStringList{"print", "-i", "-"} << in << QStringList{"print", "-i", in} << 0;
+    QTest::newRow("diff first") << QStringList{"diff", "-", in} << twice << QStringList{"diff", twice, in} << 4;
+    QTest::newRow("diff second") << QStringList{"diff", twice, "-"} << in << QStringList{"diff", twice, in} << 4;
+    // (An empty CSV file imports nothing, from a file as from standard input.)
+    QTest::newRow("import") << QStringList{"import", "-i", "-", "-o", "-"} << path("in.csv")
+                            << QStringList{"import", "-i", path("in.csv"), "-o", "-"} << 0;
+    QTest::newRow("import --base") << QStringList{"import", "-i", path("in.csv"), "--base", "-", "-o", "-"} << twice
+                                   << QStringList{"import", "-i", path("in.csv"), "--base", twice, "-o", "-"} << 0;
+}
+
+// "-" as an input is standard input: the same output as from the file itself (a diff
+// names "-" for that side), and no file named "-" is looked for.
+void TestCliOutput::dashIsStandardInput()
+{
+    QFETCH(QStringList, fromStdin);
+    QFETCH(QString, stdinFile);
+    QFETCH(QStringList, fromFile);
+    QFETCH(int, exitCode);
+    const Run piped = run(fromStdin, {}, stdinFile);
+    QVERIFY2(piped.err.isEmpty(), qPrintable(piped.err));
+    QCOMPARE(piped.exitCode, exitCode);
+    const Run direct = run(fromFile);
+    QCOMPARE(direct.exitCode, exitCode);
+    QByteArray expected = direct.out;
+    if (fromStdin.first() == QLatin1String("diff"))
+        expected.replace(QFile::encodeName(stdinFile), "-");
+    QCOMPARE(piped.out, expected);
+    QVERIFY(piped.out.size() > 10);
+
+    // Nothing on standard input: the clone file ends before it has begun, and the message
+    // names standard input.
+    if (QTest::currentDataTag() == QLatin1String("import"))
+        return;
+    const Run empty = run(fromStdin, {}, QStringLiteral("/dev/null"));
+    QCOMPARE(empty.exitCode, 3);
+    QVERIFY2(empty.err.startsWith(QStringLiteral("tqm4: standard input: ")), qPrintable(empty.err));
+    QVERIFY2(!empty.err.contains(QStringLiteral("standard output")), qPrintable(empty.err));
+}
+
 void TestCliOutput::standardOutputErrors_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -188,27 +250,36 @@ void TestCliOutput::failingFileIsNamed_data()
     const QString damaged = path("damaged.QM4");
     const QString nowhere = path("no/such/folder/out");
     QTest::newRow("convert: missing input") << QStringList{"convert", "-i", missing, "-o", "c1.QM4"}
-                                            << missing + ": File Open Error" << "c1.QM4";
+                                            << missing + ": File Open Error (No such file or directory)" << "c1.QM4";
     QTest::newRow("convert: damaged input") << QStringList{"convert", "-i", damaged, "-o", "c2.QM4"}
                                             << damaged + ": Data Error" << "c2.QM4";
     QTest::newRow("convert: output") << QStringList{"convert", "-i", in, "-o", nowhere + ".QM4"}
-                                     << nowhere + ".QM4: File Open Error" << "";
+                                     << nowhere + ".QM4: File Open Error (No such file or directory)" << "";
     QTest::newRow("export: missing input") << QStringList{"export", "-i", missing, "-o", "e1.csv"}
-                                           << missing + ": File Open Error" << "e1.csv";
+                                           << missing + ": File Open Error (No such file or directory)" << "e1.csv";
     QTest::newRow("export: damaged input") << QStringList{"export", "-i", damaged, "-o", "e2.csv"}
                                            << damaged + ": Data Error" << "e2.csv";
     QTest::newRow("export: output") << QStringList{"export", "-i", in, "-o", nowhere + ".csv"}
-                                    << nowhere + ".csv: File Open Error" << "";
+                                    << nowhere + ".csv: File Open Error (No such file or directory)" << "";
     QTest::newRow("print: damaged input") << QStringList{"print", "-i", damaged, "-o", "p1.txt"}
                                           << damaged + ": Data Error" << "p1.txt";
     QTest::newRow("print: text output") << QStringList{"print", "-i", in, "-o", nowhere + ".txt"}
-                                        << nowhere + ".txt: File Open Error" << "";
+                                        << nowhere + ".txt: File Open Error (No such file or directory)" << "";
     QTest::newRow("print: PDF output") << QStringList{"print", "-i", in, "-o", nowhere + ".pdf"}
-                                       << nowhere + ".pdf: File Open Error" << "";
+                                       << nowhere + ".pdf: File Open Error (No such file or directory)" << "";
     QTest::newRow("import: base") << QStringList{"import", "-i", path("in.csv"), "--base", damaged, "-o", "i1.QM4"}
                                   << damaged + ": Data Error" << "i1.QM4";
     QTest::newRow("import: report") << QStringList{"import", "-i", path("in.csv"), "--report", nowhere + ".txt", "-o", "i2.QM4"}
-                                    << nowhere + ".txt: File Open Error" << "";
+                                    << nowhere + ".txt: File Open Error (No such file or directory)" << "";
+    // The system's reason follows the message, for reads and writes alike.
+    QTest::newRow("export: full disk") << QStringList{"export", "-i", in, "-o", "/dev/full"}
+                                       << "/dev/full: File Open Error (No space left on device)" << "";
+    QTest::newRow("print: full disk") << QStringList{"print", "-i", in, "-o", "/dev/full"}
+                                      << "/dev/full: File Open Error (No space left on device)" << "";
+    QTest::newRow("import: missing input") << QStringList{"import", "-i", path("missing.csv"), "-o", "i3.QM4"}
+                                           << path("missing.csv") + ": File Open Error (No such file or directory)"
+                                           << "i3.QM4";
+    QTest::newRow("check: a folder") << QStringList{"check", "-i", m_dir.path()} << m_dir.path() + ": File Open Error (" << "";
 }
 
 void TestCliOutput::failingFileIsNamed()

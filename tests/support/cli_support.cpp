@@ -18,6 +18,8 @@ Tqm4Run RunTqm4(const QStringList &args, const Tqm4RunOptions &options)
     process.setProcessEnvironment(options.environment);
     if (!options.stdoutFile.isEmpty())
         process.setStandardOutputFile(options.stdoutFile);
+    if (!options.stdinFile.isEmpty())
+        process.setStandardInputFile(options.stdinFile);
     process.start(Tqm4Program(), args);
     Tqm4Run run;
     if (!process.waitForFinished(options.timeoutMs) || process.exitStatus() != QProcess::NormalExit) {

@@ -24,6 +24,7 @@ struct Tqm4RunOptions {
     QString workDir;                 // the caller's when empty
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QString stdoutFile;              // standard output goes there when given
+    QString stdinFile;               // standard input comes from there when given (else none)
     int timeoutMs = 120000;
 };
 
