@@ -51,6 +51,16 @@ AboutDialog::AboutDialog(MessageBoxes &messages, QWidget *parent)
     QFont small = notice->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     notice->setFont(small);
+    auto *licence = new QLabel(
+        tr("Copyright 2026 the TQ-M4 clone utility developers. This program is free software under "
+           "the GNU General Public License, version 3 or later (GPL-3.0-or-later): you may pass it "
+           "on and change it under its terms."), this);
+    licence->setObjectName(QStringLiteral("lblLicence"));
+    licence->setWordWrap(true);
+    licence->setFont(small);
+    auto *notices = new QVBoxLayout;
+    notices->addWidget(notice);
+    notices->addWidget(licence);
 
     auto *sysInfo = new QPushButton(QString::fromUtf16(u"ｼｽﾃﾑ情報(&S)..."), this);
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
@@ -75,7 +85,7 @@ AboutDialog::AboutDialog(MessageBoxes &messages, QWidget *parent)
     buttons->addWidget(ok);
     buttons->addWidget(sysInfo);
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(notice, 1);
+    bottom->addLayout(notices, 1);
     bottom->addSpacing(12);
     bottom->addLayout(buttons);
 

@@ -22,25 +22,11 @@ install(CODE "
     endif()
   endif()")
 
-# Manual pages (compressed, as Debian keeps them), bash completion for tqm4 and the
-# AppStream description of the desktop program for software centres.
+# Manual pages, bash completion for tqm4 and the AppStream description of the desktop
+# program for software centres. (The Debian package compresses the manual pages itself.)
 if(UNIX)
-  find_program(TQM4_GZIP gzip)
-  foreach(page tqm4.1 tqm4clone.1)
-    set(source ${CMAKE_CURRENT_LIST_DIR}/man/${page})
-    if(TQM4_GZIP)
-      set(compressed ${CMAKE_BINARY_DIR}/man/${page}.gz)
-      add_custom_command(OUTPUT ${compressed}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-        COMMAND ${TQM4_GZIP} -9 -n -c ${source} > ${compressed}
-        DEPENDS ${source} VERBATIM)
-      list(APPEND TQM4_MAN_PAGES ${compressed})
-    else()
-      list(APPEND TQM4_MAN_PAGES ${source})
-    endif()
-  endforeach()
-  add_custom_target(tqm4_man_pages ALL DEPENDS ${TQM4_MAN_PAGES})
-  install(FILES ${TQM4_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/man/tqm4.1 ${CMAKE_CURRENT_LIST_DIR}/man/tqm4clone.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/completion/tqm4
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 endif()

@@ -1,29 +1,43 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package of both programs with CPack: a Release build of the programs in
-# build-package/ (or the folder given), then build-package/tqm4_VERSION_ARCH.deb. Its
-# dependencies come from dpkg-shlibdeps (package dpkg-dev, installed when missing). The
-# AppStream description is checked with appstreamcli when that is installed.
+# Builds the Debian package of both programs the Debian way: the source (without build
+# folders) is copied to BUILD_FOLDER/tqm4-VERSION and built there with
+# "dpkg-buildpackage -us -uc -b" (debian/rules: dh with cmake, the hardening flags of
+# dpkg-buildflags). The .deb lands in BUILD_FOLDER. Then lintian checks it (-I --pedantic)
+# and appstreamcli the AppStream description, each when installed.
 #
-#   tools/package.sh [BUILD_FOLDER]
+#   tools/package.sh [BUILD_FOLDER]        (default build-package; TQM4_JOBS=N for N jobs)
 #   sudo apt install ./build-package/tqm4_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-tqm4_install_deps dpkg-dev
+tqm4_install_deps debhelper dpkg-dev
 build=${1:-build-package}
+version=$(dpkg-parsechangelog -S Version)
+jobs=${TQM4_JOBS:-$(tqm4_jobs)}
 
-if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net packaging/io.github.tqm4.tqm4clone.metainfo.xml
-fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTQM4_SANITIZE=OFF -DTQM4_TESTS=OFF -DTQM4_BENCH=OFF \
-  -DTQM4_FUZZ=OFF >/dev/null
-cmake --build "$build" -j "$(tqm4_jobs)"
-rm -f "$build"/tqm4_*.deb
-(cd "$build" && cpack -G DEB)
-deb=$(ls "$build"/tqm4_*.deb)
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+src="$build/tqm4-$version"
+rm -rf "$src" "$build"/tqm4_"$version"_*.deb "$build"/tqm4-dbgsym_"$version"_*.deb \
+  "$build"/tqm4_"$version"_*.buildinfo "$build"/tqm4_"$version"_*.changes
+mkdir -p "$src"
+tar --exclude-vcs --exclude='./build*' --exclude='./obj-*' --exclude='./screenshots-tmp' -cf - . |
+  tar -xf - -C "$src"
+(cd "$src" && dpkg-buildpackage -us -uc -b -j"$jobs")
+rm -rf "$src"
+
+deb=$(ls "$build"/tqm4_"$version"_*.deb)
 echo
 dpkg-deb --field "$deb"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --pedantic --no-net packaging/io.github.tqm4.tqm4clone.metainfo.xml
+fi
+if command -v lintian >/dev/null; then
+  echo
+  echo "lintian -I --pedantic:"
+  lintian -I --pedantic "$deb"
+fi
 echo
 echo "Built $deb. Install it with:"
-echo "  sudo apt install ./$deb"
+echo "  sudo apt install $deb"

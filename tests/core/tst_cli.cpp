@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,8 +77,11 @@ private slots:
     void optionFormsKept();
     void manPageAndCompletionKnowEveryOption();
     void desktopManPageKnowsEveryOption();
+    void completionKeepsNamesWhole_data();
+    void completionKeepsNamesWhole();
     void anyDisplayOrNone_data();
     void anyDisplayOrNone();
+    void runScriptWithoutDisplay();
     void desktopOptionsNeedNoDisplay_data();
     void desktopOptionsNeedNoDisplay();
 
@@ -371,6 +375,78 @@ QProcessEnvironment displayEnvironment(const QString &display, const QString &pl
 }
 } // namespace
 
+void TestCli::completionKeepsNamesWhole_data()
+{
+    QTest::addColumn<bool>("library");    // with the bash-completion package's helpers
+    QTest::addColumn<QString>("line");     // what was typed
+    QTest::addColumn<QStringList>("words"); // as bash splits it (at blanks and "=")
+    QTest::addColumn<QStringList>("expected");
+
+    for (const bool library : {false, true}) {
+        const QString with = library ? QStringLiteral(" (bash-completion)") : QString();
+        auto row = [&](const char *name) { return (QLatin1String(name) + with).toUtf8(); };
+        QTest::newRow(row("file with a blank").constData()) << library << "tqm4 check -i my"
+                                                << QStringList{"tqm4", "check", "-i", "my"}
+                                                << QStringList{"my list.QM4"};
+        QTest::newRow(row("escaped blank").constData()) << library << "tqm4 convert -i my\\ l"
+                                            << QStringList{"tqm4", "convert", "-i", "my\\ l"}
+                                            << QStringList{"my list.QM4"};
+        QTest::newRow(row("--input=").constData()) << library << "tqm4 print --input=my"
+                                       << QStringList{"tqm4", "print", "--input", "=", "my"}
+                                       << QStringList{"my list.QM4"};
+        QTest::newRow(row("--input= nothing yet").constData()) << library << "tqm4 import --input="
+                                                   << QStringList{"tqm4", "import", "--input", "="}
+                                                   << QStringList{"my sheet.csv", "sub folder"};
+        QTest::newRow(row("--what=").constData()) << library << "tqm4 read --what=se"
+                                      << QStringList{"tqm4", "read", "--what", "=", "se"} << QStringList{"settings"};
+        QTest::newRow(row("--sections= list").constData()) << library << "tqm4 print --sections=settings,v"
+                                               << QStringList{"tqm4", "print", "--sections", "=", "settings,v"}
+                                               << QStringList{"settings,vfo"};
+        QTest::newRow(row("diff").constData()) << library << "tqm4 diff my" << QStringList{"tqm4", "diff", "my"}
+                                   << QStringList{"my list.QM4"};
+        QTest::newRow(row("options").constData()) << library << "tqm4 check --in" << QStringList{"tqm4", "check", "--in"}
+                                      << QStringList{"--input"};
+    }
+}
+
+// Bash completion keeps names with blanks as one name, and completes the values of
+// "--option=value" as those of "--option value".
+void TestCli::completionKeepsNamesWhole()
+{
+    QFETCH(bool, library);
+    QFETCH(QString, line);
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, expected);
+    const QString bash = QStandardPaths::findExecutable(QStringLiteral("bash"));
+    if (bash.isEmpty())
+        QSKIP("no bash");
+    if (library && !QFile::exists(QStringLiteral("/usr/share/bash-completion/bash_completion")))
+        QSKIP("the bash-completion package is not installed");
+    const QString completion = QDir::cleanPath(qEnvironmentVariable("TQM4_TEST_DATA") + QStringLiteral("/../../packaging/completion/tqm4"));
+    QTemporaryDir dir;
+    for (const char *name : {"my list.QM4", "my sheet.csv", "other.txt"}) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub folder")));
+    const QString script = QStringLiteral(
+        "library=$1; completion=$2; COMP_LINE=$3; shift 3\n"
+        "[ \"$library\" = 1 ] && . /usr/share/bash-completion/bash_completion\n"
+        ". \"$completion\"\n"
+        "COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); COMP_POINT=${#COMP_LINE}\n"
+        "_tqm4 tqm4 \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\" 2>/dev/null\n"
+        "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(bash, QStringList{QStringLiteral("-c"), script, QStringLiteral("bash"),
+                                    library ? QStringLiteral("1") : QStringLiteral("0"), completion, line} + words);
+    QVERIFY(process.waitForFinished(30000));
+    QStringList replies = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    replies.sort();
+    expected.sort();
+    QCOMPARE(replies, expected);
+}
+
 void TestCli::anyDisplayOrNone_data()
 {
     QTest::addColumn<QString>("display");
@@ -407,6 +483,36 @@ void TestCli::anyDisplayOrNone()
     QFile pdf(path("list.pdf"));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
+}
+
+// tools/run.sh without a display does the main job on the command line against the virtual
+// receiver, end to end, and ends (rather than starting a window nobody can see).
+void TestCli::runScriptWithoutDisplay()
+{
+    const QString bash = QStandardPaths::findExecutable(QStringLiteral("bash"));
+    if (bash.isEmpty())
+        QSKIP("no bash");
+    const QString bin = qEnvironmentVariable("TQM4_BIN_DIR");
+    const QString script = QDir::cleanPath(qEnvironmentVariable("TQM4_TEST_DATA") + QStringLiteral("/../../tools/run.sh"));
+    QProcess process;
+    QProcessEnvironment env = displayEnvironment(QString());
+    env.insert(QStringLiteral("TQM4_NO_BUILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TQM4_BUILD_DIR"), QDir(bin).absolutePath());
+    env.insert(QStringLiteral("TQM4_DEMO_BAUD"), QStringLiteral("0"));
+    process.setProcessEnvironment(env);
+    process.start(bash, {script});
+    QVERIFY(process.waitForFinished(120000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() == 0, qPrintable(out + err));
+    const QString file = QDir(bin).absoluteFilePath(QStringLiteral("run/receiver.QM4"));
+    QVERIFY2(out.contains(QStringLiteral("The whole memory of the virtual receiver is in %1.").arg(file)), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("tqm4clone ") + file), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("Settings\n")), qPrintable(out));   // the listing's start
+    QVERIFY2(out.contains(QStringLiteral("No problems found.")), qPrintable(out)); // the check
+    CloneImage read = StartupImage();
+    QCOMPARE(OpenCloneFile(read, file), FileResult::Ok);
 }
 
 void TestCli::desktopOptionsNeedNoDisplay_data()

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Debian package: built by CPack from the programs of this build with the project's
-// package settings and install rules; its file list and control fields.
+// The Debian package as tools/package.sh builds it with dpkg-buildpackage from debian/: its
+// file list, control fields, hardened programs, the installed files' checkers, and lintian
+// (no error, no warning, no hardening tag). Skipped where the packaging tools are missing
+// (a fresh machine has no debhelper or lintian) and with TQM4_SKIP_PACKAGE=1: the package
+// build takes a minute or two.
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +21,12 @@ struct Result {
     QByteArray err;
 };
 
-Result runTool(const QString &program, const QStringList &args, const QString &workDir = {}, int timeoutMs = 300000)
+Result runTool(const QString &program, const QStringList &args, const QProcessEnvironment &env = {},
+               int timeoutMs = 540000)
 {
     QProcess process;
-    if (!workDir.isEmpty())
-        process.setWorkingDirectory(workDir);
+    if (!env.isEmpty())
+        process.setProcessEnvironment(env);
     process.start(program, args);
     Result result;
     if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
@@ -37,6 +41,11 @@ Result runTool(const QString &program, const QStringList &args, const QString &w
     return result;
 }
 
+QString sourceDir()
+{
+    return QDir::cleanPath(qEnvironmentVariable("TQM4_TEST_DATA") + QStringLiteral("/../.."));
+}
+
 } // namespace
 
 class TestPackage : public QObject {
@@ -45,10 +54,12 @@ private slots:
     void initTestCase();
     void fileList();
     void controlFields();
+    void hardenedPrograms();
+    void lintianFindsNothing();
     void contents();
 
 private:
-    QString m_bin;
+    QString field(const char *name) const;
     QTemporaryDir m_dir;
     QString m_deb;
     QStringList m_files;
@@ -56,35 +67,23 @@ private:
 
 void TestPackage::initTestCase()
 {
-    m_bin = qEnvironmentVariable("TQM4_BIN_DIR");
-    const QString cpack = QStandardPaths::findExecutable(QStringLiteral("cpack"));
-    if (QStandardPaths::findExecutable(QStringLiteral("dpkg-deb")).isEmpty())
-        QSKIP("dpkg-deb is not installed");
-    if (QStandardPaths::findExecutable(QStringLiteral("dpkg-shlibdeps")).isEmpty())
-        QSKIP("dpkg-shlibdeps is not installed (package dpkg-dev)");
-    if (cpack.isEmpty())
-        QSKIP("cpack is not installed");
-    if (!QFile::exists(QDir(m_bin).filePath(QStringLiteral("tqm4clone"))))
-        QSKIP("the build (TQM4_BIN_DIR) holds no desktop program");
-    QVERIFY2(QFile::exists(QDir(m_bin).filePath(QStringLiteral("CPackConfig.cmake"))), "the build has package settings");
+    if (qEnvironmentVariable("TQM4_SKIP_PACKAGE") == QLatin1String("1"))
+        QSKIP("TQM4_SKIP_PACKAGE=1");
+    for (const char *tool : {"dpkg-buildpackage", "dpkg-deb", "dh", "lintian"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (the package check needs dpkg-dev, debhelper "
+                                            "and lintian)").arg(QLatin1String(tool))));
+    }
     QVERIFY(m_dir.isValid());
-
-    // The project's package settings and install rules; the programs as this build made them
-    // (the install script is run directly, so packaging builds nothing), compressed fast.
-    QFile config(m_dir.filePath(QStringLiteral("CPackTest.cmake")));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    const QByteArray bin = QDir(m_bin).absolutePath().toUtf8();
-    config.write("include(\"" + bin + "/CPackConfig.cmake\")\n"
-                 "set(CPACK_INSTALL_CMAKE_PROJECTS \"\")\n"
-                 "set(CPACK_INSTALL_SCRIPTS \"" + bin + "/cmake_install.cmake\")\n"
-                 "set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)\n"
-                 "set(CPACK_STRIP_FILES OFF)\n"
-                 "set(CPACK_PACKAGE_DIRECTORY \"" + m_dir.path().toUtf8() + "\")\n");
-    config.close();
-    const Result built = runTool(cpack, {QStringLiteral("--config"), config.fileName(), QStringLiteral("-G"), QStringLiteral("DEB")},
-                                 m_dir.path());
-    QVERIFY2(built.exitCode == 0, (built.out + built.err).constData());
-    const QStringList debs = QDir(m_dir.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
+    // The package as tools/package.sh builds it, into a folder of the test's own; nothing is
+    // installed on the way.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TQM4_NO_INSTALL"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TQM4_JOBS"), QStringLiteral("4"));
+    const Result built = runTool(QStringLiteral("bash"),
+                                 {QDir(sourceDir()).filePath(QStringLiteral("tools/package.sh")), m_dir.path()}, env);
+    QVERIFY2(built.exitCode == 0, (built.out.right(4000) + built.err.right(4000)).constData());
+    const QStringList debs = QDir(m_dir.path()).entryList({QStringLiteral("tqm4_*.deb")}, QDir::Files);
     QCOMPARE(debs.size(), 1);
     m_deb = m_dir.filePath(debs.first());
 
@@ -92,6 +91,12 @@ void TestPackage::initTestCase()
     QCOMPARE(listed.exitCode, 0);
     for (const QString &line : QString::fromUtf8(listed.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         m_files << line.section(QLatin1Char(' '), -1).mid(1); // "./usr/bin/tqm4" -> "/usr/bin/tqm4"
+}
+
+QString TestPackage::field(const char *name) const
+{
+    const Result r = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_deb, QLatin1String(name)});
+    return QString::fromUtf8(r.out).trimmed();
 }
 
 void TestPackage::fileList()
@@ -107,11 +112,15 @@ void TestPackage::fileList()
         "/usr/share/man/man1/tqm4clone.1.gz",
         "/usr/share/bash-completion/completions/tqm4",
         "/usr/share/metainfo/io.github.tqm4.tqm4clone.metainfo.xml",
+        "/usr/share/doc/tqm4/copyright",
+        "/usr/share/doc/tqm4/changelog.gz",
+        "/usr/share/doc/tqm4/README.md.gz",
+        "/usr/share/doc/tqm4/examples/60-tqm4-cable.rules",
     };
     for (const QString &file : expected)
         QVERIFY2(m_files.contains(file), qPrintable(file + QStringLiteral(" is missing from\n") + m_files.join('\n')));
     // Only those files and their folders: no /usr/local, no caches built at packaging time
-    // (dpkg's triggers build them on the target).
+    // (dpkg's triggers build them on the target), no active udev rule.
     for (const QString &file : m_files) {
         if (file.endsWith(QLatin1Char('/')))
             continue;
@@ -121,13 +130,16 @@ void TestPackage::fileList()
 
 void TestPackage::controlFields()
 {
-    auto field = [this](const char *name) {
-        const Result r = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_deb, QLatin1String(name)});
-        return QString::fromUtf8(r.out).trimmed();
-    };
     QCOMPARE(field("Package"), QStringLiteral("tqm4"));
-    const Result version = runTool(QDir(m_bin).filePath(QStringLiteral("tqm4")), {QStringLiteral("--version")});
-    QCOMPARE(QStringLiteral("tqm4 ") + field("Version"), QString::fromUtf8(version.out).trimmed());
+    const Result changelog = runTool(QStringLiteral("dpkg-parsechangelog"),
+                                     {QStringLiteral("-l"), QDir(sourceDir()).filePath(QStringLiteral("debian/changelog")),
+                                      QStringLiteral("-S"), QStringLiteral("Version")});
+    QCOMPARE(field("Version"), QString::fromUtf8(changelog.out).trimmed());
+    // The package's version is the programs' own.
+    const QRegularExpression projectVersion(QStringLiteral("project\\(tqm4 VERSION ([0-9.]+)"));
+    QFile cmake(QDir(sourceDir()).filePath(QStringLiteral("CMakeLists.txt")));
+    QVERIFY(cmake.open(QIODevice::ReadOnly));
+    QCOMPARE(field("Version"), projectVersion.match(QString::fromUtf8(cmake.readAll())).captured(1));
     const Result arch = runTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")});
     if (arch.exitCode == 0)
         QCOMPARE(field("Architecture"), QString::fromUtf8(arch.out).trimmed());
@@ -146,16 +158,45 @@ void TestPackage::controlFields()
     QVERIFY2(depends.contains(QStringLiteral("libqt6core6 (>= ")), qPrintable(depends));
 }
 
+void TestPackage::hardenedPrograms()
+{
+    // The flags of dpkg-buildflags: immediate binding, position independence, the stack
+    // protector and the fortified functions.
+    const Result extracted = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_deb, m_dir.filePath(QStringLiteral("root"))});
+    QCOMPARE(extracted.exitCode, 0);
+    if (QStandardPaths::findExecutable(QStringLiteral("readelf")).isEmpty())
+        QSKIP("readelf is not installed (binutils)");
+    for (const char *program : {"tqm4", "tqm4clone"}) {
+        const QString path = m_dir.filePath(QStringLiteral("root/usr/bin/") + QLatin1String(program));
+        const QString dynamic = QString::fromUtf8(runTool(QStringLiteral("readelf"), {QStringLiteral("-d"), path}).out);
+        QVERIFY2(dynamic.contains(QStringLiteral("BIND_NOW")), program);
+        QVERIFY2(dynamic.contains(QStringLiteral("PIE")), program);
+        QString symbols = QString::fromUtf8(runTool(QStringLiteral("readelf"), {QStringLiteral("--dyn-syms"), QStringLiteral("-W"), path}).out);
+        QVERIFY2(symbols.contains(QStringLiteral("__stack_chk_fail")), program);
+        QVERIFY2(QRegularExpression(QStringLiteral("__[a-z]+_chk@")).match(symbols.remove(QStringLiteral("__stack_chk_fail"))).hasMatch(), program);
+    }
+}
+
+void TestPackage::lintianFindsNothing()
+{
+    const Result lintian = runTool(QStringLiteral("lintian"), {QStringLiteral("-I"), QStringLiteral("--pedantic"), m_deb});
+    const QStringList lines = QString::fromUtf8(lintian.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        QVERIFY2(!line.startsWith(QStringLiteral("E: ")) && !line.startsWith(QStringLiteral("W: ")), qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral("hardening")), qPrintable(line));
+        qInfo("lintian: %s", qPrintable(line)); // an information tag: explained in debian/ or the README
+    }
+    QVERIFY2(lintian.exitCode == 0, (lintian.out + lintian.err).constData());
+}
+
 void TestPackage::contents()
 {
     // The files as installed: the AppStream description and the desktop entry pass their
     // checkers (when installed), the manual pages are gzip files that man reads.
-    const Result extracted = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_deb, m_dir.filePath(QStringLiteral("root"))});
-    QCOMPARE(extracted.exitCode, 0);
     const QDir root(m_dir.filePath(QStringLiteral("root")));
     const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
     if (!appstream.isEmpty()) {
-        const Result valid = runTool(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"),
+        const Result valid = runTool(appstream, {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
                                                  root.filePath(QStringLiteral("usr/share/metainfo/io.github.tqm4.tqm4clone.metainfo.xml"))});
         QVERIFY2(valid.exitCode == 0, (valid.out + valid.err).constData());
     }
@@ -174,6 +215,11 @@ void TestPackage::contents()
         const Result syntax = runTool(bash, {QStringLiteral("-n"), root.filePath(QStringLiteral("usr/share/bash-completion/completions/tqm4"))});
         QVERIFY2(syntax.exitCode == 0, syntax.err.constData());
     }
+    QFile copyright(root.filePath(QStringLiteral("usr/share/doc/tqm4/copyright")));
+    QVERIFY(copyright.open(QIODevice::ReadOnly));
+    const QByteArray text = copyright.readAll();
+    QVERIFY(text.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    QVERIFY(text.contains("License: GPL-3+\n"));
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

@@ -460,6 +460,9 @@ void TestMainWindow::aboutWindow()
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Notice), 1);
     QCOMPARE(m_messages.lastText(), QString::fromUtf16(u"現時点ではｼｽﾃﾑ情報を使用できません"));
     QVERIFY(about->findChild<QLabel *>(QStringLiteral("lblVersion"))->text() == QStringLiteral("Version 1.01"));
+    const QLabel *licence = about->findChild<QLabel *>(QStringLiteral("lblLicence"));
+    QVERIFY(licence);
+    QVERIFY2(licence->text().contains(QStringLiteral("GNU General Public License, version 3 or later")), qPrintable(licence->text()));
 }
 
 QTEST_MAIN(TestMainWindow)
