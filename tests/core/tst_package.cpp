@@ -79,7 +79,7 @@ void TestPackage::initTestCase()
     // installed on the way.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TQM4_NO_INSTALL"), QStringLiteral("1"));
-    env.insert(QStringLiteral("TQM4_JOBS"), QStringLiteral("4"));
+    env.insert(QStringLiteral("TQM4_JOBS"), QStringLiteral("8"));
     const Result built = runTool(QStringLiteral("bash"),
                                  {QDir(sourceDir()).filePath(QStringLiteral("tools/package.sh")), m_dir.path()}, env);
     QVERIFY2(built.exitCode == 0, (built.out.right(4000) + built.err.right(4000)).constData());
