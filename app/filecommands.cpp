@@ -286,11 +286,12 @@ void FileCommands::fileImportChannelList()
     else if (report.rows.isEmpty())
         text = tr("No channels were found in the list.");
     else {
-        text = tr("%n channel(s) imported, %1 dropped.", nullptr, report.storedCount()).arg(report.droppedCount());
+        // Counts as "label: number" lines, which read right for any number in both languages.
+        text = tr("Channels imported: %1").arg(report.storedCount()) + QLatin1Char('\n')
+            + tr("Rows dropped: %1").arg(report.droppedCount());
         if (report.changedCount() > 0)
             text += QLatin1Char('\n')
-                + tr("%n of them changed on the way to a step, tone or shift the receiver has.", nullptr,
-                     report.changedCount());
+                + tr("Channels changed to a step, tone or shift the receiver has: %1").arg(report.changedCount());
     }
     const bool any = !report.rows.isEmpty() || report.error != ChannelListError::None;
     if (m_messages.information(m_window, title, text, any ? tr("Show Report") : QString()))

@@ -121,15 +121,8 @@ void TestChannelListWindow::importByLocation()
     QVERIFY(m_messages.shown.at(0).text.contains(QStringLiteral("channel 0")));
     QCOMPARE(m_messages.shown.at(1).kind, Kind::Information);
     QCOMPARE(m_messages.shown.at(1).title, QStringLiteral("Import Channel List"));
-    // The counts in plural forms ("2 channels", or "2 channel(s)" where no plural forms are
-    // loaded).
-    QCOMPARE(m_messages.lastText(),
-             QCoreApplication::translate("tqm4::FileCommands", "%n channel(s) imported, %1 dropped.", nullptr, 2).arg(1)
-                 + QLatin1Char('\n')
-                 + QCoreApplication::translate("tqm4::FileCommands",
-                                               "%n of them changed on the way to a step, tone or shift the receiver has.",
-                                               nullptr, 1));
-    QVERIFY(m_messages.lastText().startsWith(QStringLiteral("2 channel")));
+    QCOMPARE(m_messages.lastText(), QStringLiteral("Channels imported: 2\nRows dropped: 1\n"
+                                                   "Channels changed to a step, tone or shift the receiver has: 1"));
     const CloneImage &image = m_window->image();
     QCOMPARE(image.MemText[10][FieldNote], QStringLiteral("Club"));
     QCOMPARE(image.MemText[12][FieldStep], QStringLiteral("5KHz"));
