@@ -5,9 +5,9 @@
 
 #include <QFile>
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -32,11 +32,22 @@ const QString DefaultTone = QStringLiteral("88.5");
 std::optional<double> numberOf(const QString &text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (t.isEmpty() || t.size() > 64)
         return std::nullopt;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(value))
+    char digits[65];
+    qsizetype n = 0;
+    for (const QChar c : t) {
+        if (c.unicode() >= 0x80)
+            return std::nullopt;
+        digits[n++] = char(c.unicode());
+    }
+    // from_chars takes no leading plus sign.
+    const char *begin = digits;
+    if (*begin == '+' && n > 1 && begin[1] != '-')
+        ++begin;
+    double value = 0.0;
+    const auto result = std::from_chars(begin, digits + n, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != digits + n || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -60,29 +71,48 @@ QString numberText(double value)
     return QString::number(value, 'g', 10);
 }
 
+// The size of each step in kHz, and of each tone in Hz, read once from their labels.
 double stepKHz(int step)
 {
-    const QString &label = StepLabels().at(step);
-    const double value = CsvDecimalValue(label);
-    return label.endsWith(QLatin1String("MHz")) ? value * 1000.0 : value;
+    static const QList<double> sizes = [] {
+        QList<double> list;
+        for (const QString &label : StepLabels()) {
+            const double value = CsvDecimalValue(label);
+            list << (label.endsWith(QLatin1String("MHz")) ? value * 1000.0 : value);
+        }
+        return list;
+    }();
+    return sizes.at(step);
+}
+
+double toneHz(int tone)
+{
+    static const QList<double> tones = [] {
+        QList<double> list;
+        for (const QString &label : ToneLabels())
+            list << CsvDecimalValue(label);
+        return list;
+    }();
+    return tones.at(tone);
 }
 
 // The steps the memory channels of a model offer (the edit dialog's items), smallest first.
-QList<int> modelSteps(int modelIndex)
+const QList<int> &modelSteps(int modelIndex)
 {
-    QList<int> steps;
-    for (int i = 0; i <= 13; ++i)
-        steps << i;
-    steps << 19;
-    if (modelIndex == ModelT || modelIndex == ModelK)
-        steps.removeOne(0);
-    std::sort(steps.begin(), steps.end(), [](int a, int b) { return stepKHz(a) < stepKHz(b); });
-    return steps;
+    static const auto make = [](bool nine) {
+        QList<int> steps;
+        for (int i = nine ? 0 : 1; i <= 13; ++i)
+            steps << i;
+        steps << 19;
+        std::sort(steps.begin(), steps.end(), [](int a, int b) { return stepKHz(a) < stepKHz(b); });
+        return steps;
+    };
+    static const QList<int> withNine = make(true);
+    static const QList<int> withoutNine = make(false);
+    return (modelIndex == ModelT || modelIndex == ModelK) ? withoutNine : withNine;
 }
 
 bool sameValue(double a, double b) { return std::fabs(a - b) < 0.005; }
-
-double toneHz(int tone) { return CsvDecimalValue(ToneLabels().at(tone)); }
 
 // The tone of the list with exactly this frequency, if any.
 int exactTone(double hz)
@@ -158,7 +188,7 @@ ChannelEntry convertRow(const RowFields &f, int modelIndex, ChannelListRow &row)
     const QString stepText = f[ColTStep].trimmed();
     if (!stepText.isEmpty()) {
         const std::optional<double> kHz = numberOf(stepText);
-        const QList<int> steps = modelSteps(modelIndex);
+        const QList<int> &steps = modelSteps(modelIndex);
         if (!kHz || *kHz <= 0.0) {
             row.notes << QStringLiteral("step %1: %2").arg(shown(stepText), StepLabels().at(entry.step));
         } else {

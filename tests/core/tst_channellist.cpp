@@ -2,6 +2,7 @@
 // Channel lists shared with other radios: every mapping and drop rule of a row, columns
 // found by name, first-slot filling, hostile files, the report, export and the round trip.
 
+#include "editor/channeledit.h"
 #include "files/channellist.h"
 #include "files/importreport.h"
 #include "model/codecs.h"
@@ -82,6 +83,9 @@ CloneImage listReadyImage()
 class TestChannelList : public QObject {
     Q_OBJECT
 private slots:
+    void bandFit_data();
+    void bandFit();
+    void offsetFitsInEditDialogToo();
     void rowRules_data();
     void rowRules();
     void importedChannelsAreEnabledWithDefaults();
@@ -102,6 +106,65 @@ private slots:
     void exportUsesDotsInAnyLocale();
     void roundTrip();
 };
+
+void TestChannelList::bandFit_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<int>("fit");   // BandFit
+    const int in = int(BandFit::InBand), out = int(BandFit::OutOfBand), refused = int(BandFit::Refused);
+    QTest::newRow("J lowest") << 0 << 0.1 << in;
+    QTest::newRow("J below") << 0 << 0.0999 << out;
+    QTest::newRow("J end of band 0") << 0 << 0.53 << in;
+    QTest::newRow("J gap after band 0") << 0 << 0.5305 << out;
+    QTest::newRow("J start of band 1") << 0 << 0.531 << in;
+    QTest::newRow("J highest") << 0 << 1299.995 << in;
+    QTest::newRow("J above") << 0 << 1300.0 << out;
+    QTest::newRow("T band 2 from 29.0") << int(ModelT) << 29.0 << in;
+    QTest::newRow("T gap before band 2") << int(ModelT) << 28.999 << out;
+    QTest::newRow("T refused 824.0") << int(ModelT) << 824.0 << refused;
+    QTest::newRow("T refused 849.995") << int(ModelT) << 849.995 << refused;
+    QTest::newRow("T between") << int(ModelT) << 849.996 << in;
+    QTest::newRow("T refused 869.0") << int(ModelT) << 869.0 << refused;
+    QTest::newRow("T refused 894.995") << int(ModelT) << 894.995 << refused;
+    QTest::newRow("T after") << int(ModelT) << 895.0 << in;
+    QTest::newRow("K has no refused range") << int(ModelK) << 824.0 << in;
+    QTest::newRow("K highest") << int(ModelK) << 1299.995 << in;
+}
+
+void TestChannelList::bandFit()
+{
+    QFETCH(int, model);
+    QFETCH(double, mhz);
+    QFETCH(int, fit);
+    QCOMPARE(int(FrequencyBandFit(model, mhz)), fit);
+    QCOMPARE(InRefusedRange(model, mhz), fit == int(BandFit::Refused));
+}
+
+void TestChannelList::offsetFitsInEditDialogToo()
+{
+    // One rule for the offset a record holds: below 100 MHz as written with six decimals.
+    QVERIFY(OffsetFits(0.0));
+    QVERIFY(OffsetFits(99.999999));
+    QVERIFY(!OffsetFits(99.9999996));   // written 100.000000
+    QVERIFY(!OffsetFits(100.0));
+    QVERIFY(!OffsetFits(-0.000001));
+    QVERIFY(!OffsetFits(qInf()));
+    // The edit dialog's offset box follows it: an offset it would show as 100.000000 is set
+    // back to the stored one rather than shown and then ignored by OK.
+    CloneImage image = StartupImage();
+    SetChannel(image, 3, 145.5, 0, 1, 0, 0, 0, 0, 16, 5.0);
+    EditContext context;
+    context.kind = EditMemory;
+    context.number = 4;
+    QCOMPARE(CheckOffset(image, context, QStringLiteral("99.999999")).text, QStringLiteral("99.999999"));
+    QCOMPARE(CheckOffset(image, context, QStringLiteral("99.9999996")).text, QStringLiteral("5.000000"));
+    QCOMPARE(CheckOffset(image, context, QStringLiteral("100")).text, QStringLiteral("5.000000"));
+    // And its cellular check is the importers' refused range.
+    context.modelIndex = ModelT;
+    QCOMPARE(CheckFrequency(image, context, QStringLiteral("824.000")).message, EditMessage::Cellular);
+    QCOMPARE(CheckFrequency(image, context, QStringLiteral("823.995")).message, EditMessage::None);
+}
 
 void TestChannelList::rowRules_data()
 {
