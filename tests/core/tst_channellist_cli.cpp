@@ -38,6 +38,7 @@ private slots:
     void initTestCase();
     void exportThenImport();
     void firstSlotAndReport();
+    void baseModelDecidesTheBands();
     void errors();
 
 private:
@@ -116,6 +117,25 @@ void TestChannelListCli::firstSlotAndReport()
     QCOMPARE(image.MemText[201][FieldShift], QStringLiteral("-Shift"));
     QCOMPARE(image.MemText[201][FieldOption], QStringLiteral("Tone"));
     QCOMPARE(image.MemValue[0], m_original.MemValue[0]);   // the base's channels stay
+}
+
+void TestChannelListCli::baseModelDecidesTheBands()
+{
+    // 830 MHz lies in a range "TQ-M4 T" refuses: dropped over a TQ-M4 T base, kept without.
+    CloneImage t = StartupImage();
+    t.Settings.model = ModelT;
+    t.ModelIndex = ModelT;
+    QCOMPARE(SaveCloneFile(t, path("t.QM4")), FileResult::Ok);
+    QVERIFY(write(path("cell.csv"), Header + "\r\n8,Cell,830.000000,,,,,FM,12.50,,\r\n"));
+    Tqm4Run run = RunTqm4({"import", "--format", "channel-list", "-i", path("cell.csv"), "--base", path("t.QM4"),
+                           "--report", "-", "-o", path("cell-t.QM4")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("dropped: frequency 830.000000 MHz is in a range TQ-M4 T refuses"), run.out.constData());
+    run = RunTqm4({"import", "--format", "channel-list", "-i", path("cell.csv"), "-o", path("cell-j.QM4")});
+    QCOMPARE(run.exitCode, 0);
+    CloneImage j = StartupImage();
+    QCOMPARE(OpenCloneFile(j, path("cell-j.QM4")), FileResult::Ok);
+    QCOMPARE(j.MemText[8][FieldFrequency], QStringLiteral("830.000000"));
 }
 
 void TestChannelListCli::errors()
