@@ -3,7 +3,9 @@
 
 #include "app/extras.h"
 #include "editor/document.h"
+#include "files/channellist.h"
 #include "files/clonefile.h"
+#include "files/importreport.h"
 #include "files/listing.h"
 #include "files/print/listingprinter.h"
 #include "files/ui/printdialog.h"
@@ -232,6 +234,69 @@ void FileCommands::fileImport()
 void FileCommands::showImportSummary()
 {
     ShowImportSummary(m_window, m_messages, m_importReport, &m_document.image());
+}
+
+// ---- Channel lists ---------------------------------------------------------------------
+
+void FileCommands::fileExportChannelList()
+{
+    if (m_document.isLocked())
+        return;
+    m_document.commitPendingEdits();
+    const QString path = m_chooseCsvPath(true);
+    if (path.isEmpty())
+        return;
+    // The image is not changed: the list holds only part of it, so Modified stays.
+    const FileResult result = ExportChannelList(m_document.image(), path);
+    if (result != FileResult::Ok)
+        reportResult(int(result));
+}
+
+void FileCommands::fileImportChannelList()
+{
+    if (m_document.isLocked())
+        return;
+    m_document.commitPendingEdits();
+    const QString path = m_chooseCsvPath(false);
+    if (path.isEmpty())
+        return;
+    const QString title = tr("Import Channel List");
+    int firstSlot = NoFirstSlot;
+    const int current = m_currentSlot ? m_currentSlot() : -1;
+    if (current >= 0 && current < MemoryChannelCount) {
+        const MessageBoxes::Answer answer = m_messages.saveQuestion(
+            m_window, title,
+            tr("Fill the memory channels from the current row (channel %1) on, in the order of the list?\n\n"
+               "Yes: from channel %1 on.\nNo: each channel to the channel of its Location.")
+                .arg(current));
+        if (answer == MessageBoxes::Answer::Cancel)
+            return;
+        if (answer == MessageBoxes::Answer::Yes)
+            firstSlot = current;
+    }
+    m_channelListReport = ChannelListReport();
+    const FileResult result = m_document.importChannelList(path, firstSlot, &m_channelListReport);
+    reportResult(int(result));
+
+    // The summary: the counts, and every row's line on request.
+    const ChannelListReport &report = m_channelListReport;
+    QString text;
+    if (result != FileResult::Ok)
+        text = tr("The list could not be read: nothing was imported.");
+    else if (report.rows.isEmpty())
+        text = tr("No channels were found in the list.");
+    else {
+        // Counts as "label: number" lines, which read right for any number in both languages.
+        text = tr("Channels imported: %1").arg(report.storedCount()) + QLatin1Char('\n')
+            + tr("Rows dropped: %1").arg(report.droppedCount());
+        if (report.changedCount() > 0)
+            text += QLatin1Char('\n')
+                + tr("Channels changed to a step, tone or shift the receiver has: %1").arg(report.changedCount());
+    }
+    const bool any = !report.rows.isEmpty() || report.error != ChannelListError::None;
+    if (m_messages.information(m_window, title, text, any ? tr("Show Report") : QString()))
+        ShowReport(m_window, QStringLiteral("dlgChannelListReport"), title,
+                   ChannelListReportLines(report, &m_document.image()));
 }
 
 // ---- Printing --------------------------------------------------------------------------

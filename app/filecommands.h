@@ -5,6 +5,7 @@
 // the print selection dialog and the printer dialog; File > Print Setup. They act on the
 // document, which says what changed; none redraws a page itself.
 
+#include "files/channellist.h"
 #include "files/csv.h"
 
 #include <QObject>
@@ -27,6 +28,9 @@ public:
     // How a path is asked for: save = true for a save dialog. "" means cancelled.
     void setPathChooser(std::function<QString(bool save)> chooser) { m_choosePath = std::move(chooser); }
     void setCsvPathChooser(std::function<QString(bool save)> chooser) { m_chooseCsvPath = std::move(chooser); }
+    // The memory channel of the grid's current row (-1 when none), for an import of a
+    // channel list that fills the channels from there on.
+    void setCurrentSlotSource(std::function<int()> source) { m_currentSlot = std::move(source); }
     void setPrintSelectionRunner(std::function<void(DlgPrint &)> run) { m_runPrintSelection = std::move(run); }
     void setPrinterDialog(std::function<bool(QPrinter &)> ask) { m_askPrinter = std::move(ask); }
     void setPageSetupDialog(std::function<void(QPrinter &)> run) { m_runPageSetup = std::move(run); }
@@ -45,6 +49,13 @@ public:
     bool openByPath(const QString &path);
     void fileExport();
     void fileImport();
+    // File > Import Channel List and File > Export Channel List: a channel list shared
+    // with other radios. The import asks whether to fill from the current row on or to put
+    // each row at its Location (when the current row is a memory channel), then shows a
+    // summary box that offers every row's line.
+    void fileImportChannelList();
+    void fileExportChannelList();
+    const ChannelListReport &lastChannelListReport() const { return m_channelListReport; }
     void filePrint();
     void filePageSetup();
     // Shows the message of a file result ("" for Ok shows nothing).
@@ -82,6 +93,8 @@ private:
     DlgPrint *m_dlgPrint = nullptr;
     QPrinter m_printer;
     CsvImportReport m_importReport;
+    ChannelListReport m_channelListReport;
+    std::function<int()> m_currentSlot;
     int m_pendingResult = -1;   // a result whose message waits for the window
 };
 

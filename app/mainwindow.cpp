@@ -77,6 +77,8 @@ const MainWindow::MenuEntry MainWindow::MenuTable[] = {
     {E::Separator, "mnuFile", nullptr, 0, nullptr, 0, 0, NoKey},
     {E::Command, "mnuFile", "mnuImport", 1201, &MainWindow::fileImport, E::Waits, 0, NoKey},
     {E::Command, "mnuFile", "mnuExport", 1202, &MainWindow::fileExport, E::Waits, 0, NoKey},
+    {E::Command, "mnuFile", "mnuImportChannelList", 1330, &MainWindow::fileImportChannelList, E::Waits, 0, NoKey},
+    {E::Command, "mnuFile", "mnuExportChannelList", 1331, &MainWindow::fileExportChannelList, E::Waits, 0, NoKey},
     {E::Separator, "mnuFile", nullptr, 0, nullptr, 0, 0, NoKey},
     {E::Command, "mnuFile", "mnuFilePageSetup", 1005, &MainWindow::filePageSetup, E::Waits, 0, NoKey},
     {E::Command, "mnuFile", "mnuFilePrint", 1006, &MainWindow::filePrint, E::Waits, 0, NoKey},
@@ -133,6 +135,7 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     m_settings1 = new Settings1Page(*m_document);
     m_settings2 = new Settings2Page(*m_document);
     m_memory = new MemoryPage(*m_document, m_messages);
+    m_files->setCurrentSlotSource([this] { return m_memory->currentSlot(); });
     m_bank = new BankPageWidget(*m_document, m_messages);
     QWidget *pages[4] = {m_settings1, m_settings2, m_memory, m_bank};
     const char *captions[4] = {"Settings 1", "Settings 2", "Memory", "Bank"};
@@ -737,6 +740,8 @@ bool MainWindow::openFileByPath(const QString &path) { return m_files->openByPat
 void MainWindow::editFind() { m_memory->openFind(); }
 void MainWindow::fileExport() { m_files->fileExport(); }
 void MainWindow::fileImport() { m_files->fileImport(); }
+void MainWindow::fileImportChannelList() { m_files->fileImportChannelList(); }
+void MainWindow::fileExportChannelList() { m_files->fileExportChannelList(); }
 void MainWindow::filePrint() { m_files->filePrint(); }
 void MainWindow::filePageSetup() { m_files->filePageSetup(); }
 

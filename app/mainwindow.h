@@ -142,6 +142,8 @@ public:
     bool openFileByPath(const QString &path);
     void fileExport();
     void fileImport();
+    void fileImportChannelList();
+    void fileExportChannelList();
     void filePrint();
     void filePageSetup();
     // What became of the records of the last CSV import through the window.

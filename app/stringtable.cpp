@@ -56,6 +56,10 @@ const Entry kTable[] = {
     {1320, u"Changes(&C)...", u"変更分(&C)..."},
     {1321, u"Detect", u"検出"},
     {1322, u"Stop", u"中止"},
+    // File > Import Channel List and File > Export Channel List (channel lists shared with
+    // other radios).
+    {1330, u"Import Channel List(&L)...", u"ﾁｬﾝﾈﾙ ﾘｽﾄのｲﾝﾎﾟｰﾄ(&L)..."},
+    {1331, u"Export Channel List(&H)...", u"ﾁｬﾝﾈﾙ ﾘｽﾄのｴｸｽﾎﾟｰﾄ(&H)..."},
 };
 
 const Entry *find(int id)

@@ -2,6 +2,7 @@
 // tqm4 export, tqm4 import, tqm4 print: the File menu's Export, Import and Print on the
 // command line, through the same core as the desktop program.
 
+#include "cli/channellistcommands.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "settings/defaults.h"
@@ -23,10 +24,16 @@ void setupExport(QCommandLineParser &parser)
         {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The CSV file to write (\"-\": standard output)."),
          QStringLiteral("OUT.csv")},
     });
+    parser.addOption(formatOption());
 }
 
 int runExport(const QCommandLineParser &parser)
 {
+    switch (fileFormat(parser)) {
+    case FileFormat::Csv: break;
+    case FileFormat::ChannelList: return runChannelListExport(parser);
+    case FileFormat::Unknown: return usageError(QStringLiteral("--format takes csv or channel-list"));
+    }
     const QString in = parser.value(QStringLiteral("input"));
     const QString out = parser.value(QStringLiteral("output"));
     if (in.isEmpty() || out.isEmpty())
@@ -50,10 +57,18 @@ void setupImport(QCommandLineParser &parser)
         {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The clone file to save (\"-\": standard output)."),
          QStringLiteral("OUT.QM4")},
     });
+    parser.addOptions({formatOption(), firstSlotOption()});
 }
 
 int runImport(const QCommandLineParser &parser)
 {
+    switch (fileFormat(parser)) {
+    case FileFormat::Csv: break;
+    case FileFormat::ChannelList: return runChannelListImport(parser);
+    case FileFormat::Unknown: return usageError(QStringLiteral("--format takes csv or channel-list"));
+    }
+    if (parser.isSet(QStringLiteral("first-slot")))
+        return usageError(QStringLiteral("--first-slot goes with --format channel-list"));
     const QString in = parser.value(QStringLiteral("input"));
     const QString out = parser.value(QStringLiteral("output"));
     const QString base = parser.value(QStringLiteral("base"));
@@ -161,10 +176,15 @@ int runPrint(const QCommandLineParser &parser)
 
 } // namespace
 
-TQM4_REGISTER_COMMAND(export, "export", "export -i IN.QM4 -o OUT.csv",
-                      "Write the VFO bands and channels of a clone file to a CSV file.", setupExport, runExport);
-TQM4_REGISTER_COMMAND(import, "import", "import -i IN.csv [--base BASE.QM4] [--report FILE] -o OUT.QM4",
-                      "Merge a CSV file into the start-up image (or BASE) and save it as a clone file; "
+TQM4_REGISTER_COMMAND(export, "export", "export [--format FORMAT] -i IN.QM4 -o OUT.csv",
+                      "Write the VFO bands and channels of a clone file to a CSV file; --format channel-list "
+                      "writes the memory channels as a channel list other radios share.",
+                      setupExport, runExport);
+TQM4_REGISTER_COMMAND(import, "import",
+                      "import [--format FORMAT] -i IN [--base BASE.QM4] [--first-slot N] [--report FILE] "
+                      "-o OUT.QM4",
+                      "Merge a CSV file (or with --format channel-list a channel list, by Location or from "
+                      "channel N on) into the start-up image (or BASE) and save it as a clone file; "
                       "--report writes what became of every record.",
                       setupImport, runImport);
 TQM4_REGISTER_COMMAND(print, "print", "print -i IN.QM4 [--sections settings,vfo,memory] [-o OUT.txt|OUT.pdf]",

@@ -109,6 +109,16 @@ FileResult importCsvInput(CloneImage &image, const QString &path, CsvImportRepor
     return ImportCsv(image, in, report);
 }
 
+FileResult importChannelListInput(CloneImage &image, const QString &path, int firstSlot, ChannelListReport *report)
+{
+    if (!isStandardInput(path))
+        return ImportChannelList(image, path, firstSlot, report);
+    QFile in;
+    if (!openStandardInput(in))
+        return FileResult::FileOpenError;
+    return ImportChannelList(image, in, firstSlot, report);
+}
+
 int fileError(const QString &path, FileResult result)
 {
     // A failed write to standard output has had its own message already.

@@ -5,6 +5,7 @@
 // or a closed pipe behind standard output ends the command with a message and exit
 // status 3 rather than a silent success. "-" as an input path is standard input.
 
+#include "files/channellist.h"
 #include "files/clonefile.h"
 #include "files/csv.h"
 
@@ -36,6 +37,8 @@ bool isStandardInput(const QString &path);
 FileResult openCloneInput(CloneImage &image, const QString &path);
 // Imports a CSV file, or one from standard input for "-".
 FileResult importCsvInput(CloneImage &image, const QString &path, CsvImportReport *report);
+// Imports a channel list, or one from standard input for "-".
+FileResult importChannelListInput(CloneImage &image, const QString &path, int firstSlot, ChannelListReport *report);
 
 // "tqm4: FILE: MESSAGE (REASON)" (FILE "standard output" for "-"; REASON the system's,
 // when it gave one) to standard error; returns ExitFileError.

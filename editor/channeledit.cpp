@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/channeledit.h"
 #include "editor/channelcommands.h"
+#include "files/channelentry.h"
 #include "model/memoryview.h"
 
 #include <cmath>
@@ -76,12 +77,6 @@ QString rowLabel(int row) { return QString::number(row) + QStringLiteral("Ch"); 
 QString edgeLabel(int n, int row)
 {
     return QString::number(n) + (row % 2 == 1 ? QStringLiteral(" - A") : QStringLiteral(" - B"));
-}
-
-bool inCellularBlock(double f)
-{
-    return (f >= BandLimit(2, 8, 0) && f <= BandLimit(2, 8, 1))
-        || (f >= BandLimit(2, 9, 0) && f <= BandLimit(2, 9, 1));
 }
 
 } // namespace
@@ -275,7 +270,7 @@ FieldCheck CheckFrequency(const CloneImage &image, const EditContext &context, c
             check.text = restored();
             return check;
         }
-        if (context.modelIndex == 2 && inCellularBlock(f)) {
+        if (InRefusedRange(context.modelIndex, f)) {
             check.text = restored();
             check.message = EditMessage::Cellular;
             return check;
@@ -312,7 +307,7 @@ FieldCheck CheckFrequency(const CloneImage &image, const EditContext &context, c
         check.text = restored();
     // The cellular check runs for band 7 and also for the band whose range holds the two
     // refused blocks, which would otherwise accept them.
-    if (context.modelIndex == 2 && (band == 7 || (f >= lo && f <= hi)) && inCellularBlock(f)) {
+    if (InRefusedRange(context.modelIndex, f) && (band == 7 || (f >= lo && f <= hi))) {
         check.text = restored();
         check.message = EditMessage::Cellular;
     }
@@ -325,7 +320,7 @@ FieldCheck CheckOffset(const CloneImage &image, const EditContext &context, cons
     FieldCheck check;
     const double s = LeadingNumber(text);
     check.text = text;
-    if (s >= 100 || s < 0) {
+    if (!OffsetFits(s)) {
         if (context.kind != EditVfo) {
             const int slot = context.slot();
             check.text = (slot >= 0 && slot < SlotCount)
@@ -336,7 +331,7 @@ FieldCheck CheckOffset(const CloneImage &image, const EditContext &context, cons
         }
     }
     double v = LeadingNumber(check.text);
-    if (v >= 100 || v < 0)
+    if (!OffsetFits(v))
         v = 0;
     check.text = FormatMHz(v);
     return check;
@@ -367,7 +362,7 @@ void commitCommon(Texts &text, Values &value, const EditForm &form, bool memory)
         text[FieldShift] = ShiftText(form.shift * 16);
     }
     double offset = LeadingNumber(form.offset);
-    if (offset >= 100 || offset < 0)
+    if (!OffsetFits(offset))
         offset = value[FieldShiftFreq];
     value[FieldShiftFreq] = offset;
     text[FieldShiftFreq] = FormatMHz(offset);

@@ -132,6 +132,29 @@ FileResult Document::importCsv(const QString &path, CsvImportReport *report)
     return result;
 }
 
+FileResult Document::importChannelList(const QString &path, int firstSlot, ChannelListReport *report)
+{
+    if (m_locked)
+        return FileResult::FileOpenError;
+    const ChannelListImport import = ReadChannelList(path, m_image.ModelIndex, firstSlot);
+    if (report)
+        *report = import.report;
+    if (!import.ok())
+        return FileResult::FileOpenError;
+    applyChannelList(import);
+    return FileResult::Ok;
+}
+
+void Document::applyChannelList(const ChannelListImport &import)
+{
+    if (m_locked || !import.ok() || import.channels.isEmpty())
+        return;
+    const FileState before = fileState();
+    ApplyChannelList(m_image, import);
+    emit slotsChanged(import.firstSlot(), import.slotCount());
+    announceFileState(before);
+}
+
 // ---- Edits --------------------------------------------------------------------------------
 
 void Document::commitEdit(const EditContext &context, const EditForm &form)

@@ -24,6 +24,7 @@
 #include "editor/channelcommands.h"
 #include "editor/channeledit.h"
 #include "editor/clipboard.h"
+#include "files/channellist.h"
 #include "files/csv.h"
 #include "files/clonefile.h"
 #include "model/cloneimage.h"
@@ -94,6 +95,12 @@ public:
     FileResult exportCsv(const QString &path);
     // Records stored before an error stay, and count as an edit (Modified).
     FileResult importCsv(const QString &path, CsvImportReport *report);
+    // File > Import Channel List: reads the list for the image's model (rows by their
+    // Location, or from memory channel `firstSlot` on) and stores its channels, enabled, as
+    // one edit through applyChannelList(). A list that cannot be read whole changes nothing.
+    FileResult importChannelList(const QString &path, int firstSlot, ChannelListReport *report);
+    // Stores the channels of a channel list read before; one slotsChanged for their range.
+    void applyChannelList(const ChannelListImport &import);
 
     // ---- Edits
     // The edit dialog's OK (both boxes validated before).

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/csv.h"
 
+#include "files/channelentry.h"
+#include "files/csvreader.h"
 #include "settings/vfodisplay.h"
 
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,9 +21,6 @@ namespace tqm4 {
 
 namespace {
 
-// Far beyond any export (about 200 KB); a larger file or stream is not read to its end.
-constexpr qint64 MaxImportBytes = 64 * 1024 * 1024;
-constexpr qint64 ChunkSize = 256 * 1024;
 
 const QString CsvModelName = QStringLiteral("TQ-M4");
 const QString SectionVfo = QStringLiteral("VFO");
@@ -35,132 +33,12 @@ const QString FalseFlag = QStringLiteral("#FALSE#");
 
 // ---- Numbers ---------------------------------------------------------------------------
 
-// The decimal value of a text: leading blanks skipped, an optional sign, digits with an
-// optional decimal point and an optional exponent (E or D); whatever follows is ignored
-// ("300HZ" gives 300, "" and "ABC" give 0). Never NaN; a number too large for a double
-// gives an infinity.
-double decimalValue(QStringView text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto isDigit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    // The digits copied for from_chars: on the stack for any sane number.
-    struct Digits {
-        char small[64];
-        std::string large;
-        qsizetype size = 0;
-        void operator+=(char c)
-        {
-            if (size < qsizetype(sizeof small))
-                small[size] = c;
-            else {
-                if (large.empty())
-                    large.assign(small, size_t(size));
-                large += c;
-            }
-            ++size;
-        }
-        void operator+=(const std::string &text)
-        {
-            for (char c : text)
-                *this += c;
-        }
-        const char *data() const { return size <= qsizetype(sizeof small) ? small : large.data(); }
-    } number;
-    int digits = 0;
-    // Magnitude of the first non-zero digit (its power of ten + 1), to tell an overflow
-    // from an underflow when the value does not fit a double.
-    qint64 magnitude = 0;
-    bool nonZeroSeen = false;
-    qint64 integerDigits = 0;
-    while (isDigit(i)) {
-        const char c = char(text[i].unicode());
-        if (nonZeroSeen || c != '0') {
-            nonZeroSeen = true;
-            ++integerDigits;
-        }
-        number += c;
-        ++digits;
-        ++i;
-    }
-    magnitude = integerDigits;
-    if (i < n && text[i] == u'.') {
-        number += '.';
-        ++i;
-        qint64 leadingZeros = 0;
-        while (isDigit(i)) {
-            const char c = char(text[i].unicode());
-            if (!nonZeroSeen) {
-                if (c == '0')
-                    ++leadingZeros;
-                else {
-                    nonZeroSeen = true;
-                    magnitude = -leadingZeros;
-                }
-            }
-            number += c;
-            ++digits;
-            ++i;
-        }
-    }
-    if (digits == 0 || !nonZeroSeen)
-        return 0.0;
-    if (i < n && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
-        qsizetype k = i + 1;
-        bool expNegative = false;
-        if (k < n && (text[k] == u'+' || text[k] == u'-')) {
-            expNegative = text[k] == u'-';
-            ++k;
-        }
-        if (isDigit(k)) {
-            qint64 exponent = 0;
-            while (isDigit(k)) {
-                exponent = std::min<qint64>(exponent * 10 + (text[k].unicode() - '0'), 1000000);
-                ++k;
-            }
-            if (expNegative)
-                exponent = -exponent;
-            magnitude += exponent;
-            number += 'e';
-            number += std::to_string(exponent);
-        }
-    }
-    double value = 0.0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size, value,
-                                        std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range)
-        value = magnitude > 0 ? HUGE_VAL : 0.0;
-    else if (result.ec != std::errc())
-        value = 0.0;
-    return negative ? -value : value;
-}
-
 // The nearest whole number (halves to even), or nothing when far outside any index.
 std::optional<int> wholeNumber(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > 1.0e9)
         return std::nullopt;
     return int(std::nearbyint(value));
-}
-
-// Whether a text starts with a number at all (after blanks, an optional sign).
-bool hasLeadingNumber(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    if (i < text.size() && text[i] == u'.')
-        ++i;
-    return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
 }
 
 // QString::toUpper, done in place for the ASCII texts nearly every field holds.
@@ -190,192 +68,18 @@ bool startsWithDigit(const QString &text)
 
 // ---- The field stream ------------------------------------------------------------------
 
-struct RawField {
-    QString text;
-    bool quoted = false;
-    qint64 line = 1;
-};
+using RawField = CsvField;
 
-QString textFromBytes(QByteArrayView bytes)
+CsvError errorOf(CsvFieldReader::Error error)
 {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
-        return QString::fromLatin1(bytes);
-    // UTF-8 as written by the export; any other file is read byte for byte.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    return text;
+    switch (error) {
+    case CsvFieldReader::NoError: return CsvError::None;
+    case CsvFieldReader::UnclosedQuote: return CsvError::UnclosedQuote;
+    case CsvFieldReader::ReadFailed:
+    case CsvFieldReader::TooLarge: return CsvError::ReadFailed;
+    }
+    return CsvError::ReadFailed;
 }
-
-// Reads a CSV file as one stream of fields: commas and line ends both separate fields;
-// a field starting with a double quote runs to the next double quote (commas and line
-// ends inside it included), anything up to the next separator after it is dropped; any
-// other field runs to the next comma or line end and loses its surrounding blanks.
-class FieldReader {
-public:
-    enum Status { Ok, End, Failed };
-
-    explicit FieldReader(QIODevice &device) : m_device(device) {}
-
-    Status next(RawField &field)
-    {
-        m_bytes.clear();
-        while (!atEnd() && (current() == ' ' || current() == '\t'))
-            ++m_pos;
-        if (m_error != CsvError::None)
-            return Failed;
-        if (atEnd())
-            return m_error != CsvError::None ? Failed : End;
-        field.line = m_line;
-        m_fieldLine = m_line;
-        if (current() == '"') {
-            ++m_pos;
-            field.quoted = true;
-            const qsizetype close = m_buffer.indexOf('"', m_pos);
-            if (close >= 0) {
-                // The whole field in the buffer.
-                const char *begin = m_buffer.constData() + m_pos;
-                m_line += std::count(begin, m_buffer.constData() + close, '\n');
-                field.text = textFromBytes(QByteArrayView(begin, close - m_pos));
-                m_pos = close + 1;
-            } else {
-                if (!readQuoted())
-                    return Failed;
-                field.text = textFromBytes(m_bytes);
-            }
-            skipToSeparator();
-        } else {
-            field.quoted = false;
-            // Most fields lie whole in the buffer: read them from there, else piece by piece.
-            const char *data = m_buffer.constData();
-            qsizetype end = m_pos;
-            while (end < m_buffer.size() && !isSeparator(data[end]))
-                ++end;
-            if (end < m_buffer.size() || m_eof) {
-                field.text = textFromBytes(QByteArrayView(data + m_pos, end - m_pos)).trimmed();
-                m_pos = end;
-            } else {
-                readUnquoted();
-                field.text = textFromBytes(m_bytes).trimmed();
-            }
-        }
-        consumeSeparator();
-        return m_error != CsvError::None ? Failed : Ok;
-    }
-
-    CsvError error() const { return m_error; }
-    // The line where the last field began.
-    qint64 fieldLine() const { return m_fieldLine; }
-
-private:
-    char current() const { return m_buffer.at(m_pos); }
-
-    // True at the end of the data (or after a read error); refills the buffer otherwise.
-    bool atEnd()
-    {
-        if (m_pos < m_buffer.size())
-            return false;
-        if (m_eof)
-            return true;
-        if (m_total >= MaxImportBytes) {
-            m_error = CsvError::ReadFailed;
-            m_eof = true;
-            return true;
-        }
-        m_buffer.resize(ChunkSize);
-        const qint64 got = m_device.read(m_buffer.data(), ChunkSize);
-        if (got < 0) {
-            m_error = CsvError::ReadFailed;
-            m_eof = true;
-            m_buffer.clear();
-            m_pos = 0;
-            return true;
-        }
-        m_buffer.resize(got);
-        m_pos = 0;
-        m_total += got;
-        if (got == 0) {
-            m_eof = true;
-            return true;
-        }
-        return false;
-    }
-
-    bool readQuoted()
-    {
-        for (;;) {
-            if (atEnd()) {
-                if (m_error == CsvError::None)
-                    m_error = CsvError::UnclosedQuote;
-                return false;
-            }
-            const qsizetype close = m_buffer.indexOf('"', m_pos);
-            const qsizetype end = close < 0 ? m_buffer.size() : close;
-            const char *begin = m_buffer.constData() + m_pos;
-            m_line += std::count(begin, m_buffer.constData() + end, '\n');
-            m_bytes.append(begin, end - m_pos);
-            m_pos = end;
-            if (close >= 0) {
-                ++m_pos;
-                return true;
-            }
-        }
-    }
-
-    static bool isSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
-
-    void readUnquoted()
-    {
-        while (!atEnd()) {
-            const char *data = m_buffer.constData();
-            qsizetype end = m_pos;
-            while (end < m_buffer.size() && !isSeparator(data[end]))
-                ++end;
-            m_bytes.append(data + m_pos, end - m_pos);
-            m_pos = end;
-            if (end < m_buffer.size())
-                return;
-        }
-    }
-
-    void skipToSeparator()
-    {
-        while (!atEnd()) {
-            if (isSeparator(current()))
-                return;
-            ++m_pos;
-        }
-    }
-
-    void consumeSeparator()
-    {
-        if (atEnd())
-            return;
-        const char c = current();
-        if (c == ',') {
-            ++m_pos;
-        } else if (c == '\n') {
-            ++m_pos;
-            ++m_line;
-        } else if (c == '\r') {
-            ++m_pos;
-            ++m_line;
-            if (!atEnd() && current() == '\n')
-                ++m_pos;
-        }
-    }
-
-    QIODevice &m_device;
-    QByteArray m_buffer;
-    QByteArray m_bytes;
-    qsizetype m_pos = 0;
-    qint64 m_total = 0;
-    qint64 m_line = 1;
-    qint64 m_fieldLine = 1;
-    bool m_eof = false;
-    CsvError m_error = CsvError::None;
-};
 
 // ---- Records ---------------------------------------------------------------------------
 
@@ -391,11 +95,11 @@ Target findTarget(const QString &section, const QString &label)
 {
     if (section == SectionVfo || section == SectionMemory) {
         // A label without any number names nothing (rather than band or slot 0).
-        if (!hasLeadingNumber(label))
+        if (!CsvHasLeadingNumber(label))
             return {};
         // The range is tested on the value as written, before rounding: "-0.4" and
         // "13.2" name no band, "12.6" names band 13.
-        const double value = decimalValue(label);
+        const double value = CsvDecimalValue(label);
         const int last = section == SectionVfo ? BandCount - 1 : MemoryChannelCount - 1;
         if (!(value >= 0.0 && value <= double(last)))
             return {};
@@ -405,7 +109,7 @@ Target findTarget(const QString &section, const QString &label)
     if (section == SectionProgramScan) {
         std::optional<int> n;
         if (label.startsWith(u'P')) {
-            n = wholeNumber(decimalValue(QStringView(label).mid(1, 2)));
+            n = wholeNumber(CsvDecimalValue(QStringView(label).mid(1, 2)));
             const QChar last = label.back();
             if (last == u'A' || last == u'B') {
                 if (!n || *n < 0 || *n > 49)
@@ -413,7 +117,7 @@ Target findTarget(const QString &section, const QString &label)
                 return slotTarget(FirstScanEdgeSlot + 2 * *n + (last == u'B' ? 1 : 0));
             }
         } else if (startsWithDigit(label)) {
-            n = wholeNumber(decimalValue(label));
+            n = wholeNumber(CsvDecimalValue(label));
         } else {
             return {};
         }
@@ -426,7 +130,7 @@ Target findTarget(const QString &section, const QString &label)
     if (section == SectionSearchPass || section == SectionPriority) {
         if (!startsWithDigit(label))
             return {};
-        const std::optional<int> n = wholeNumber(decimalValue(label));
+        const std::optional<int> n = wholeNumber(CsvDecimalValue(label));
         const int first = section == SectionSearchPass ? FirstSearchPassSlot : FirstPrioritySlot;
         const int count = section == SectionSearchPass ? 100 : 10;
         if (n && *n >= 0 && *n < count)
@@ -484,32 +188,10 @@ const QList<double> &toneValues()
     static const QList<double> values = [] {
         QList<double> v;
         for (const QString &s : ToneLabels())
-            v << decimalValue(s);
+            v << CsvDecimalValue(s);
         return v;
     }();
     return values;
-}
-
-QString noteWithoutBreaks(QString note)
-{
-    note.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    note.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    note.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return note;
-}
-
-// Integer digits of a value in the record's fixed-point form (six decimals).
-qsizetype integerDigits(const QString &formatted)
-{
-    return formatted.indexOf(QLatin1Char('.'));
-}
-
-// The value a number has once written with six decimals, as its text shows it: the
-// text and the value stored beside it follow one rounding rule (145.0000005 is held
-// and written as 145.000000, not encoded as 145.000001).
-double valueOfText(const QString &formatted)
-{
-    return decimalValue(formatted);
 }
 
 // Converts and checks the ten data fields (upper case) of a record in the order the
@@ -517,10 +199,9 @@ double valueOfText(const QString &formatted)
 // conversions, so a conversion that stops the import (a train value beyond 16 bits)
 // does so in any record that gets that far. Returns the reason for dropping the record,
 // None when usable; sets error for a value that stops the whole import.
-CsvDropReason convertRecord(const QStringList &data, bool skip, FieldValues &values,
-                            FieldTexts &texts, CsvError &error)
+CsvDropReason convertRecord(const QStringList &data, bool skip, ChannelEntry &entry, CsvError &error)
 {
-    const double frequency = decimalValue(data[0]);
+    const double frequency = CsvDecimalValue(data[0]);
     if (frequency == 0.0)
         return CsvDropReason::ZeroFrequency;
 
@@ -555,11 +236,11 @@ CsvDropReason convertRecord(const QStringList &data, bool skip, FieldValues &val
     if (skip)
         option += 8;
 
-    const double secret = decimalValue(data[4]);
+    const double secret = CsvDecimalValue(data[4]);
 
     int carrier = 28;
     if (data[5] != QLatin1String("JR")) {
-        const double train = std::nearbyint(decimalValue(data[5]) / 100.0 - 3.0);
+        const double train = std::nearbyint(CsvDecimalValue(data[5]) / 100.0 - 3.0);
         if (!std::isfinite(train) || train < -32768.0 || train > 32767.0) {
             error = CsvError::NumberTooLarge;
             return CsvDropReason::None;
@@ -568,7 +249,7 @@ CsvDropReason convertRecord(const QStringList &data, bool skip, FieldValues &val
     }
 
     int tone = 8;
-    const double toneValue = decimalValue(data[6]);
+    const double toneValue = CsvDecimalValue(data[6]);
     const qsizetype toneIndex = toneValues().indexOf(toneValue);
     if (toneIndex >= 0)
         tone = int(toneIndex);
@@ -579,39 +260,18 @@ CsvDropReason convertRecord(const QStringList &data, bool skip, FieldValues &val
     else if (data[7] == QLatin1String("-SHIFT"))
         shift = 32;
 
-    const double offset = decimalValue(data[8]);
+    const double offset = CsvDecimalValue(data[8]);
 
-    // What the receiver's record can hold. Frequency: not negative, within its four
-    // integer digits, and not 0 once written with six decimals.
-    if (!std::isfinite(frequency) || frequency < 0.0)
-        return CsvDropReason::FrequencyOutOfRange;
-    const QString frequencyText = FormatMHz(frequency);
-    if (frequencyText == QLatin1String("0.000000"))
-        return CsvDropReason::ZeroFrequency;
-    if (integerDigits(frequencyText) > 4)
-        return CsvDropReason::FrequencyOutOfRange;
-    // Secret code: a whole number the record's byte holds.
-    if (!std::isfinite(secret) || secret < 0.0 || secret > 255.0 || secret != std::floor(secret))
-        return CsvDropReason::SecretOutOfRange;
-    // Offset: not negative, within its two integer digits.
-    if (!std::isfinite(offset) || offset < 0.0)
-        return CsvDropReason::OffsetOutOfRange;
-    const QString offsetText = FormatMHz(offset);
-    if (integerDigits(offsetText) > 2)
-        return CsvDropReason::OffsetOutOfRange;
-
-    values = {valueOfText(frequencyText), double(mode), double(step), double(option), secret, double(carrier),
-              double(tone), double(shift), valueOfText(offsetText), 0.0};
-    texts[FieldFrequency] = frequencyText;
-    texts[FieldMode] = data[1];
-    texts[FieldStep] = StepLabels().at(step);
-    texts[FieldOption] = OptionLabels().at(option / 16);
-    texts[FieldScrt] = QString::number(int(secret));
-    texts[FieldCarrier] = CarrierText(carrier);
-    texts[FieldTone] = ToneLabels().at(tone);
-    texts[FieldShift] = ShiftText(shift);
-    texts[FieldShiftFreq] = offsetText;
-    texts[FieldNote] = BoundedNote(noteWithoutBreaks(data[9]));
+    // What the receiver's record can hold.
+    entry = ChannelEntry{frequency, mode, step, option, secret, carrier, tone, shift, offset, data[9]};
+    switch (CheckChannelEntry(entry)) {
+    case EntryProblem::None: return CsvDropReason::None;
+    case EntryProblem::ZeroFrequency: return CsvDropReason::ZeroFrequency;
+    case EntryProblem::FrequencyOutOfRange: return CsvDropReason::FrequencyOutOfRange;
+    case EntryProblem::SecretOutOfRange: return CsvDropReason::SecretOutOfRange;
+    case EntryProblem::OffsetOutOfRange:
+    case EntryProblem::FieldOutOfRange: return CsvDropReason::OffsetOutOfRange;
+    }
     return CsvDropReason::None;
 }
 
@@ -798,7 +458,7 @@ int CsvImportReport::droppedCount() const
 FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *report)
 {
     SetFileErrorReason(QString());
-    FieldReader reader(device);
+    CsvFieldReader reader(device, CsvFieldReader::ToNextQuote);
     RawField field;
     CsvImportReport local;
     CsvImportReport &account = report ? *report : local;
@@ -813,10 +473,10 @@ FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *repo
     };
     // Reads a field that must be there: the file may not end inside a record.
     auto need = [&](RawField &f) {
-        const FieldReader::Status status = reader.next(f);
-        if (status == FieldReader::Ok)
+        const CsvFieldReader::Status status = reader.next(f);
+        if (status == CsvFieldReader::Ok)
             return CsvError::None;
-        return status == FieldReader::End ? CsvError::EndInsideRecord : reader.error();
+        return status == CsvFieldReader::End ? CsvError::EndInsideRecord : errorOf(reader.error());
     };
     auto drop = [&](CsvRecordReport &record, CsvDropReason reason) {
         record.reason = reason;
@@ -827,11 +487,11 @@ FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *repo
     QStringList data;
     data.reserve(FieldCount);
     for (;;) {
-        const FieldReader::Status status = reader.next(field);
-        if (status == FieldReader::End)
+        const CsvFieldReader::Status status = reader.next(field);
+        if (status == CsvFieldReader::End)
             break;
-        if (status == FieldReader::Failed)
-            return fail(reader.error(), reader.fieldLine());
+        if (status == CsvFieldReader::Failed)
+            return fail(errorOf(reader.error()), reader.fieldLine());
         if (field.text != CsvModelName)
             continue;
 
@@ -871,24 +531,19 @@ FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *repo
         if (const CsvError e = need(enableField); e != CsvError::None)
             return fail(e, record.line);
 
-        FieldValues values{};
-        FieldTexts texts;
+        ChannelEntry entry;
         CsvError error = CsvError::None;
-        const CsvDropReason reason = convertRecord(data, flagValue(skipField), values, texts, error);
+        const CsvDropReason reason = convertRecord(data, flagValue(skipField), entry, error);
         if (error != CsvError::None)
             return fail(error, record.line);
         if (reason != CsvDropReason::None) {
             drop(record, reason);
             continue;
         }
-        if (target.kind == CsvTarget::Band) {
-            image.VfoValue[target.index] = values;
-            image.VfoText[target.index] = texts;
-        } else {
-            image.MemValue[target.index] = values;
-            image.MemText[target.index] = texts;
-            image.MemEnable[target.index] = flagValue(enableField);
-        }
+        if (target.kind == CsvTarget::Band)
+            StoreBandEntry(image, target.index, entry);
+        else
+            StoreChannelEntry(image, target.index, entry, flagValue(enableField));
         if (report)
             account.records << record;
     }
@@ -900,7 +555,7 @@ FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *repo
 FileResult ImportCsv(CloneImage &image, const QString &path, CsvImportReport *report)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxImportBytes) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > CsvFieldReader::MaxBytes) {
         SetFileErrorReason(file.isOpen() ? QString::fromLocal8Bit(std::strerror(EFBIG)) : file.errorString());
         if (report) {
             *report = CsvImportReport{};

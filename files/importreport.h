@@ -2,6 +2,7 @@
 #pragma once
 // What became of every record of a CSV import, as text for the window and tqm4 import.
 
+#include "files/channellist.h"
 #include "files/csv.h"
 #include <QStringList>
 
@@ -17,5 +18,16 @@ QStringList ImportReportLines(const CsvImportReport &report, const CloneImage *i
 // after a failed import "The import failed at line 12 (File Open Error): 5 records read
 // before it, 2 dropped."
 QString ImportSummaryText(const CsvImportReport &report);
+
+// The same for a channel-list import: one line per row, "Line 3  Location 12  \"Club\"
+// stored in channel 12 (Bank 0 row 13); step 2.5 kHz: 5KHz" or "Line 4  Location 13
+// \"HF net\"  dropped: mode USB is not one the receiver has".
+QString ChannelListDropText(const ChannelListRow &row, int modelIndex);
+QString ChannelListErrorText(ChannelListError error);
+QStringList ChannelListReportLines(const ChannelListReport &report, const CloneImage *image = nullptr);
+// "5 channels imported (2 changed on the way), 2 dropped." (no rows: "No channels were
+// found."); after a failed import "The import failed at line 3 (File Open Error): a
+// quoted field runs to the end of the file. Nothing was imported."
+QString ChannelListSummaryText(const ChannelListReport &report);
 
 } // namespace tqm4

@@ -2,6 +2,7 @@
 // Writes the seed corpora of the fuzz targets from the project's own output:
 //   clonefile/  clone files saved by SaveCloneFile (and an LF-only and a cut copy)
 //   csv/        CSV files written by the export (whole, and the first records only)
+//   channellist/ channel lists written by the export (the first rows), one reordered
 //   exchange/   reply scripts recorded from the virtual receiver for every operation
 //   receiver/   the command lines that transfers send
 //   paste/      memory grid rows as the copy puts them on the clipboard
@@ -12,6 +13,7 @@
 
 #include "files/clonefile.h"
 #include "editor/clipboard.h"
+#include "files/channellist.h"
 #include "files/csv.h"
 #include "link/seriallink.h"
 #include "link/transfers.h"
@@ -140,6 +142,24 @@ void csvSeeds()
     }
 }
 
+void channelListSeeds()
+{
+    int i = 0;
+    for (const CloneImage &image : SeedImages()) {
+        // The first rows of an export (byte 0: model, first slot and read size), and the
+        // same rows with the columns in another order.
+        const QList<QByteArray> rows = ChannelListExportData(image).split('\n');
+        const QByteArray few = rows.mid(0, 12).join('\n');
+        put(QStringLiteral("channellist"), QStringLiteral("few%1.csv").arg(i), char(i * 5) + few);
+        ++i;
+    }
+    put(QStringLiteral("channellist"), QStringLiteral("reordered.csv"),
+        QByteArray(1, '\x02') + "Mode,TStep,Name,Tone,rToneFreq,Duplex,Offset,Frequency,Location,Skip\r\n"
+                                 "NFM,2.50,\"a, \"\"b\"\"\",Tone,88.6,-,5.000000,439.500000,1,S\r\n"
+                                 "USB,1.00,HF,,,,,14.250000,2,\r\n"
+                                 "FM,12.50,Sat,TSQL,88.5,split,435.800000,145.800000,3,P\r\n");
+}
+
 void pasteSeeds()
 {
     // Rows copied from the memory grid (the copy writes the export's records).
@@ -233,6 +253,7 @@ int main(int argc, char **argv)
     QTemporaryDir temp;
     clonefileSeeds(temp);
     csvSeeds();
+    channelListSeeds();
     exchangeSeeds();
     receiverSeeds();
     pasteSeeds();

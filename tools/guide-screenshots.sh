@@ -100,3 +100,5 @@ ls "$out"/guide-*.png
 tools/guide-screenshots-memory.sh "$out" "$build"
 # Writing only the changes and finding the receiver, in English and Japanese.
 tools/guide-screenshots-changes.sh "$out" "$build"
+# Channel lists shared with other radios, in English and Japanese.
+tools/guide-screenshots-channellist.sh "$out" "$build"

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Channel lists on the command line: the same core as the window's File > Import Channel
+// List and File > Export Channel List.
+
+#include "cli/channellistcommands.h"
+#include "cli/command.h"
+#include "cli/output.h"
+#include "files/channellist.h"
+#include "files/clonefile.h"
+#include "files/importreport.h"
+#include "settings/defaults.h"
+
+namespace tqm4::cli {
+
+FileFormat fileFormat(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QStringLiteral("format")))
+        return FileFormat::Csv;
+    const QString value = parser.value(QStringLiteral("format")).trimmed().toLower();
+    if (value == QLatin1String("csv"))
+        return FileFormat::Csv;
+    if (value == QLatin1String("channel-list"))
+        return FileFormat::ChannelList;
+    return FileFormat::Unknown;
+}
+
+QCommandLineOption formatOption()
+{
+    return QCommandLineOption(QStringLiteral("format"),
+                              QStringLiteral("csv (the program's own CSV, the default) or channel-list (the "
+                                             "generic channel list other radios share)."),
+                              QStringLiteral("FORMAT"));
+}
+
+QCommandLineOption firstSlotOption()
+{
+    return QCommandLineOption(QStringLiteral("first-slot"),
+                              QStringLiteral("channel-list: fill the channels from N (0..999) on in file order "
+                                             "instead of by Location."),
+                              QStringLiteral("N"));
+}
+
+int runChannelListExport(const QCommandLineParser &parser)
+{
+    const QString in = parser.value(QStringLiteral("input"));
+    const QString out = parser.value(QStringLiteral("output"));
+    if (in.isEmpty() || out.isEmpty())
+        return usageError(QStringLiteral("export --format channel-list needs -i IN.QM4 and -o LIST.csv"));
+    CloneImage image = StartupImage();
+    const FileResult opened = openCloneInput(image, in);
+    if (opened != FileResult::Ok)
+        return inputError(in, opened);
+    const FileResult written = writeOutput(out, ChannelListExportData(image));
+    return written == FileResult::Ok ? ExitOk : fileError(out, written);
+}
+
+int runChannelListImport(const QCommandLineParser &parser)
+{
+    const QString in = parser.value(QStringLiteral("input"));
+    const QString out = parser.value(QStringLiteral("output"));
+    const QString base = parser.value(QStringLiteral("base"));
+    const QString reportPath = parser.value(QStringLiteral("report"));
+    if (in.isEmpty() || out.isEmpty() || (parser.isSet(QStringLiteral("base")) && base.isEmpty())
+        || (parser.isSet(QStringLiteral("report")) && reportPath.isEmpty()))
+        return usageError(QStringLiteral("import --format channel-list needs -i LIST.csv and -o OUT.QM4 "
+                                         "(and --base BASE.QM4, --first-slot N, --report FILE)"));
+    int firstSlot = NoFirstSlot;
+    if (parser.isSet(QStringLiteral("first-slot"))) {
+        bool ok = false;
+        firstSlot = parser.value(QStringLiteral("first-slot")).trimmed().toInt(&ok);
+        if (!ok || firstSlot < 0 || firstSlot >= MemoryChannelCount)
+            return usageError(QStringLiteral("--first-slot takes a channel 0 to 999"));
+    }
+    CloneImage image = StartupImage();
+    if (!base.isEmpty()) {
+        const FileResult opened = openCloneInput(image, base);
+        if (opened != FileResult::Ok)
+            return inputError(base, opened);
+    }
+    ChannelListReport report;
+    const FileResult imported = importChannelListInput(image, in, firstSlot, &report);
+    const FileResult saved = imported == FileResult::Ok ? saveCloneOutput(image, out) : imported;
+    int status = ExitOk;
+    if (imported != FileResult::Ok)
+        status = inputError(in, imported);
+    else if (saved != FileResult::Ok)
+        status = fileError(out, saved);
+    // Written after the clone file, so that it can say when that could not be written.
+    if (!reportPath.isEmpty()) {
+        QStringList lines = ChannelListReportLines(report, &image);
+        if (imported == FileResult::Ok && saved != FileResult::Ok)
+            lines << QStringLiteral("Nothing was imported: %1 could not be written (%2).").arg(out, FileResultMessage(saved));
+        else if (imported == FileResult::Ok)
+            lines << ChannelListSummaryText(report);
+        const FileResult written = writeOutput(reportPath, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        if (written != FileResult::Ok) {
+            fileError(reportPath, written);
+            status = ExitFileError;
+        }
+    }
+    return status;
+}
+
+} // namespace tqm4::cli

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// File > Import Channel List and File > Export Channel List in the window, with scripted
+// file dialogs and message boxes: by Location or from the current row, the summary box and
+// its report, a damaged list, export.
+#include "app/extras.h"
+#include "app/mainwindow.h"
+#include "editor/document.h"
+#include "editor/ui/memorygrid.h"
+#include "editor/ui/memorypage.h"
+#include "files/channellist.h"
+#include "model_fixtures.h"
+#include "scriptedmessageboxes.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace tqm4;
+using Kind = ScriptedMessageBoxes::Kind;
+using Answer = MessageBoxes::Answer;
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+bool writeAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+const QByteArray List = "Location,Name,Frequency,Mode,TStep,Tone,rToneFreq\r\n"
+                        "10,Club,145.500000,FM,5.00,,\r\n"
+                        "11,HF,14.250000,USB,1.00,,\r\n"
+                        "12,Rpt,439.000000,NFM,2.50,Tone,88.6\r\n";
+} // namespace
+
+class TestChannelListWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void menuEntries();
+    void importByLocation();
+    void importFromCurrentRow();
+    void importCancelled();
+    void noQuestionOutsideTheMemoryChannels();
+    void damagedList();
+    void exportList();
+
+private:
+    QString path(const char *name) const { return m_dir->filePath(QString::fromLatin1(name)); }
+    void trigger(const char *name) { m_window->action(QString::fromLatin1(name))->trigger(); }
+    QString cell(int row, int column) const
+    {
+        QAbstractItemModel *model = m_window->memoryPage()->grid()->model();
+        return model->index(row - 1, column).data().toString();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedMessageBoxes m_messages;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList m_csvAnswers;
+    QList<bool> m_csvAsked;
+};
+
+void TestChannelListWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_messages.clear();
+    m_csvAnswers.clear();
+    m_csvAsked.clear();
+    MainWindowOptions options;
+    options.configFolder = m_dir->path();
+    m_window = std::make_unique<MainWindow>(m_messages, options);
+    m_window->setDialogsModeless(true);
+    m_window->setPathChooser([](bool) { return QString(); });
+    m_window->setCsvPathChooser([this](bool save) {
+        m_csvAsked.append(save);
+        return m_csvAnswers.isEmpty() ? QString() : m_csvAnswers.takeFirst();
+    });
+    m_window->load();
+    m_window->finishLoad(QString());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(writeAll(path("club.csv"), List));
+    m_window->memoryPage()->showSlot(0);
+}
+
+void TestChannelListWindow::cleanup()
+{
+    if (m_window)
+        m_window->image().Modified = false;
+    m_window.reset();
+}
+
+void TestChannelListWindow::menuEntries()
+{
+    // Beside the CSV commands in the File menu, waiting while a transfer runs.
+    for (const char *name : {"mnuImportChannelList", "mnuExportChannelList"}) {
+        QAction *action = m_window->action(QString::fromLatin1(name));
+        QVERIFY2(action, name);
+        QVERIFY(action->isEnabled());
+        QVERIFY(action->text().contains(QStringLiteral("Channel List")));
+    }
+}
+
+void TestChannelListWindow::importByLocation()
+{
+    QSignalSpy changed(&m_window->document(), &Document::slotsChanged);
+    m_csvAnswers = {path("club.csv")};
+    m_messages.answers = {Answer::No, Answer::Yes};   // by Location; then Show Report
+    trigger("mnuImportChannelList");
+    QCOMPARE(m_csvAsked, QList<bool>{false});
+    QCOMPARE(m_messages.shown.size(), 2);
+    QCOMPARE(m_messages.shown.at(0).kind, Kind::SaveQuestion);
+    QVERIFY(m_messages.shown.at(0).text.contains(QStringLiteral("channel 0")));
+    QCOMPARE(m_messages.shown.at(1).kind, Kind::Information);
+    QCOMPARE(m_messages.shown.at(1).title, QStringLiteral("Import Channel List"));
+    QCOMPARE(m_messages.lastText(), QStringLiteral("Channels imported: 2\nRows dropped: 1\n"
+                                                   "Channels changed to a step, tone or shift the receiver has: 1"));
+    const CloneImage &image = m_window->image();
+    QCOMPARE(image.MemText[10][FieldNote], QStringLiteral("Club"));
+    QCOMPARE(image.MemText[12][FieldStep], QStringLiteral("5KHz"));
+    QCOMPARE(image.MemText[12][FieldTone], QStringLiteral("88.5Hz"));
+    QCOMPARE(image.MemValue[11][FieldFrequency], 0.0);
+    QVERIFY(image.MemEnable[10] && image.MemEnable[12]);
+    QVERIFY(image.Modified);
+    // One change for the range, and the grid shows it.
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first(), (QList<QVariant>{10, 3}));
+    QCOMPARE(cell(11, 0), QStringLiteral("145.500000"));
+    // The report has every row.
+    auto *report = m_window->findChild<ReportDialog *>(QStringLiteral("dlgChannelListReport"));
+    QVERIFY(report);
+    QVERIFY(report->isVisible());
+    const QStringList lines = report->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(1).endsWith(QStringLiteral("dropped: mode USB is not one the receiver has")), qPrintable(lines.at(1)));
+}
+
+void TestChannelListWindow::importFromCurrentRow()
+{
+    m_window->memoryPage()->showSlot(300);
+    m_csvAnswers = {path("club.csv")};
+    m_messages.answers = {Answer::Yes};
+    trigger("mnuImportChannelList");
+    QVERIFY(m_messages.shown.at(0).text.contains(QStringLiteral("channel 300")));
+    const CloneImage &image = m_window->image();
+    QCOMPARE(image.MemText[300][FieldNote], QStringLiteral("Club"));
+    QCOMPARE(image.MemText[301][FieldNote], QStringLiteral("Rpt"));
+    QCOMPARE(image.MemValue[10][FieldFrequency], 0.0);
+    QCOMPARE(m_messages.count(Kind::Information), 1);
+}
+
+void TestChannelListWindow::importCancelled()
+{
+    // No file chosen: nothing is asked. The question cancelled: nothing is imported.
+    trigger("mnuImportChannelList");
+    QCOMPARE(m_messages.shown.size(), 0);
+    m_csvAnswers = {path("club.csv")};
+    m_messages.answers = {Answer::Cancel};
+    trigger("mnuImportChannelList");
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_window->image().MemValue[10][FieldFrequency], 0.0);
+    QVERIFY(!m_window->image().Modified);
+}
+
+void TestChannelListWindow::noQuestionOutsideTheMemoryChannels()
+{
+    m_window->memoryPage()->showSlot(1100);   // a search-pass channel
+    m_csvAnswers = {path("club.csv")};
+    trigger("mnuImportChannelList");
+    QCOMPARE(m_messages.count(Kind::SaveQuestion), 0);
+    QCOMPARE(m_window->image().MemText[10][FieldNote], QStringLiteral("Club"));
+}
+
+void TestChannelListWindow::damagedList()
+{
+    QVERIFY(writeAll(path("bad.csv"), List + "13,\"open,145.5\r\n"));
+    m_csvAnswers = {path("bad.csv")};
+    m_messages.answers = {Answer::No};
+    trigger("mnuImportChannelList");
+    QCOMPARE(m_messages.count(Kind::Error), 1);
+    QCOMPARE(m_messages.lastText(), QStringLiteral("The list could not be read: nothing was imported."));
+    QCOMPARE(m_window->image().MemValue[10][FieldFrequency], 0.0);
+    QVERIFY(!m_window->image().Modified);
+}
+
+void TestChannelListWindow::exportList()
+{
+    testing::SetChannel(m_window->image(), 4, 433.5);
+    m_window->document().announce(Document::Slots);
+    m_window->image().Modified = false;
+    m_csvAnswers = {path("out.csv")};
+    trigger("mnuExportChannelList");
+    QCOMPARE(m_csvAsked, QList<bool>{true});
+    QCOMPARE(readAll(path("out.csv")), ChannelListExportData(m_window->image()));
+    QVERIFY(readAll(path("out.csv")).contains("\r\n4,,433.500000,"));
+    QVERIFY(!m_window->image().Modified);
+    QCOMPARE(m_messages.shown.size(), 0);
+    // A folder that does not exist: File Open Error, nothing written.
+    m_csvAnswers = {path("no/such/out.csv")};
+    trigger("mnuExportChannelList");
+    QCOMPARE(m_messages.count(Kind::Error), 1);
+}
+
+QTEST_MAIN(TestChannelListWindow)
+#include "tst_channellist_window.moc"
