@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/channelcommands.h"
+
 #include "model/memoryview.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
 namespace tqm4 {
+
+QString ClearUndoNote()
+{
+    return QCoreApplication::translate("ChannelCommands", "Clear can be undone with Edit > Undo.");
+}
 
 bool NeedsConfirmation(ChannelCommand command)
 {
@@ -15,9 +23,9 @@ QString ConfirmationText(ChannelCommand command)
 {
     switch (command) {
     case ChannelCommand::Clear:
-        return QStringLiteral("Clear cannot be undone.\r\nAre you sure that you want to do the clear?");
+        return ClearUndoNote() + QStringLiteral("\r\nAre you sure that you want to do the clear?");
     case ChannelCommand::ClearAll:
-        return QStringLiteral("Clear cannot be undone.\r\nAre you sure that you want to clear all memory?");
+        return ClearUndoNote() + QStringLiteral("\r\nAre you sure that you want to clear all memory?");
     default:
         return {};
     }

@@ -418,40 +418,54 @@ bool SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observ
 
 // Each half runs guarded on its own: whatever ends the settings half, the memory half
 // runs (unless the transfer was cancelled).
-bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer)
+bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves)
 {
+    AllHalves ended;
+    if (halves)
+        *halves = ended;
     TransferLock lock(link);
     if (!lock)
         return false;
-    const bool settingsOk = guarded(observer, [&] { return settingsRead(image, link, observer); });
+    observer.allHalfStarted(TransferObserver::AllHalf::Settings);
+    ended.settings = guarded(observer, [&] { return settingsRead(image, link, observer); });
+    if (halves)
+        *halves = ended;
     if (link.isCancelled())
         return false;
-    const bool memoryOk = guarded(observer, [&] {
+    ended.memory = guarded(observer, [&] {
+        observer.allHalfStarted(TransferObserver::AllHalf::Memory);
         selectAllView(image, observer);
         return memoryRead(image, ViewAll, link, observer);
     });
-    return settingsOk && memoryOk;
+    if (halves)
+        *halves = ended;
+    return ended.settings && ended.memory;
 }
 
-bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer)
+bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves)
 {
+    AllHalves ended;
+    if (halves)
+        *halves = ended;
     TransferLock lock(link);
     if (!lock)
         return false;
-    bool settingsOk = false;
-    bool memoryOk = false;
     const bool taken = guarded(observer, [&] {
         const CloneImage source = image; // both halves send the image as it is now
-        settingsOk = guarded(observer, [&] { return settingsWrite(image, source, link, observer); });
+        observer.allHalfStarted(TransferObserver::AllHalf::Settings);
+        ended.settings = guarded(observer, [&] { return settingsWrite(image, source, link, observer); });
         if (link.isCancelled())
             return false;
-        memoryOk = guarded(observer, [&] {
+        ended.memory = guarded(observer, [&] {
+            observer.allHalfStarted(TransferObserver::AllHalf::Memory);
             selectAllView(image, observer);
             return memoryWrite(image, source, ViewAll, link, observer);
         });
         return true;
     });
-    return taken && settingsOk && memoryOk;
+    if (halves)
+        *halves = ended;
+    return taken && ended.settings && ended.memory;
 }
 
 } // namespace tqm4

@@ -244,9 +244,9 @@ void TestEditorRules::confirmations()
     QVERIFY(NeedsConfirmation(ChannelCommand::ClearAll));
     QVERIFY(!NeedsConfirmation(ChannelCommand::EnableAll));
     QCOMPARE(ConfirmationText(ChannelCommand::Clear),
-             QStringLiteral("Clear cannot be undone.\r\nAre you sure that you want to do the clear?"));
+             QStringLiteral("Clear can be undone with Edit > Undo.\r\nAre you sure that you want to do the clear?"));
     QCOMPARE(ConfirmationText(ChannelCommand::ClearAll),
-             QStringLiteral("Clear cannot be undone.\r\nAre you sure that you want to clear all memory?"));
+             QStringLiteral("Clear can be undone with Edit > Undo.\r\nAre you sure that you want to clear all memory?"));
 }
 
 void TestEditorRules::moves_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The memory grid: views, row labels, headers per model, colours, the view change on
 // leaving the selector, the row kept by a redraw.
+#include "document_fixture.h"
 #include "editor/document.h"
 #include "scriptedmessageboxes.h"
 #include "model/memoryview.h"
@@ -45,7 +46,7 @@ private slots:
 
 private:
     Document m_doc;
-    CloneImage &m_image = m_doc.rawImage();
+    CloneImage &m_image = DocumentFixture::image(m_doc);
     ScriptedMessageBoxes m_messages;
     QWidget *m_window = nullptr;
     MemoryPage *m_page = nullptr;
