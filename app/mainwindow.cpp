@@ -188,6 +188,8 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
         setCaption();
     });
     connect(m_files, &FileCommands::csvImported, this, [this] {
+        // The caption follows the path the import cleared, whatever an export put there.
+        setCaption();
         m_memory->selectFirstRow();
         emit csvImported();
     });

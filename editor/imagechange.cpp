@@ -92,7 +92,9 @@ QByteArray ImageChange::packSlots(const CloneImage &image, int first, int count)
             out << image.MemEnable[s];
         }
     }
-    return qCompress(raw, CompressionLevel);
+    QByteArray packed = qCompress(raw, CompressionLevel);
+    packed.squeeze();   // the compressor's buffer is as large as the input: keep only the output
+    return packed;
 }
 
 void ImageChange::unpackSlots(CloneImage &image, int first, int count, const QByteArray &packed)
@@ -130,8 +132,9 @@ ImageChange ImageChange::between(const CloneImage &before, const CloneImage &aft
         change.m_slotsAfter = packSlots(after, low, change.m_slotCount);
     }
     auto side = [](auto &sides, const auto &a, const auto &b) {
+        using Part = std::decay_t<decltype(a)>;
         if (!(a == b))
-            sides.emplace(a, b);
+            sides = std::make_unique<const std::pair<Part, Part>>(a, b);
     };
     side(change.m_banks, banksOf(before), banksOf(after));
     side(change.m_settings, settingsOf(before), settingsOf(after));
@@ -161,7 +164,7 @@ void ImageChange::apply(CloneImage &image, bool undo) const
 
 qsizetype ImageChange::byteSize() const
 {
-    qsizetype size = sizeof(*this) + m_slotsBefore.size() + m_slotsAfter.size();
+    qsizetype size = sizeof(*this) + m_slotsBefore.capacity() + m_slotsAfter.capacity();
     if (m_banks)
         size += 2 * qsizetype(sizeof(Banks));
     if (m_settings)

@@ -11,7 +11,8 @@
 #include "model/cloneimage.h"
 
 #include <QByteArray>
-#include <optional>
+#include <memory>
+#include <utility>
 
 namespace tqm4 {
 
@@ -27,10 +28,10 @@ public:
     // What it touches, for the announcements.
     int firstSlot() const { return m_slotFirst; }
     int slotCount() const { return m_slotCount; }
-    bool touchesVfo() const { return m_vfo.has_value(); }
-    bool touchesBanks() const { return m_banks.has_value(); }
-    bool touchesSettings() const { return m_settings.has_value(); }
-    bool touchesFlags() const { return m_flags.has_value(); }
+    bool touchesVfo() const { return bool(m_vfo); }
+    bool touchesBanks() const { return bool(m_banks); }
+    bool touchesSettings() const { return bool(m_settings); }
+    bool touchesFlags() const { return bool(m_flags); }
     // The memory it holds, about.
     qsizetype byteSize() const;
 
@@ -62,8 +63,9 @@ private:
         std::array<QString, 7> orderBlocks;
         bool operator==(const Flags &) const = default;
     };
+    // Held only when the part changed (on the heap, so that an unchanged part costs a pointer).
     template <typename Part>
-    using Sides = std::optional<std::pair<Part, Part>>;
+    using Sides = std::unique_ptr<const std::pair<Part, Part>>;
 
     static Banks banksOf(const CloneImage &image);
     static Settings settingsOf(const CloneImage &image);
