@@ -2,6 +2,7 @@
 #include "editor/channelcommands.h"
 
 #include "model/memoryview.h"
+#include "model/slotfields.h"
 
 #include <QCoreApplication>
 
@@ -43,8 +44,9 @@ void ClearSlot(CloneImage &image, int slot)
     if (slot < 0 || slot >= SlotCount)
         return;
     image.MemEnable[slot] = false;
-    image.MemValue[slot].fill(0.0);
-    image.MemText[slot].fill(QString());
+    const FieldRow row = SlotFields(image, slot);
+    ClearRecordFields(row);
+    SetNoteField(row, QString());
 }
 
 int SlotOfRow(const CloneImage &image, int view, int row)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/csv.h"
 
+#include "model/slotfields.h"
 #include "settings/vfodisplay.h"
 
 #include <QFile>
@@ -598,18 +599,17 @@ CsvDropReason convertRecord(const QStringList &data, bool skip, FieldValues &val
     if (integerDigits(offsetText) > 2)
         return CsvDropReason::OffsetOutOfRange;
 
-    values = {valueOfText(frequencyText), double(mode), double(step), double(option), secret, double(carrier),
-              double(tone), double(shift), valueOfText(offsetText), 0.0};
-    texts[FieldFrequency] = frequencyText;
-    texts[FieldMode] = data[1];
-    texts[FieldStep] = StepLabels().at(step);
-    texts[FieldOption] = OptionLabels().at(option / 16);
-    texts[FieldScrt] = QString::number(int(secret));
-    texts[FieldCarrier] = CarrierText(carrier);
-    texts[FieldTone] = ToneLabels().at(tone);
-    texts[FieldShift] = ShiftText(shift);
-    texts[FieldShiftFreq] = offsetText;
-    texts[FieldNote] = BoundedNote(noteWithoutBreaks(data[9]));
+    const FieldRow row{texts, values};
+    SetFrequencyField(row, valueOfText(frequencyText));
+    SetModeField(row, mode);
+    SetStepField(row, step);
+    SetOptionField(row, option);
+    SetSecretCodeField(row, secret);
+    SetCarrierField(row, carrier);
+    SetToneField(row, tone);
+    SetShiftField(row, shift);
+    SetOffsetField(row, valueOfText(offsetText));
+    SetNoteField(row, BoundedNote(noteWithoutBreaks(data[9])));
     return CsvDropReason::None;
 }
 
