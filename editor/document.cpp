@@ -212,7 +212,7 @@ void Document::setSelectedView(int view)
 {
     if (m_locked || view < 0 || view >= ViewCount)
         return;
-    m_image.BankSelection = view;
+    m_selectedView = view;
 }
 
 void Document::commitPendingEdits()
@@ -240,6 +240,7 @@ void Document::newImage()
         return;
     const FileState before = fileState();
     NewCloneImage(m_image);
+    m_selectedView = ViewAll;   // the selector shows "All"
     startFresh();
     announce(Everything);
     announceFileState(before);
@@ -250,9 +251,7 @@ void Document::replaceImage(const CloneImage &image)
     if (isLocked())
         return;
     const FileState before = fileState();
-    const int view = m_image.BankSelection;
     m_image = image;
-    m_image.BankSelection = view;
     m_image.CurrentFilePath.clear();
     startFresh();
     announce(Everything);
@@ -264,10 +263,8 @@ FileResult Document::open(const QString &path)
     if (isLocked())
         return FileResult::FileOpenError;
     const FileState before = fileState();
-    const int view = m_image.BankSelection;
     const QByteArray saved = m_savedData;
-    const FileResult result = OpenCloneFile(m_image, path);
-    m_image.BankSelection = view;   // the selector keeps its entry
+    const FileResult result = OpenCloneFile(m_image, path);   // the selector keeps its entry
     if (result != FileResult::DataError) {   // a data error leaves the image as it was
         startFresh();
         if (result != FileResult::Ok) {

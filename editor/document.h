@@ -94,7 +94,7 @@ public:
     void markClean();
     QString filePath() const { return m_image.CurrentFilePath; }
     // The view that transfers and the edit dialog take (the bank selector's entry).
-    int selectedView() const { return m_image.BankSelection; }
+    int selectedView() const { return m_selectedView; }
     void setSelectedView(int view);
 
     // Edits are refused while locked (a transfer holds the image, the window closes).
@@ -246,6 +246,7 @@ private:
     bool m_hasBaseline = false;
     QString m_baselineSource;
     QDateTime m_baselineTime;
+    int m_selectedView = 0;
     bool m_locked = false;
     bool m_committing = false;
     CloneImage *m_transferImage = nullptr;   // the image while a transfer holds it

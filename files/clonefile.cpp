@@ -332,7 +332,6 @@ void NewCloneImage(CloneImage &image)
     }
     image.BankSizes[BankCount] = MemoryChannelCount;
     image.BankText[BankCount] = QString::number(MemoryChannelCount);
-    image.BankSelection = ViewAll;
     image.CurrentFilePath.clear();
     image.Modified = false;
 }

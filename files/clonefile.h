@@ -49,7 +49,7 @@ FileResult SaveCloneFile(CloneImage &image, const QString &path);
 FileResult OpenCloneFile(CloneImage &image, const QString &path);
 // The core of File > New: default settings block 1 of the current model, VFO factory
 // defaults, every slot cleared, all banks 0 (1000 channels in no bank), links off,
-// view "All", no file, Modified off.
+// no file, Modified off (the window shows the view "All").
 void NewCloneImage(CloneImage &image);
 
 } // namespace tqm4

@@ -69,7 +69,7 @@ bool sameOutsideRows(const CloneImage &a, const CloneImage &b)
 {
     return a.BankSizes == b.BankSizes && a.LinkFlags == b.LinkFlags && a.LinkChecks == b.LinkChecks
         && a.Settings == b.Settings && a.SettingsBlock1 == b.SettingsBlock1 && a.SettingsBlock2 == b.SettingsBlock2
-        && a.BankBlocks == b.BankBlocks && a.LinkBlock == b.LinkBlock && a.BankSelection == b.BankSelection;
+        && a.BankBlocks == b.BankBlocks && a.LinkBlock == b.LinkBlock;
 }
 
 bool sameRows(const CloneImage &a, const CloneImage &b)

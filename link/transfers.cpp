@@ -358,9 +358,8 @@ bool settingsWrite(CloneImage &image, const CloneImage &source, SerialLink &link
 }
 
 // Between the halves of an "ALL" entry: the memory grid switches to the view "All".
-void selectAllView(CloneImage &image, TransferObserver &observer)
+void selectAllView(TransferObserver &observer)
 {
-    image.BankSelection = ViewAll;
     observer.rowsChanged();
     observer.channelsChanged();
 }
@@ -381,11 +380,6 @@ bool MemoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver 
     return runTransfer(link, observer, [&] { return memoryRead(image, view, link, observer); });
 }
 
-bool MemoryRead(CloneImage &image, SerialLink &link, TransferObserver &observer)
-{
-    return MemoryRead(image, image.BankSelection, link, observer);
-}
-
 bool ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
     return runTransfer(link, observer, [&] { return readBankButton(image, link, observer); });
@@ -394,11 +388,6 @@ bool ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer)
 bool MemoryWrite(CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
 {
     return runTransfer(link, observer, [&] { return memoryWrite(image, CloneImage(image), view, link, observer); });
-}
-
-bool MemoryWrite(CloneImage &image, SerialLink &link, TransferObserver &observer)
-{
-    return MemoryWrite(image, image.BankSelection, link, observer);
 }
 
 bool WriteBankTransfer(CloneImage &image, SerialLink &link, TransferObserver &observer)
@@ -434,7 +423,7 @@ bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer, Al
         return false;
     ended.memory = guarded(observer, [&] {
         observer.allHalfStarted(TransferObserver::AllHalf::Memory);
-        selectAllView(image, observer);
+        selectAllView(observer);
         return memoryRead(image, ViewAll, link, observer);
     });
     if (halves)
@@ -458,7 +447,7 @@ bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer, A
             return false;
         ended.memory = guarded(observer, [&] {
             observer.allHalfStarted(TransferObserver::AllHalf::Memory);
-            selectAllView(image, observer);
+            selectAllView(observer);
             return memoryWrite(image, source, ViewAll, link, observer);
         });
         return true;

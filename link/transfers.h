@@ -65,21 +65,18 @@ bool RunGuarded(TransferObserver &observer, const std::function<bool()> &body);
 // Memory read of a view (flags, bank table, links, then the slots of the view by the
 // bank sizes just read).
 bool MemoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver &observer);
-// The same for the view image.BankSelection as it is at the start.
-bool MemoryRead(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Read Bank: bank table and link block only.
 bool ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Memory write of a view.
 bool MemoryWrite(CloneImage &image, int view, SerialLink &link, TransferObserver &observer);
-// The same for the view image.BankSelection as it is at the start.
-bool MemoryWrite(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Write Bank: bank table and link block only.
 bool WriteBankTransfer(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Settings read: both settings blocks and the 14 VFO records.
 bool SettingsRead(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Settings write: both blocks, the VFO records and the preset commands of the model.
 bool SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observer);
-// The "ALL" entries: settings half then the memory half of the view "All". A failed
+// The "ALL" entries: settings half then the memory half of the view "All" (the memory
+// grid switches to it: rowsChanged, channelsChanged). A failed
 // settings half (an exception in it included) does not stop the memory half; Write ALL
 // sends both halves from the image as it was at its start.
 // `halves`, when given, says how each half ended.

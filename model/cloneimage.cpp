@@ -149,7 +149,6 @@ void InitialiseCloneImage(CloneImage &image)
     image.SettingsBlock1.clear();
     image.SettingsBlock2.clear();
     image.Settings = RadioSettings{};
-    image.BankSelection = 0;
     image.ModelIndex = 0;
     image.Modified = false;
     image.CurrentFilePath.clear();

@@ -322,7 +322,6 @@ void TestCloneFile::newImage()
     QCOMPARE(image.BankSizes[0], qint16(0));
     QCOMPARE(image.BankSizes[BankCount], qint16(1000));
     QVERIFY(!image.LinkChecks[0]);
-    QCOMPARE(image.BankSelection, int(ViewAll));
     QVERIFY(image.CurrentFilePath.isEmpty());
     QVERIFY(!image.Modified);
 }

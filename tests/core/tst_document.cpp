@@ -198,7 +198,7 @@ void TestDocument::lockedRefusesEdits()
     QCOMPARE(m_doc->image().MemText, before.MemText);
     QCOMPARE(m_doc->image().BankSizes, before.BankSizes);
     QCOMPARE(m_doc->image().Settings, before.Settings);
-    QCOMPARE(m_doc->selectedView(), before.BankSelection);
+    QCOMPARE(m_doc->selectedView(), 0);
     QVERIFY(!m_doc->isModified());
     m_doc->setLocked(false);
     m_doc->setSelectedView(ViewAll);

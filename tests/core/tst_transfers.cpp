@@ -183,12 +183,11 @@ void TestTransfers::memoryRead()
     const CloneImage source = bank49Table ? imageWithBank49() : SampleImage();
     rig.receiver.loadImage(source);
     CloneImage image = StartupImage(); // default bank table: bank 49 is empty here
-    image.BankSelection = view;
     const int outside = first > 0 ? first - 1 : 1215;
     markSlot(image, outside);
     const CloneImage before = image;
 
-    QVERIFY(MemoryRead(image, rig.link, rig.observer));
+    QVERIFY(MemoryRead(image, view, rig.link, rig.observer));
 
     QStringList expected = memoryTableReads();
     for (int s = first; s < first + count; ++s)
@@ -215,10 +214,9 @@ void TestTransfers::memoryReadRejectedRecordsClearTheSlot()
     rig.receiver.setBlock(channelAddress(3), QString(32, QLatin1Char('F')));  // unprogrammed
     rig.receiver.setBlock(channelAddress(4), QString(32, QLatin1Char('0')));  // empty
     CloneImage image = StartupImage();
-    image.BankSelection = 0;
     markSlot(image, 3);
     markSlot(image, 4);
-    QVERIFY(MemoryRead(image, rig.link, rig.observer));
+    QVERIFY(MemoryRead(image, 0, rig.link, rig.observer));
     for (int slot : {3, 4}) {
         QCOMPARE(image.MemValue[slot][FieldFrequency], 0.0);
         QVERIFY(image.MemText[slot][FieldFrequency].isEmpty());
@@ -234,9 +232,8 @@ void TestTransfers::memoryReadFailsOnLinkBlock()
     rig.receiver.loadImage(source);
     rig.receiver.injectFault(Fault::NoReply, 0x0260, 10);
     CloneImage image = StartupImage();
-    image.BankSelection = ViewAll;
 
-    QVERIFY(!MemoryRead(image, rig.link, rig.observer));
+    QVERIFY(!MemoryRead(image, ViewAll, rig.link, rig.observer));
     QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("Communication Error")});
     QCOMPARE(shape(rig.receiver.commands()), readShape(0x01C0, 10) + readShape(0x00C0, 7) + QStringList(10, QStringLiteral("R0260")));
     QCOMPARE(image.MemEnable, receiverFlags(rig.receiver)); // read before the failure
@@ -252,11 +249,10 @@ void TestTransfers::memoryReadFailsInChannelLoop()
     rig.receiver.loadImage(SampleImage());
     rig.receiver.injectFault(Fault::Silent, channelAddress(14), 10);
     CloneImage image = StartupImage();
-    image.BankSelection = 0;
     markSlot(image, 21);
     const CloneImage before = image;
 
-    QVERIFY(!MemoryRead(image, rig.link, rig.observer));
+    QVERIFY(!MemoryRead(image, 0, rig.link, rig.observer));
     QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("Communication Error")});
     QCOMPARE(rig.receiver.commandCount(), qint64(18 + 14 + 10));
     QCOMPARE(EncodeChannelRecord(image, 7), rig.receiver.block(channelAddress(7)));
@@ -286,9 +282,8 @@ void TestTransfers::memoryWrite()
     QFETCH(bool, searchSteps);
     LinkRig rig;
     CloneImage image = SampleImage();
-    image.BankSelection = view;
 
-    QVERIFY(MemoryWrite(image, rig.link, rig.observer));
+    QVERIFY(MemoryWrite(image, view, rig.link, rig.observer));
 
     QStringList expected = writeShape(0x00C0, 7) + writeShape(0x0260, 1) + readShape(0x01C0, 10) + writeShape(0x01C0, 10);
     if (searchSteps)
@@ -315,10 +310,9 @@ void TestTransfers::writingOneBankKeepsTheReceiversFlagsElsewhere()
     CloneImage image = StartupImage();
     for (int s : {3, 502, 598, 599, 700, 1100})
         image.MemEnable[s] = true;
-    image.BankSelection = 3; // slots 500..599
     const auto imageBefore = image.MemEnable;
 
-    QVERIFY(MemoryWrite(image, rig.link, rig.observer));
+    QVERIFY(MemoryWrite(image, 3, rig.link, rig.observer));
     const auto after = receiverFlags(rig.receiver);
     for (int s = 0; s < SlotCount; ++s) {
         const bool inBank = s >= 500 && s < 600;
@@ -347,9 +341,8 @@ void TestTransfers::searchPassCount()
         image.MemEnable[FirstSearchPassSlot + i] = i < enabled;
     for (int i = 0; i < enabled; ++i)
         SetChannel(image, FirstSearchPassSlot + i, 200.0 - i, 0, 1, 8);
-    image.BankSelection = ViewSearchPass;
 
-    QVERIFY(MemoryWrite(image, rig.link, rig.observer));
+    QVERIFY(MemoryWrite(image, ViewSearchPass, rig.link, rig.observer));
     QCOMPARE(rig.receiver.block(0x0050), QStringLiteral("1234") + digits + QStringLiteral("7890ABCDEF1234567890ABCDEF"));
     CloneImage order = image;
     BuildSearchOrder(order);
@@ -362,8 +355,7 @@ void TestTransfers::failureOnBlock0050SendsNoChannel()
     LinkRig rig;
     rig.receiver.injectFault(Fault::NoReply, 0x0050, 10);
     CloneImage image = SampleImage();
-    image.BankSelection = ViewAll;
-    QVERIFY(!MemoryWrite(image, rig.link, rig.observer));
+    QVERIFY(!MemoryWrite(image, ViewAll, rig.link, rig.observer));
     QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("Communication Error")});
     const QStringList sent = shape(rig.receiver.commands());
     QCOMPARE(sent.mid(sent.size() - 10), QStringList(10, QStringLiteral("R0050")));
@@ -533,10 +525,9 @@ void TestTransfers::readAllGoesOnAfterAFailedSettingsHalf()
     rig.receiver.loadImage(SampleImage());
     rig.receiver.injectFault(Fault::Silent, 0x0040, 10);
     CloneImage image = StartupImage();
-    image.BankSelection = 2;
     QVERIFY(!ReadAll(image, rig.link, rig.observer));
     QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("Communication Error")});
-    QCOMPARE(image.BankSelection, int(ViewAll));
+    QVERIFY(rig.observer.events.contains(QStringLiteral("rows")));   // the grid switches to "All"
     const QStringList sent = shape(rig.receiver.commands());
     QCOMPARE(sent.size(), 10 + 18 + 1210);
     QCOMPARE(sent.mid(10, 18), memoryTableReads());
@@ -574,11 +565,10 @@ void TestTransfers::secondTransferDuringAWaitIsRefused()
 {
     LinkRig rig;
     CloneImage image = SampleImage();
-    image.BankSelection = 0;
     ReentrantObserver observer;
     observer.image = &image;
     observer.link = &rig.link;
-    QVERIFY(MemoryRead(image, rig.link, observer));
+    QVERIFY(MemoryRead(image, 0, rig.link, observer));
     QCOMPARE(observer.attempts, 1);
     QVERIFY(!observer.anySucceeded);
     QCOMPARE(rig.receiver.commandCount(), qint64(18 + 200));
@@ -591,11 +581,10 @@ void TestTransfers::cancelStopsQuietly()
     rig.receiver.loadImage(SampleImage());
     rig.receiver.injectFault(Fault::Silent, channelAddress(8), 10);
     CloneImage image = StartupImage();
-    image.BankSelection = ViewAll;
     CancellingObserver observer;
     observer.link = &rig.link;
     observer.at = 8;
-    QVERIFY(!MemoryRead(image, rig.link, observer));
+    QVERIFY(!MemoryRead(image, ViewAll, rig.link, observer));
     QVERIFY(observer.errors.isEmpty()); // no message, no ten attempts
     QCOMPARE(rig.receiver.commandCount(), qint64(18 + 9));
     QCOMPARE(EncodeChannelRecord(image, 7), rig.receiver.block(channelAddress(7))); // kept
@@ -606,8 +595,7 @@ void TestTransfers::cancelStopsQuietly()
     QVERIFY(rig.link.lineUnsettled());
     rig.link.setReplyTimeout(20);
     rig.receiver.clearFaults();
-    image.BankSelection = ViewPriority;
-    QVERIFY(MemoryRead(image, rig.link, observer));
+    QVERIFY(MemoryRead(image, ViewPriority, rig.link, observer));
 }
 
 void TestTransfers::settingsWriteSendsTheImageAsItWasAtTheStart()
@@ -641,9 +629,7 @@ void TestTransfers::memoryTransfersKeepTheViewAndRecordsOfTheStart()
         LinkRig rig;
         rig.receiver.loadImage(SampleImage());
         CloneImage image = StartupImage();
-        image.BankSelection = ViewPriority;
-        QTimer::singleShot(0, &rig.link, [&] { image.BankSelection = 3; });
-        QVERIFY(MemoryRead(image, rig.link, rig.observer));
+        QVERIFY(MemoryRead(image, ViewPriority, rig.link, rig.observer));
         QCOMPARE(shape(rig.receiver.commands()), memoryTableReads() + writeShape(0, 0)
                                                      + [] {
                                                            QStringList r;
@@ -657,10 +643,8 @@ void TestTransfers::memoryTransfersKeepTheViewAndRecordsOfTheStart()
     {
         LinkRig rig;
         CloneImage image = SampleImage();
-        image.BankSelection = 0;
         const CloneImage atStart = image;
         QTimer::singleShot(0, &rig.link, [&] {
-            image.BankSelection = ViewAll;
             SetChannel(image, 1205, 444.0, 0, 1, 2);
             image.MemEnable[1206] = !image.MemEnable[1206];
         });
@@ -767,7 +751,7 @@ void TestTransfers::exceptionInTheSettingsHalfOfAllKeepsTheMemoryHalf()
     observer.throwAt = write ? QStringLiteral("busy Settings") : QStringLiteral("settings");
     QVERIFY(!(write ? WriteAll(image, rig.link, observer) : ReadAll(image, rig.link, observer)));
     QCOMPARE(observer.errors, QStringList{InternalErrorMessage});
-    QCOMPARE(image.BankSelection, int(ViewAll));
+    QVERIFY(observer.events.contains(QStringLiteral("rows")));   // the grid switches to "All"
     const QStringList sent = shape(rig.receiver.commands());
     QCOMPARE(sent.last(), (write ? writeShape(ChannelAddress(1209), 1) : readShape(ChannelAddress(1209), 1)).first());
     QCOMPARE(sent.filter(QRegularExpression(QStringLiteral("^.[1-5]..0$"))).size(), RadioSlotCount); // every channel

@@ -101,9 +101,7 @@ private:
 void TestUndo::init()
 {
     m_doc = std::make_unique<Document>();
-    CloneImage full = testing::FullImage();
-    full.BankSelection = 0;
-    m_doc->replaceImage(full);
+    m_doc->replaceImage(testing::FullImage());
     QVERIFY(!m_doc->isModified());
     QVERIFY(!m_doc->canUndo());
 }

@@ -98,7 +98,7 @@ void TestMemoryGrid::views()
     m_page->applyView();
     MemoryGridModel *model = m_page->grid()->gridModel();
     QCOMPARE(model->rowCount(), rows);
-    QCOMPARE(m_image.BankSelection, view);
+    QCOMPARE(m_doc.selectedView(), view);
     for (int i = 0; i + 1 < labels.size(); ++i)
         QCOMPARE(model->headerData(i, Qt::Vertical).toString(), labels[i]);
     if (labels.size() > 2)
