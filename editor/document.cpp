@@ -195,15 +195,15 @@ void Document::handBack(const QString &name)
 
 Document::FileState Document::fileState() const
 {
-    return {m_image.Modified, m_image.CurrentFilePath, m_image.Settings.model, m_image.ModelIndex};
+    return {m_image.Modified, m_filePath, m_image.Settings.model, m_image.ModelIndex};
 }
 
 void Document::announceFileState(const FileState &before)
 {
     if (before.model != m_image.Settings.model || before.modelIndex != m_image.ModelIndex)
         emit modelChanged();
-    if (before.path != m_image.CurrentFilePath)
-        emit filePathChanged(m_image.CurrentFilePath);
+    if (before.path != m_filePath)
+        emit filePathChanged(m_filePath);
     if (before.modified != m_image.Modified)
         emit modifiedChanged(m_image.Modified);
 }
@@ -229,6 +229,7 @@ void Document::resetToStartup()
 {
     const FileState before = fileState();
     m_image = StartupImage();
+    m_filePath.clear();
     startFresh();
     announce(Everything);
     announceFileState(before);
@@ -240,6 +241,7 @@ void Document::newImage()
         return;
     const FileState before = fileState();
     NewCloneImage(m_image);
+    m_filePath.clear();
     m_selectedView = ViewAll;   // the selector shows "All"
     startFresh();
     announce(Everything);
@@ -252,7 +254,7 @@ void Document::replaceImage(const CloneImage &image)
         return;
     const FileState before = fileState();
     m_image = image;
-    m_image.CurrentFilePath.clear();
+    m_filePath.clear();
     startFresh();
     announce(Everything);
     announceFileState(before);
@@ -265,6 +267,8 @@ FileResult Document::open(const QString &path)
     const FileState before = fileState();
     const QByteArray saved = m_savedData;
     const FileResult result = OpenCloneFile(m_image, path);   // the selector keeps its entry
+    if (result == FileResult::Ok)
+        m_filePath = path;
     if (result != FileResult::DataError) {   // a data error leaves the image as it was
         startFresh();
         if (result != FileResult::Ok) {
@@ -290,6 +294,7 @@ FileResult Document::save(const QString &path)
     if (sizes != m_image.BankSizes || checks != m_image.LinkChecks)
         announce(Banks);
     if (result == FileResult::Ok) {
+        m_filePath = path;
         m_savedData = savedDataOf(m_image);
         m_image.Modified = false;
     } else {
@@ -319,6 +324,8 @@ FileResult Document::importCsv(const QString &path, CsvImportReport *report)
     const FileState before = fileState();
     FileResult result = FileResult::Ok;
     recordEdit(stepName("Import"), [&](CloneImage &image) { result = ImportCsv(image, path, report); });
+    if (result == FileResult::Ok)
+        m_filePath.clear();   // a later Save asks for a clone file's name
     announce(Slots | Vfo);
     announceFileState(before);
     return result;
@@ -518,7 +525,6 @@ void Document::setBaseline(const CloneImage &baseline, const QString &source, co
     m_baseline = baseline;
     // File state is no part of what the receiver holds.
     m_baseline.Modified = false;
-    m_baseline.CurrentFilePath.clear();
     m_hasBaseline = true;
     m_baselineSource = source;
     m_baselineTime = when;

@@ -92,7 +92,7 @@ public:
     bool isModified() const { return m_image.Modified; }
     // The image as it is now counts as saved (the end of start-up).
     void markClean();
-    QString filePath() const { return m_image.CurrentFilePath; }
+    QString filePath() const { return m_filePath; }
     // The view that transfers and the edit dialog take (the bank selector's entry).
     int selectedView() const { return m_selectedView; }
     void setSelectedView(int view);
@@ -246,6 +246,7 @@ private:
     bool m_hasBaseline = false;
     QString m_baselineSource;
     QDateTime m_baselineTime;
+    QString m_filePath;   // the clone file last opened or saved ("" when none)
     int m_selectedView = 0;
     bool m_locked = false;
     bool m_committing = false;

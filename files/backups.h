@@ -58,7 +58,7 @@ struct BackupResult {
     int pruned = 0;   // old backups removed
 };
 
-// Saves a copy of the image (the caller's CurrentFilePath and Modified stay as they are)
+// Saves a copy of the image (the caller's Modified stays as it is)
 // under BackupFileName(now, label) in the folder, made when missing, then prunes. A name
 // already taken gets "_2", "_3", ... before the extension.
 BackupResult KeepBackup(const CloneImage &image, const QString &folder, const QString &label,

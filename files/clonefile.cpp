@@ -226,7 +226,6 @@ FileResult SaveCloneFile(CloneImage &image, const QString &path)
     const FileResult written = WriteWholeFile(path, CloneFileData(image));
     if (written != FileResult::Ok)
         return written;
-    image.CurrentFilePath = path;
     image.Modified = false;
     return FileResult::Ok;
 }
@@ -310,7 +309,6 @@ FileResult OpenCloneFile(CloneImage &image, const QString &path)
     image.LinkBlock = block(LinkLine);
     DecodeLinkBlock(image);
     LinksToChecks(image);
-    image.CurrentFilePath = path;
     image.Modified = false;
     return FileResult::Ok;
 }
@@ -332,7 +330,6 @@ void NewCloneImage(CloneImage &image)
     }
     image.BankSizes[BankCount] = MemoryChannelCount;
     image.BankText[BankCount] = QString::number(MemoryChannelCount);
-    image.CurrentFilePath.clear();
     image.Modified = false;
 }
 

@@ -889,7 +889,6 @@ FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *repo
         if (report)
             account.records << record;
     }
-    image.CurrentFilePath.clear();
     image.Modified = false;
     return FileResult::Ok;
 }

@@ -151,7 +151,6 @@ void InitialiseCloneImage(CloneImage &image)
     image.Settings = RadioSettings{};
     image.ModelIndex = 0;
     image.Modified = false;
-    image.CurrentFilePath.clear();
 }
 
 } // namespace tqm4

@@ -98,7 +98,6 @@ struct CloneImage {
 
     int ModelIndex = 0;       // last of models 0..3 selected
     bool Modified = false;
-    QString CurrentFilePath;
 };
 
 // Fixed strings.

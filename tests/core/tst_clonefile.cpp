@@ -62,14 +62,12 @@ void TestCloneFile::roundTripKeepsEverything()
 {
     CloneImage original = testing::FullImage();
     QCOMPARE(SaveCloneFile(original, path("full.QM4")), FileResult::Ok);
-    QCOMPARE(original.CurrentFilePath, path("full.QM4"));
     QVERIFY(!original.Modified);
 
     CloneImage loaded = StartupImage();
     loaded.Modified = true;
     QCOMPARE(OpenCloneFile(loaded, path("full.QM4")), FileResult::Ok);
     QVERIFY(!loaded.Modified);
-    QCOMPARE(loaded.CurrentFilePath, path("full.QM4"));
     for (int s = 0; s < SlotCount; ++s) {
         QCOMPARE(loaded.MemText[s], original.MemText[s]);
         QCOMPARE(loaded.MemValue[s], original.MemValue[s]);
@@ -192,13 +190,11 @@ void TestCloneFile::damagedFiles()
     CloneImage image = StartupImage();
     image.MemText[4][FieldNote] = "keep me";
     image.Modified = true;
-    image.CurrentFilePath = "previous.QM4";
     const CloneImage before = image;
     QCOMPARE(int(OpenCloneFile(image, path("damaged.QM4"))), result);
     if (result == int(FileResult::DataError)) {
         CloneImage b = before;
         QCOMPARE(CloneFileLines(image), CloneFileLines(b));
-        QCOMPARE(image.CurrentFilePath, QStringLiteral("previous.QM4"));
         QVERIFY(image.Modified);
     }
 }
@@ -301,7 +297,6 @@ void TestCloneFile::failedSaveLeavesFileAlone()
     image.Modified = true;
     QCOMPARE(SaveCloneFile(image, path("no/such/folder/x.QM4")), FileResult::FileOpenError);
     QVERIFY(image.Modified);
-    QVERIFY(image.CurrentFilePath.isEmpty());
     // A path that is a folder cannot be written; nothing there changes.
     QCOMPARE(SaveCloneFile(image, m_dir.path()), FileResult::FileOpenError);
 }
@@ -310,7 +305,6 @@ void TestCloneFile::newImage()
 {
     CloneImage image = testing::FullImage();
     image.Settings.model = ModelK;
-    image.CurrentFilePath = "x.QM4";
     image.Modified = true;
     NewCloneImage(image);
     QCOMPARE(image.SettingsBlock1, DefaultSettingsBlock1(ModelK));
@@ -322,7 +316,6 @@ void TestCloneFile::newImage()
     QCOMPARE(image.BankSizes[0], qint16(0));
     QCOMPARE(image.BankSizes[BankCount], qint16(1000));
     QVERIFY(!image.LinkChecks[0]);
-    QVERIFY(image.CurrentFilePath.isEmpty());
     QVERIFY(!image.Modified);
 }
 

@@ -314,12 +314,11 @@ void TestDocument::baselineTakesOnlyWhatMoved()
     QFETCH(int, first);
     QFETCH(int, count);
     DocumentFixture::image(*m_doc).Modified = true;
-    DocumentFixture::image(*m_doc).CurrentFilePath = QStringLiteral("/tmp/x.QM4");
+    DocumentFixture::setFilePath(*m_doc, QStringLiteral("/tmp/x.QM4"));
     m_doc->takeBaseline(QStringLiteral("Read ALL"), QDateTime(QDate(2026, 12, 18), QTime(18, 20, 5)));
     QVERIFY(m_doc->hasBaseline());
     QCOMPARE(m_doc->baselineOrigin(), QStringLiteral("Read ALL, 2026-12-18 18:20:05"));
     QVERIFY(!m_doc->baseline().Modified);   // file state is not the receiver's
-    QVERIFY(m_doc->baseline().CurrentFilePath.isEmpty());
     const CloneImage before = m_doc->baseline();
 
     CloneImage &image = DocumentFixture::image(*m_doc);

@@ -126,7 +126,7 @@ void TestExtras::backupAfterTransfer()
     QCOMPARE(OpenCloneFile(kept, backups() + QLatin1Char('/') + list.first()), FileResult::Ok);
     const int slot = SlotOfRow(DocumentFixture::image(m_window->document()), ViewPriority, 1);
     QCOMPARE(kept.MemText[slot][FieldFrequency], DocumentFixture::image(m_window->document()).MemText[slot][FieldFrequency]);
-    QVERIFY(DocumentFixture::image(m_window->document()).CurrentFilePath.isEmpty());   // the window's file stays as it was
+    QVERIFY(m_window->document().filePath().isEmpty());   // the window's file stays as it was
 }
 
 void TestExtras::backupOfReadAllAndFailures()

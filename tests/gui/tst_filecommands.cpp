@@ -137,7 +137,7 @@ void TestFileCommands::saveThenOpen()
     QCOMPARE(m_pathAsked, QList<bool>{true});
     QVERIFY(QFile::exists(path("list.QM4")));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("list.QM4 - Quorix TQ-M4 Clone Utility"));
-    QCOMPARE(DocumentFixture::image(m_window->document()).CurrentFilePath, path("list.QM4"));
+    QCOMPARE(m_window->document().filePath(), path("list.QM4"));
     QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
 
     // Save with a file writes it without asking; Save As always asks.
@@ -154,7 +154,7 @@ void TestFileCommands::saveThenOpen()
     m_window->findChild<QAction *>(QStringLiteral("tbNew"))->trigger();
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::SaveQuestion), 0);
     QCOMPARE(m_window->windowTitle(), AppTitle);
-    QVERIFY(DocumentFixture::image(m_window->document()).CurrentFilePath.isEmpty());
+    QVERIFY(m_window->document().filePath().isEmpty());
     QVERIFY(!DocumentFixture::image(m_window->document()).MemEnable[5]);
     QCOMPARE(cell(1, 0), QString());
 
@@ -278,7 +278,7 @@ void TestFileCommands::damagedFile()
 
     // The window holds an image of its own, from a file of its own, with changes.
     useImage(testing::CsvReadyImage());
-    DocumentFixture::image(m_window->document()).CurrentFilePath = path("mine.QM4");
+    DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
     m_window->setCaption();
     DocumentFixture::image(m_window->document()).Modified = true;
     CloneImage before = DocumentFixture::image(m_window->document());
@@ -293,7 +293,7 @@ void TestFileCommands::damagedFile()
     QCOMPARE(m_messages.lastText(), message);
     QCOMPARE(CloneFileLines(DocumentFixture::image(m_window->document())), beforeLines);
     QCOMPARE(DocumentFixture::image(m_window->document()).MemText, before.MemText);
-    QCOMPARE(DocumentFixture::image(m_window->document()).CurrentFilePath, path("mine.QM4"));
+    QCOMPARE(m_window->document().filePath(), path("mine.QM4"));
     QCOMPARE(m_window->windowTitle(), caption);
     QVERIFY(DocumentFixture::image(m_window->document()).Modified);
 
@@ -304,14 +304,14 @@ void TestFileCommands::damagedFile()
     QCOMPARE(CloneFileLines(DocumentFixture::image(m_window->document())), beforeLines);
     QVERIFY(!m_window->openFileByPath(path("missing.QM4")));
     QCOMPARE(m_messages.lastText(), QStringLiteral("File Open Error"));
-    QCOMPARE(DocumentFixture::image(m_window->document()).CurrentFilePath, path("mine.QM4"));
+    QCOMPARE(m_window->document().filePath(), path("mine.QM4"));
 }
 
 void TestFileCommands::csvExportImport()
 {
     const CloneImage ready = testing::CsvReadyImage();
     useImage(ready);
-    DocumentFixture::image(m_window->document()).CurrentFilePath = path("mine.QM4");
+    DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
     DocumentFixture::image(m_window->document()).Modified = true;
 
     // Export: the caption names the CSV file, Save still goes to the clone file.
@@ -320,7 +320,7 @@ void TestFileCommands::csvExportImport()
     QCOMPARE(m_csvAsked, QList<bool>{true});
     QCOMPARE(readAll(path("list.csv")), CsvExportData(ready));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("list.csv - Quorix TQ-M4 Clone Utility"));
-    QCOMPARE(DocumentFixture::image(m_window->document()).CurrentFilePath, path("mine.QM4"));
+    QCOMPARE(m_window->document().filePath(), path("mine.QM4"));
     // The CSV file holds no bank table and no settings: the image is still unsaved.
     QVERIFY(m_window->document().isModified());
     trigger("mnuFileSave");
@@ -331,7 +331,7 @@ void TestFileCommands::csvExportImport()
     // Import into a cleared image: the grids show the channels again, no file name.
     DocumentFixture::image(m_window->document()).Modified = false;
     trigger("mnuFileNew");
-    DocumentFixture::image(m_window->document()).CurrentFilePath = path("mine.QM4");
+    DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
     DocumentFixture::image(m_window->document()).Modified = true;
     m_messages.answers = {MessageBoxes::Answer::No};
     m_csvAnswers = {path("list.csv")};
@@ -344,7 +344,7 @@ void TestFileCommands::csvExportImport()
     for (int slot = 0; slot < RadioSlotCount; ++slot)
         QCOMPARE(DocumentFixture::image(m_window->document()).MemEnable[slot], ready.MemEnable[slot]);
     QCOMPARE(cell(1, 0), ready.MemText[0][0]);
-    QVERIFY(DocumentFixture::image(m_window->document()).CurrentFilePath.isEmpty());
+    QVERIFY(m_window->document().filePath().isEmpty());
     QCOMPARE(m_window->windowTitle(), AppTitle);
     // The merged image is in no clone file: the save question will ask.
     QVERIFY(m_window->document().isModified());
@@ -366,7 +366,7 @@ void TestFileCommands::csvImportFailure()
     data += "\"TQ-M4\",\"MEMORY\",\"1\",\"146.000000\",\"FM\"";
     QVERIFY(writeAll(path("cut.csv"), data));
     trigger("mnuFileNew");
-    DocumentFixture::image(m_window->document()).CurrentFilePath = path("mine.QM4");
+    DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
     m_window->setCaption();
     const QString caption = m_window->windowTitle();
     QCOMPARE(cell(1, 0), QString());
@@ -385,7 +385,7 @@ void TestFileCommands::csvImportFailure()
     QVERIFY2(m_messages.lastText().contains(QStringLiteral("1 record read before it, 0 dropped.")),
              qPrintable(m_messages.lastText()));
     QCOMPARE(m_window->windowTitle(), caption);
-    QCOMPARE(DocumentFixture::image(m_window->document()).CurrentFilePath, path("mine.QM4"));
+    QCOMPARE(m_window->document().filePath(), path("mine.QM4"));
     // The record stored before the error is in the image and on the grid, and the save
     // question will ask about it.
     QCOMPARE(DocumentFixture::image(m_window->document()).MemText[0][0], QStringLiteral("145.500000"));

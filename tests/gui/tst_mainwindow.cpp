@@ -437,7 +437,7 @@ void TestMainWindow::closing()
     QFETCH(bool, modified);
     QFETCH(int, answer);
     const QString path = m_dir->filePath(QStringLiteral("kept.QM4"));
-    DocumentFixture::image(m_window->document()).CurrentFilePath = path;
+    DocumentFixture::setFilePath(m_window->document(), path);
     DocumentFixture::image(m_window->document()).Modified = modified;
     m_messages.answers = {MessageBoxes::Answer(answer)};
     m_window->close();

@@ -293,7 +293,7 @@ void TestWindowState::pendingSizeCommitted()
 {
     QFETCH(QString, command);
     const QString path = m_dir->filePath(QStringLiteral("sizes.QM4"));
-    DocumentFixture::image(m_window->document()).CurrentFilePath = path;
+    DocumentFixture::setFilePath(m_window->document(), path);
     m_window->setPathChooser([path](bool) { return path; });
     m_window->setCsvPathChooser([this](bool) { return m_dir->filePath(QStringLiteral("sizes.csv")); });
     typeSize(0, QStringLiteral("150"));

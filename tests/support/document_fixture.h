@@ -10,6 +10,8 @@ struct DocumentFixture {
     static CloneImage &image(Document &document) { return document.m_image; }
     // The image as it is now counts as saved, with a fresh history.
     static void settle(Document &document) { document.startFresh(); }
+    // The clone file the image came from.
+    static void setFilePath(Document &document, const QString &path) { document.m_filePath = path; }
 };
 
 } // namespace tqm4
