@@ -288,10 +288,10 @@ FileResult Document::save(const QString &path)
         return FileResult::FileOpenError;
     const FileState before = fileState();
     const auto sizes = m_image.BankSizes;
-    const auto checks = m_image.LinkChecks;
+    const auto checks = m_image.LinkFlags;
     const FileResult result = SaveCloneFile(m_image, path);
     // Encoding the bank table may cut the sizes to 1000 in all.
-    if (sizes != m_image.BankSizes || checks != m_image.LinkChecks)
+    if (sizes != m_image.BankSizes || checks != m_image.LinkFlags)
         announce(Banks);
     if (result == FileResult::Ok) {
         m_filePath = path;
@@ -390,11 +390,11 @@ BankBoxOutcome Document::leaveBankBox(int bank, const QString &typed,
         return {m_image.BankText[std::clamp(bank, 0, BankCount - 1)], false, false};
     const FileState before = fileState();
     const auto sizes = m_image.BankSizes;
-    const auto checks = m_image.LinkChecks;
+    const auto checks = m_image.LinkFlags;
     BankBoxOutcome out;
     recordEdit(stepName("Bank Size"),
                [&](CloneImage &image) { out = LeaveBankBox(image, bank, typed, boxTexts, edited); });
-    if (sizes != m_image.BankSizes || checks != m_image.LinkChecks)
+    if (sizes != m_image.BankSizes || checks != m_image.LinkFlags)
         emit banksChanged();
     announceFileState(before);
     return out;
@@ -403,13 +403,13 @@ BankBoxOutcome Document::leaveBankBox(int bank, const QString &typed,
 bool Document::clickBankLink(int bank, bool checked, const QString &boxText)
 {
     if (isLocked())
-        return bank >= 0 && bank < BankCount && m_image.LinkChecks[bank];
+        return bank >= 0 && bank < BankCount && m_image.LinkFlags[bank];
     const FileState before = fileState();
-    const auto checks = m_image.LinkChecks;
+    const auto checks = m_image.LinkFlags;
     bool state = false;
     recordEdit(stepName("Bank Link"),
                [&](CloneImage &image) { state = ClickBankLink(image, bank, checked, boxText); });
-    if (checks != m_image.LinkChecks)
+    if (checks != m_image.LinkFlags)
         emit banksChanged();
     announceFileState(before);
     return state;
@@ -561,7 +561,6 @@ void Document::takeIntoBaseline(BaselineParts parts, int firstSlot, int slotCoun
         b.BankBlocks = i.BankBlocks;
         b.LinkFlags = i.LinkFlags;
         b.LinkBlock = i.LinkBlock;
-        b.LinkChecks = i.LinkChecks;
     }
     if (parts & BaselineSearchOrder)
         b.OrderBlocks = i.OrderBlocks;

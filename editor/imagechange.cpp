@@ -27,7 +27,7 @@ bool sameNullness(const FieldTexts &a, const FieldTexts &b)
 
 ImageChange::Banks ImageChange::banksOf(const CloneImage &i)
 {
-    return {i.BankSizes, i.BankText, i.LinkFlags, i.LinkChecks, i.LinkBlock, i.BankBlocks};
+    return {i.BankSizes, i.BankText, i.LinkFlags, i.LinkBlock, i.BankBlocks};
 }
 
 ImageChange::Settings ImageChange::settingsOf(const CloneImage &i)
@@ -50,7 +50,6 @@ void ImageChange::put(CloneImage &i, const Banks &p)
     i.BankSizes = p.sizes;
     i.BankText = p.texts;
     i.LinkFlags = p.flags;
-    i.LinkChecks = p.checks;
     i.LinkBlock = p.linkBlock;
     i.BankBlocks = p.blocks;
 }

@@ -40,7 +40,6 @@ private:
         std::array<qint16, BankCount + 1> sizes{};
         std::array<QString, BankCount + 1> texts;
         std::array<bool, LinkFlagCount> flags{};
-        std::array<bool, BankCount> checks{};
         QString linkBlock;
         std::array<QString, 7> blocks;
         bool operator==(const Banks &) const = default;

@@ -326,7 +326,7 @@ void NewCloneImage(CloneImage &image)
     for (int b = 0; b < BankCount; ++b) {
         image.BankSizes[b] = 0;
         image.BankText[b] = QStringLiteral("0");
-        image.LinkChecks[b] = false;
+        image.LinkFlags[b] = false;
     }
     image.BankSizes[BankCount] = MemoryChannelCount;
     image.BankText[BankCount] = QString::number(MemoryChannelCount);

@@ -37,7 +37,7 @@ bool sameImage(const CloneImage &a, const CloneImage &b)
 {
     return a.MemText == b.MemText && a.MemValue == b.MemValue && a.MemEnable == b.MemEnable
         && a.VfoText == b.VfoText && a.VfoValue == b.VfoValue && a.BankSizes == b.BankSizes
-        && a.BankText == b.BankText && a.LinkFlags == b.LinkFlags && a.LinkChecks == b.LinkChecks
+        && a.BankText == b.BankText && a.LinkFlags == b.LinkFlags
         && a.FlagBlocks == b.FlagBlocks && a.LinkBlock == b.LinkBlock && a.BankBlocks == b.BankBlocks
         && a.SettingsBlock1 == b.SettingsBlock1 && a.SettingsBlock2 == b.SettingsBlock2
         && a.Settings == b.Settings && a.Modified == b.Modified;

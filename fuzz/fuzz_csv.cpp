@@ -67,7 +67,7 @@ bool sameAccount(const CsvImportReport &a, const CsvImportReport &b)
 
 bool sameOutsideRows(const CloneImage &a, const CloneImage &b)
 {
-    return a.BankSizes == b.BankSizes && a.LinkFlags == b.LinkFlags && a.LinkChecks == b.LinkChecks
+    return a.BankSizes == b.BankSizes && a.LinkFlags == b.LinkFlags
         && a.Settings == b.Settings && a.SettingsBlock1 == b.SettingsBlock1 && a.SettingsBlock2 == b.SettingsBlock2
         && a.BankBlocks == b.BankBlocks && a.LinkBlock == b.LinkBlock;
 }

@@ -159,7 +159,6 @@ CloneImage takeBankTable(CloneImage &image, const CloneImage &source, TransferOb
 // empty bank cleared, its check box too).
 void takeLinks(CloneImage &image, const CloneImage &sent, TransferObserver &observer)
 {
-    image.LinkChecks = sent.LinkChecks;
     image.LinkFlags = sent.LinkFlags;
     image.LinkBlock = sent.LinkBlock;
     observer.linksChanged();

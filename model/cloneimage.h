@@ -93,9 +93,6 @@ struct CloneImage {
     QString SettingsBlock2;
     RadioSettings Settings;
 
-    // State the windows show in their controls but files and transfers rely on.
-    std::array<bool, BankCount> LinkChecks{}; // the bank page's link check boxes
-
     int ModelIndex = 0;       // last of models 0..3 selected
     bool Modified = false;
 };

@@ -380,8 +380,6 @@ QStringList differences(const CloneImage &a, const CloneImage &b, bool blocks)
         d << QStringLiteral("bank sizes");
     if (a.LinkFlags != b.LinkFlags)
         d << QStringLiteral("link flags");
-    if (a.LinkChecks != b.LinkChecks)
-        d << QStringLiteral("link checks");
     if (!(a.Settings == b.Settings))
         d << QStringLiteral("settings");
     if (a.Modified != b.Modified)
@@ -513,7 +511,7 @@ void Soak::mutateImage()
         m_image.MemEnable[a] = !m_image.MemEnable[a];
     }
     for (int k = 0; k < 3; ++k)
-        m_image.LinkChecks[m_random.bounded(BankCount)] = m_random.bounded(2) == 1;
+        m_image.LinkFlags[m_random.bounded(BankCount)] = m_random.bounded(2) == 1;
     const int from = m_random.bounded(BankCount);
     const int to = m_random.bounded(BankCount);
     const int moved = std::min<int>(m_image.BankSizes[from], m_random.bounded(20));
@@ -763,7 +761,7 @@ int Soak::run(int transfers)
         m_image.BankSizes[b] = qint16(std::min(m_random.bounded(41), MemoryChannelCount - total));
         total += m_image.BankSizes[b];
         m_image.BankText[b] = QString::number(m_image.BankSizes[b]);
-        m_image.LinkChecks[b] = m_random.bounded(3) == 0;
+        m_image.LinkFlags[b] = m_random.bounded(3) == 0;
     }
     m_image.BankSizes[BankCount] = qint16(MemoryChannelCount - total);
     m_image.BankText[BankCount] = QString::number(MemoryChannelCount - total);

@@ -82,7 +82,7 @@ void TestCloneFile::roundTripKeepsEverything()
     QCOMPARE(loaded.BankSizes, original.BankSizes);
     QCOMPARE(loaded.BankText, original.BankText);
     QCOMPARE(loaded.LinkFlags, original.LinkFlags);
-    QCOMPARE(loaded.LinkChecks, original.LinkChecks);
+    QCOMPARE(loaded.LinkFlags, original.LinkFlags);
     QVERIFY(loaded.LinkFlags[52] && loaded.LinkFlags[55]);
     QCOMPARE(loaded.SettingsBlock1, original.SettingsBlock1);
     QCOMPARE(loaded.SettingsBlock2, original.SettingsBlock2);
@@ -208,12 +208,12 @@ void TestCloneFile::savingCutsBanksAndClearsEmptyLinks()
     image.BankSizes[3] = 50;
     for (int i = 0; i <= BankCount; ++i)
         image.BankText[i] = QString::number(image.BankSizes[i]);
-    image.LinkChecks[1] = true;
-    image.LinkChecks[3] = true;  // bank 3 becomes empty by the cut: its link goes
+    image.LinkFlags[1] = true;
+    image.LinkFlags[3] = true;  // bank 3 becomes empty by the cut: its link goes
     QCOMPARE(SaveCloneFile(image, path("cut.QM4")), FileResult::Ok);
     QCOMPARE(image.BankText[2], QStringLiteral("100"));
     QCOMPARE(image.BankSizes[3], qint16(0));
-    QVERIFY(!image.LinkChecks[3]);
+    QVERIFY(!image.LinkFlags[3]);
     CloneImage loaded = StartupImage();
     QCOMPARE(OpenCloneFile(loaded, path("cut.QM4")), FileResult::Ok);
     QCOMPARE(loaded.BankSizes[2], qint16(100));
@@ -315,7 +315,7 @@ void TestCloneFile::newImage()
     }
     QCOMPARE(image.BankSizes[0], qint16(0));
     QCOMPARE(image.BankSizes[BankCount], qint16(1000));
-    QVERIFY(!image.LinkChecks[0]);
+    QVERIFY(!image.LinkFlags[0]);
     QVERIFY(!image.Modified);
 }
 

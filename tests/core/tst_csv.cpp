@@ -745,7 +745,7 @@ void TestCsv::mergeAndEnd()
     QVERIFY(image.MemEnable == before.MemEnable);
     QVERIFY(image.VfoText == before.VfoText);
     QVERIFY(image.BankSizes == before.BankSizes);
-    QVERIFY(image.LinkChecks == before.LinkChecks);
+    QVERIFY(image.LinkFlags == before.LinkFlags);
     QVERIFY(image.Settings == before.Settings);
 
     // No usable record at all still ends the import.

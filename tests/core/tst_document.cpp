@@ -161,10 +161,10 @@ void TestDocument::leavingSizeBoxWithoutTyping()
     // A linked empty bank passed through: the link clears itself, which the bank page
     // shows; a clone file never held that link, so there is nothing to save.
     DocumentFixture::image(*m_doc).BankSizes[20] = 0;
-    DocumentFixture::image(*m_doc).LinkChecks[20] = true;
+    DocumentFixture::image(*m_doc).LinkFlags[20] = true;
     DocumentFixture::settle(*m_doc);
     m_doc->leaveBankBox(20, texts[20], texts, false);
-    QVERIFY(!m_doc->image().LinkChecks[20]);
+    QVERIFY(!m_doc->image().LinkFlags[20]);
     QCOMPARE(spies.banks.size(), 1);
     QVERIFY(!m_doc->isModified());
 

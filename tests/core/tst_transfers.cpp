@@ -387,11 +387,11 @@ void TestTransfers::bankButtons()
         QVERIFY(ReadBank(image, rig.link, rig.observer));
         QCOMPARE(shape(rig.receiver.commands()), readShape(0x00C0, 7) + readShape(0x0260, 1));
         QCOMPARE(image.BankSizes[10], qint16(50));
-        QVERIFY(image.LinkChecks[0] && image.LinkChecks[2] && !image.LinkChecks[1]);
+        QVERIFY(image.LinkFlags[0] && image.LinkFlags[2] && !image.LinkFlags[1]);
 
         rig.receiver.clearCommands();
         image.BankSizes[0] = 900; // cut to 1000 in all on the way out
-        image.LinkChecks[2] = false;
+        image.LinkFlags[2] = false;
         QVERIFY(WriteBankTransfer(image, rig.link, rig.observer));
         QCOMPARE(shape(rig.receiver.commands()), writeShape(0x00C0, 7) + writeShape(0x0260, 1));
         QCOMPARE(image.BankSizes[1], qint16(100));
@@ -557,7 +557,7 @@ void TestTransfers::writeAllThenReadAllRoundTrip()
     for (int b = 0; b < BandCount; ++b)
         QCOMPARE(EncodeVfoRecord(back, b), EncodeVfoRecord(image, b));
     QCOMPARE(back.BankSizes, image.BankSizes);
-    QCOMPARE(back.LinkChecks, image.LinkChecks);
+    QCOMPARE(back.LinkFlags, image.LinkFlags);
     QVERIFY(rig.observer.buttonsBalanced());
 }
 
@@ -685,12 +685,12 @@ void TestTransfers::aLinkOnAnEmptyBankClearsItsCheckBox()
     LinkRig rig;
     CloneImage image = SampleImage();
     QCOMPARE(image.BankSizes[12], qint16(0));
-    image.LinkChecks[12] = true; // an empty bank
+    image.LinkFlags[12] = true; // an empty bank
     QVERIFY(bankButton ? WriteBankTransfer(image, rig.link, rig.observer)
                        : MemoryWrite(image, ViewPriority, rig.link, rig.observer));
-    QVERIFY(!image.LinkChecks[12]);
     QVERIFY(!image.LinkFlags[12]);
-    QVERIFY(image.LinkChecks[0] && image.LinkFlags[0]);
+    QVERIFY(!image.LinkFlags[12]);
+    QVERIFY(image.LinkFlags[0]);
     QCOMPARE(rig.receiver.block(LinkBlockAddress), image.LinkBlock);
 }
 

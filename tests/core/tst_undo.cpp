@@ -29,7 +29,7 @@ bool sameImage(const CloneImage &a, const CloneImage &b)
     return a.MemText == b.MemText && a.MemValue == b.MemValue && a.MemEnable == b.MemEnable
            && a.EnableBackup == b.EnableBackup && a.VfoText == b.VfoText && a.VfoValue == b.VfoValue
            && a.BankSizes == b.BankSizes && a.BankText == b.BankText && a.LinkFlags == b.LinkFlags
-           && a.LinkChecks == b.LinkChecks && a.FlagBlocks == b.FlagBlocks && a.LinkBlock == b.LinkBlock
+           && a.LinkFlags == b.LinkFlags && a.FlagBlocks == b.FlagBlocks && a.LinkBlock == b.LinkBlock
            && a.BankBlocks == b.BankBlocks && a.OrderBlocks == b.OrderBlocks && a.SettingsBlock1 == b.SettingsBlock1
            && a.SettingsBlock2 == b.SettingsBlock2 && a.Settings == b.Settings && a.ModelIndex == b.ModelIndex;
 }
@@ -183,7 +183,7 @@ void TestUndo::runEdit(const QString &edit)
         int bank = 0;
         while (d.image().BankSizes[bank] == 0)
             ++bank;
-        d.clickBankLink(bank, !d.image().LinkChecks[bank], d.image().BankText[bank]);
+        d.clickBankLink(bank, !d.image().LinkFlags[bank], d.image().BankText[bank]);
     } else if (edit == "model") {
         QVERIFY(d.chooseModel(d.image().Settings.model == ModelT ? ModelJ : ModelT));
     } else if (edit == "import") {

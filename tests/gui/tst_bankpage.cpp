@@ -172,11 +172,11 @@ void TestBankPage::linkOnEmptyBankClearsItself()
 {
     link(30)->click();
     QVERIFY(!link(30)->isChecked());
-    QVERIFY(!m_image.LinkChecks[30]);
+    QVERIFY(!m_image.LinkFlags[30]);
     QVERIFY(!m_image.Modified);
     link(1)->click();
     QVERIFY(link(1)->isChecked());
-    QVERIFY(m_image.LinkChecks[1]);
+    QVERIFY(m_image.LinkFlags[1]);
     QVERIFY(m_image.Modified);
 }
 
@@ -190,7 +190,7 @@ void TestBankPage::zeroSizeClearsLink()
     QTest::keyClicks(box(4), QStringLiteral("0"));
     leave(4);
     QVERIFY(!link(4)->isChecked());
-    QVERIFY(!m_image.LinkChecks[4]);
+    QVERIFY(!m_image.LinkFlags[4]);
     QCOMPARE(int(m_image.BankSizes[50]), 100);
 }
 
