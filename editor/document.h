@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The document: the clone image with the window's file state (its path, Modified), and
-// the one way every edit takes. The rules and codecs stay the free functions they are;
+// The document: the clone image with the window's file state (the clone file's path,
+// Modified) and the bank selector's view, and the one way every edit takes. The rules and codecs stay the free functions they are;
 // the document calls them and then says what changed, so that every grid and page can
 // follow by itself:
 //   slotsChanged    channel slots (text, values, enable flags) of a range
 //   vfoChanged      VFO bands of a range
-//   banksChanged    bank sizes, bank texts and link checks: the views' slot ranges follow
+//   banksChanged    bank sizes, bank texts and links: the views' slot ranges follow
 //   settingsChanged the decoded settings (the model included)
 //   modelChanged    the model field or ModelIndex: headers and display rules follow
 //   modifiedChanged Modified
