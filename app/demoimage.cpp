@@ -94,7 +94,7 @@ CloneImage DemoImage()
         putChannel(image, {355 + i, 76.1 + 1.2 * i, 2, 11, 0, 8, 0, 0.0, true, u""});
     for (int i = 0; i < 12; ++i)
         putChannel(image, {1102 + i, 150.0 + 2.5 * i, 0, 8, 0, 8, 0, 0.0, i % 3 != 2, u""});
-    image.LinkChecks[0] = image.LinkChecks[1] = true;
+    image.LinkFlags[0] = image.LinkFlags[1] = true;
     image.LinkFlags[0] = image.LinkFlags[1] = true;
     image.Modified = false;
     return image;

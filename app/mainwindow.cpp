@@ -191,6 +191,8 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
         setCaption();
     });
     connect(m_files, &FileCommands::csvImported, this, [this] {
+        // The caption follows the path the import cleared, whatever an export put there.
+        setCaption();
         m_memory->selectFirstRow();
         emit csvImported();
     });
@@ -205,6 +207,7 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     connect(m_transfers, &TransferController::progressMoved, m_memory, &MemoryPage::setProgress);
     connect(m_transfers, &TransferController::progressHidden, m_memory, &MemoryPage::endProgress);
     connect(m_transfers, &TransferController::vfoRead, m_settings1, &Settings1Page::selectFirstVfoRow);
+    connect(m_transfers, &TransferController::halfStarted, this, &MainWindow::showAllHalf);
 }
 
 MainWindow::~MainWindow()
@@ -219,7 +222,7 @@ MainWindow::~MainWindow()
     m_tabs = nullptr;
 }
 
-CloneImage &MainWindow::image() { return m_document->rawImage(); }
+const CloneImage &MainWindow::image() const { return m_document->image(); }
 QAction *MainWindow::action(const QString &objectName) const { return findChild<QAction *>(objectName); }
 
 void MainWindow::setDialogsModeless(bool modeless)
@@ -294,7 +297,50 @@ void MainWindow::buildMenus()
             [this](bool on) { m_toolbar->setVisible(on); });
     connect(action(QStringLiteral("mnuStatusBar")), &QAction::toggled, this,
             [this](bool on) { statusBar()->setVisible(on); });
+
+    // Edit > Undo and Edit > Redo of the edit history, beside Edit > Modify (which keeps
+    // its own name and opens the edit dialog).
+    QMenu *edit = menus.value(QStringLiteral("mnuEdit"));
+    const QList<QAction *> entries = edit->actions();
+    const qsizetype modifyAt = entries.indexOf(action(QStringLiteral("mnuEditUndo")));
+    QAction *next = modifyAt + 1 < entries.size() ? entries.at(modifyAt + 1) : nullptr;
+    m_undo = new QAction(this);
+    m_undo->setObjectName(QStringLiteral("mnuEditUndoStep"));
+    m_undo->setShortcuts(QKeySequence::Undo);
+    m_redo = new QAction(this);
+    m_redo->setObjectName(QStringLiteral("mnuEditRedoStep"));
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!redoKeys.contains(key))
+            redoKeys << key;
+    m_redo->setShortcuts(redoKeys);
+    for (QAction *a : {m_undo, m_redo}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        edit->insertAction(next, a);
+        m_transfers->addWaitingCommand(a);
+    }
+    connect(m_undo, &QAction::triggered, this, [this] {
+        m_document->commitPendingEdits();   // a size typed but not confirmed is a step too
+        m_document->undo();
+    });
+    connect(m_redo, &QAction::triggered, this, [this] {
+        m_document->commitPendingEdits();
+        m_document->redo();
+    });
+    connect(m_document, &Document::historyChanged, this, &MainWindow::updateHistoryCommands);
+    updateHistoryCommands();
     updateTabCommands();
+}
+
+void MainWindow::updateHistoryCommands()
+{
+    if (!m_undo || !m_redo)
+        return;
+    const bool idle = !m_transfers->isRunning();
+    m_undo->setEnabled(idle && m_document->canUndo());
+    m_redo->setEnabled(idle && m_document->canRedo());
+    m_undo->setText(m_document->canUndo() ? tr("Undo %1").arg(m_document->undoText()) : tr("Undo"));
+    m_redo->setText(m_document->canRedo() ? tr("Redo %1").arg(m_document->redoText()) : tr("Redo"));
 }
 
 void MainWindow::buildToolbar()
@@ -423,12 +469,12 @@ void MainWindow::changeFont()
 
 void MainWindow::finishLoad(const QString &startupArgument)
 {
-    m_document->rawImage().StartupArgument = startupArgument;
+    m_startupArgument = startupArgument;
     setCaption();
     pageSwitch(currentTab());
     if (!startupArgument.isEmpty())
         m_files->openByPath(startupArgument);
-    m_document->setModified(false);
+    m_document->markClean();
 }
 
 void MainWindow::pageSwitch(int tab)
@@ -503,6 +549,7 @@ void MainWindow::transferStarted()
     m_settings1->setLocked(true);
     m_settings2->setLocked(true);
     updateTabCommands();
+    updateHistoryCommands();
 }
 
 void MainWindow::transferFinished()
@@ -512,6 +559,7 @@ void MainWindow::transferFinished()
     m_settings1->setLocked(false);
     m_settings2->setLocked(false);
     updateTabCommands();
+    updateHistoryCommands();
     if (m_closePending)
         QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -521,63 +569,81 @@ int MainWindow::showTransferView(int view)
     // The grid shows the view the transfer takes, so that what is read is what is shown;
     // the view is handed to the transfer, which takes it once.
     m_memory->showView(view);
-    m_document->rawImage().BankSelection = view;
     return view;
 }
 
-bool MainWindow::memoryReadBody(int view, bool backup)
+void MainWindow::showAllHalf(bool memory)
+{
+    if (!memory) {
+        if (currentTab() == MemoryTab)
+            pageSwitch(SettingsTab);
+        return;
+    }
+    pageSwitch(MemoryTab);
+    showTransferView(ViewAll);
+}
+
+void MainWindow::takeMemoryRead(int view)
+{
+    // The flags, the bank table, the links and the slots of the view by the sizes read.
+    const SlotRange range = ViewRange(m_document->image(), view);
+    const QString source = QStringLiteral("Memory read of %1").arg(ViewName(view));
+    if (view == ViewAll && !m_document->hasBaseline())
+        m_document->takeBaseline(source);
+    else
+        m_document->takeIntoBaseline(Document::BaselineFlags | Document::BaselineBanks, range.first, range.count,
+                                     source);
+}
+
+void MainWindow::takeMemoryWrite(int view, const SlotRange &range)
+{
+    // What was sent, and the flags as merged on the receiver (the image holds them now).
+    const QString source = QStringLiteral("Memory write of %1").arg(ViewName(view));
+    if (view == ViewAll && !m_document->hasBaseline())
+        m_document->takeBaseline(source);
+    else
+        m_document->takeIntoBaseline(Document::BaselineMemory, range.first, range.count, source);
+}
+
+bool MainWindow::memoryReadBody(CloneImage &image, int view)
 {
     showTransferView(view);
-    const bool ok = MemoryRead(m_document->rawImage(), view, *m_link, *m_transfers);
+    const bool ok = MemoryRead(image, view, *m_link, *m_transfers);
     if (ok) {
-        // The flags, the bank table, the links and the slots of the view by the sizes read.
-        const SlotRange range = ViewRange(m_document->image(), view);
-        const QString source = QStringLiteral("Memory read of %1").arg(ViewName(view));
-        if (view == ViewAll && !m_document->hasBaseline())
-            m_document->takeBaseline(source);
-        else
-            m_document->takeIntoBaseline(Document::BaselineFlags | Document::BaselineBanks, range.first,
-                                         range.count, source);
-    }
-    if (ok && backup)
+        takeMemoryRead(view);
         keepBackup(BackupKind::ReadMemory, view);
+    }
     return ok;
 }
 
-bool MainWindow::memoryWriteBody(int view, bool backup)
+bool MainWindow::memoryWriteBody(CloneImage &image, int view)
 {
     showTransferView(view);
-    const QString backupName = backup ? keepWriteBackup(BackupKind::WriteMemory, view) : QString();
-    const SlotRange range = ViewRange(m_document->image(), view);   // as the write takes it
-    const bool ok = MemoryWrite(m_document->rawImage(), view, *m_link, *m_transfers);
-    // What was sent, and the flags as merged on the receiver (the image holds them now).
+    const QString backupName = keepBackup(BackupKind::WriteMemory, view);
+    const SlotRange range = ViewRange(image, view);   // as the write takes it
+    const bool ok = MemoryWrite(image, view, *m_link, *m_transfers);
     if (ok) {
-        const QString source = QStringLiteral("Memory write of %1").arg(ViewName(view));
-        if (view == ViewAll && !m_document->hasBaseline())
-            m_document->takeBaseline(source);
-        else
-            m_document->takeIntoBaseline(Document::BaselineMemory, range.first, range.count, source);
+        takeMemoryWrite(view, range);
         if (view == ViewAll)
             noteWholeWrite(backupName);
     }
     return ok;
 }
 
-bool MainWindow::settingsReadBody(bool backup)
+bool MainWindow::settingsReadBody(CloneImage &image)
 {
-    const bool ok = SettingsRead(m_document->rawImage(), *m_link, *m_transfers);
-    if (ok)
+    const bool ok = SettingsRead(image, *m_link, *m_transfers);
+    if (ok) {
         m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, QStringLiteral("Settings read"));
-    if (ok && backup)
         keepBackup(BackupKind::ReadSettings, ViewAll);
+    }
     return ok;
 }
 
-bool MainWindow::settingsWriteBody(bool backup)
+bool MainWindow::settingsWriteBody(CloneImage &image)
 {
-    if (backup)
-        keepBackup(BackupKind::WriteSettings, ViewAll);
-    const bool ok = SettingsWrite(m_document->rawImage(), *m_link, *m_transfers);
+    keepBackup(BackupKind::WriteSettings, ViewAll);
+    const bool ok = SettingsWrite(image, *m_link, *m_transfers);
     if (ok)
         m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, QStringLiteral("Settings write"));
     return ok;
@@ -585,18 +651,20 @@ bool MainWindow::settingsWriteBody(bool backup)
 
 void MainWindow::memoryRead()
 {
-    m_transfers->run([this] { return memoryReadBody(m_memory->selectedView(), true); });
+    m_transfers->run(readMemoryStep(), [this](CloneImage &image) {
+        return memoryReadBody(image, m_memory->selectedView());
+    });
 }
 
 void MainWindow::memoryWrite()
 {
-    m_transfers->run([this] { return memoryWriteBody(m_memory->selectedView(), true); });
+    m_transfers->run(QString(), [this](CloneImage &image) { return memoryWriteBody(image, m_memory->selectedView()); });
 }
 
 void MainWindow::readBank()
 {
-    m_transfers->run([this] {
-        const bool ok = ReadBank(m_document->rawImage(), *m_link, *m_transfers);
+    m_transfers->run(tr("Read Bank"), [this](CloneImage &image) {
+        const bool ok = ReadBank(image, *m_link, *m_transfers);
         if (ok) {
             m_document->takeIntoBaseline(Document::BaselineBanks, 0, 0, QStringLiteral("Read Bank"));
             keepBackup(BackupKind::ReadBank, ViewAll);
@@ -607,9 +675,9 @@ void MainWindow::readBank()
 
 void MainWindow::writeBank()
 {
-    m_transfers->run([this] {
+    m_transfers->run(QString(), [this](CloneImage &image) {
         keepBackup(BackupKind::WriteBank, ViewAll);
-        const bool ok = WriteBankTransfer(m_document->rawImage(), *m_link, *m_transfers);
+        const bool ok = WriteBankTransfer(image, *m_link, *m_transfers);
         if (ok)
             m_document->takeIntoBaseline(Document::BaselineBanks, 0, 0, QStringLiteral("Write Bank"));
         return ok;
@@ -618,91 +686,95 @@ void MainWindow::writeBank()
 
 void MainWindow::settingsRead()
 {
-    m_transfers->run([this] { return settingsReadBody(true); });
+    m_transfers->run(tr("Read Settings"), [this](CloneImage &image) { return settingsReadBody(image); });
 }
 
 void MainWindow::settingsWrite()
 {
-    m_transfers->run([this] { return settingsWriteBody(true); });
+    m_transfers->run(QString(), [this](CloneImage &image) { return settingsWriteBody(image); });
 }
 
 void MainWindow::toolReadSettings()
 {
-    m_transfers->run([this] {
+    m_transfers->run(tr("Read Settings"), [this](CloneImage &image) {
         if (currentTab() == MemoryTab)
             pageSwitch(SettingsTab);
-        return settingsReadBody(true);
+        return settingsReadBody(image);
     });
 }
 
 void MainWindow::toolWriteSettings()
 {
-    m_transfers->run([this] {
+    m_transfers->run(QString(), [this](CloneImage &image) {
         if (currentTab() == MemoryTab)
             pageSwitch(SettingsTab);
-        return settingsWriteBody(true);
+        return settingsWriteBody(image);
     });
 }
 
 void MainWindow::toolReadMemory()
 {
-    m_transfers->run([this] {
+    m_transfers->run(readMemoryStep(), [this](CloneImage &image) {
         pageSwitch(MemoryTab);
-        return memoryReadBody(m_memory->selectedView(), true);
+        return memoryReadBody(image, m_memory->selectedView());
     });
 }
 
 void MainWindow::toolWriteMemory()
 {
-    m_transfers->run([this] {
+    m_transfers->run(QString(), [this](CloneImage &image) {
         pageSwitch(MemoryTab);
-        return memoryWriteBody(m_memory->selectedView(), true);
+        return memoryWriteBody(image, m_memory->selectedView());
     });
 }
 
-// The settings half, then the memory half of the view "All", as one transfer: a failed
-// settings half does not skip the memory half; the window closing does.
+QString MainWindow::readMemoryStep() const
+{
+    return tr("Read Memory");
+}
+
+// The one sequence of the core: the settings half, then the memory half of the view
+// "All" (a failed settings half does not skip the memory half; the window closing does).
+// The window shows each half's page, keeps one backup of what both halves read and
+// takes what each half read into the baseline.
 void MainWindow::toolReadAll()
 {
-    m_transfers->run([this] {
-        if (currentTab() == MemoryTab)
-            pageSwitch(SettingsTab);
-        // Each half on its own: whatever ends the settings half, the memory half runs.
-        const bool settingsOk = RunGuarded(*m_transfers, [this] { return settingsReadBody(false); });
-        if (m_closePending)
-            return false;
-        pageSwitch(MemoryTab);
-        const bool memoryOk = RunGuarded(*m_transfers, [this] { return memoryReadBody(ViewAll, false); });
-        // One backup of what both halves read.
-        if (settingsOk && memoryOk) {
+    m_transfers->run(tr("Read ALL"), [this](CloneImage &image) {
+        AllHalves halves;
+        ReadAll(image, *m_link, *m_transfers, &halves);
+        if (halves.settings)
+            m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, QStringLiteral("Settings read"));
+        if (halves.memory)
+            takeMemoryRead(ViewAll);
+        if (halves.settings && halves.memory) {
             m_document->takeBaseline(QStringLiteral("Read ALL"));
             keepBackup(BackupKind::ReadAll, ViewAll);
-        } else if (settingsOk) {
+        } else if (halves.settings) {
             keepBackup(BackupKind::ReadSettings, ViewAll);
-        } else if (memoryOk) {
+        } else if (halves.memory) {
             keepBackup(BackupKind::ReadMemory, ViewAll);
         }
-        return settingsOk && memoryOk;
+        return halves.settings && halves.memory;
     });
 }
 
 void MainWindow::toolWriteAll()
 {
-    m_transfers->run([this] {
+    m_transfers->run(QString(), [this](CloneImage &image) {
         // One backup of the whole image before both halves.
-        const QString backupName = keepWriteBackup(BackupKind::WriteAll, ViewAll);
-        if (currentTab() == MemoryTab)
-            pageSwitch(SettingsTab);
-        const bool settingsOk = RunGuarded(*m_transfers, [this] { return settingsWriteBody(false); });
-        if (m_closePending)
-            return false;
-        pageSwitch(MemoryTab);
-        const bool memoryOk = RunGuarded(*m_transfers, [this] { return memoryWriteBody(ViewAll, false); });
-        if (settingsOk && memoryOk) {
+        const QString backupName = keepBackup(BackupKind::WriteAll, ViewAll);
+        const SlotRange range = ViewRange(image, ViewAll);
+        AllHalves halves;
+        WriteAll(image, *m_link, *m_transfers, &halves);
+        if (halves.settings)
+            m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, QStringLiteral("Settings write"));
+        if (halves.memory)
+            takeMemoryWrite(ViewAll, range);
+        if (halves.settings && halves.memory) {
             m_document->takeBaseline(QStringLiteral("Write ALL"));
             noteWholeWrite(backupName);
         }
-        return settingsOk && memoryOk;
+        return halves.settings && halves.memory;
     });
 }
 

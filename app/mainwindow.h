@@ -9,6 +9,7 @@
 #include "files/backups.h"
 #include "files/csv.h"
 #include "model/cloneimage.h"
+#include "model/memoryview.h"
 
 #include <QMainWindow>
 #include <QPrinter>
@@ -62,9 +63,8 @@ public:
     ~MainWindow() override;
 
     Document &document() { return *m_document; }
-    // The document's image as it stands (tests change it directly and then announce it
-    // through document()).
-    CloneImage &image();
+    // The document's image as it stands.
+    const CloneImage &image() const;
     SerialLink &link() { return *m_link; }
     MessageBoxes &messages() { return m_messages; }
     TransferController &transfers() { return *m_transfers; }
@@ -186,19 +186,26 @@ private:
     void updateTabCommands();
     void transferStarted();
     void transferFinished();
-    // The bodies of the transfers, run inside the controller.
-    bool memoryReadBody(int view, bool backup);
-    bool memoryWriteBody(int view, bool backup);
-    bool settingsReadBody(bool backup);
-    bool settingsWriteBody(bool backup);
+    // The bodies of the transfers, run inside the controller on the image it holds.
+    bool memoryReadBody(CloneImage &image, int view);
+    bool memoryWriteBody(CloneImage &image, int view);
+    bool settingsReadBody(CloneImage &image);
+    bool settingsWriteBody(CloneImage &image);
+    // What a memory read or write of `view` moved, into the baseline.
+    void takeMemoryRead(int view);
+    void takeMemoryWrite(int view, const SlotRange &range);
+    QString readMemoryStep() const;
     // The memory page shows `view` (the view a memory transfer takes).
     int showTransferView(int view);
-    // Backups around transfers; a failure shows in the status bar.
-    void keepBackup(BackupKind kind, int view);
-    // The same before a write, returning the backup's file name ("" when none was made),
-    // to note once the write of the whole memory succeeded (app/mainwindow_changes.cpp).
-    QString keepWriteBackup(BackupKind kind, int view);
+    // A half of Read ALL or Write ALL begins: its page is shown.
+    void showAllHalf(bool memory);
+    // Backups around transfers, made and named by files/backups; a failure shows in the
+    // status bar. Returns the backup's file name ("" when none was made), to note once a
+    // write of the whole memory succeeded (app/mainwindow_changes.cpp).
+    QString keepBackup(BackupKind kind, int view);
     void noteWholeWrite(const QString &backupName);
+    // Edit > Undo and Edit > Redo follow the history and the transfer.
+    void updateHistoryCommands();
 
     MessageBoxes &m_messages;
     MainWindowOptions m_options;
@@ -228,6 +235,9 @@ private:
     QList<QAction *> m_modifyEntries;            // enabled on tabs 1 and 3
     QList<QAction *> m_gridEntries;              // enabled on tab 3
 
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
+    QString m_startupArgument;
     bool m_closePending = false;
 };
 

@@ -21,20 +21,12 @@ const QString ChangesTitle = QStringLiteral("Write Changes");
 constexpr int ChangesMemoryTab = 3;
 } // namespace
 
-QString MainWindow::keepWriteBackup(BackupKind kind, int view)
-{
-    const QStringList before = ListBackups(backupFolder());
-    keepBackup(kind, view);
-    const QStringList after = ListBackups(backupFolder());
-    return !after.isEmpty() && !before.contains(after.first()) ? after.first() : QString();
-}
-
 void MainWindow::noteWholeWrite(const QString &backupName)
 {
     // The image written, kept in that backup, is what the receiver's memory holds: the
     // baseline of the next start (see Document::loadBaselineFromBackups).
     if (!backupName.isEmpty())
-        Document::noteWrittenBackup(backupFolder(), backupName);
+        NoteWrittenBackup(backupFolder(), backupName);
 }
 
 void MainWindow::toolWriteChanges()
@@ -66,10 +58,10 @@ void MainWindow::toolWriteChanges()
         if (!m_messages.confirm(this, ChangesTitle,
                                 fullWriteReason + QStringLiteral("\n\nWrite the whole memory (Memory of All) instead?")))
             return;
-        m_transfers->run([this] {
+        m_transfers->run(QString(), [this](CloneImage &image) {
             pageSwitch(ChangesMemoryTab);
             m_memory->setSelectedView(ViewAll);
-            return memoryWriteBody(ViewAll, true);
+            return memoryWriteBody(image, ViewAll);
         });
         return;
     }
@@ -95,7 +87,7 @@ void MainWindow::toolWriteChanges()
     m_transfers->run([&] {
         started = true;
         pageSwitch(ChangesMemoryTab);   // the progress bar is on the Memory page
-        backupName = keepWriteBackup(BackupKind::WriteMemory, ViewAll);
+        backupName = keepBackup(BackupKind::WriteChanges, ViewAll);
         result = WriteChanges(m_document->image(), m_document->baseline(), *m_link, *m_transfers);
         return result.status == WriteChangesResult::Status::Written
                || result.status == WriteChangesResult::Status::NothingToWrite;

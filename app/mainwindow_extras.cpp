@@ -32,11 +32,14 @@ QString MainWindow::backupFolder() const
     return m_options.backupFolder.isEmpty() ? DefaultBackupFolder() : m_options.backupFolder;
 }
 
-void MainWindow::keepBackup(BackupKind kind, int view)
+QString MainWindow::keepBackup(BackupKind kind, int view)
 {
-    const QString warning = BackupForTransfer(m_document->rawImage(), kind, view, false, backupFolder());
-    if (!warning.isEmpty())
-        statusBar()->showMessage(warning);   // never stops the transfer
+    const BackupResult result = KeepTransferBackup(m_document->image(), kind, view, backupFolder());
+    if (!result.ok) {
+        statusBar()->showMessage(result.message);   // never stops the transfer
+        return {};
+    }
+    return QFileInfo(result.path).fileName();
 }
 
 void MainWindow::openBackupsFolder()

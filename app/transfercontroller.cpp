@@ -55,24 +55,32 @@ bool TransferController::canStart() const
 
 bool TransferController::run(const std::function<bool()> &body)
 {
+    return run(QString(), [&](CloneImage &) { return body(); });
+}
+
+bool TransferController::run(const QString &stepName, const std::function<bool(CloneImage &)> &body)
+{
     if (!canStart()) {
         QApplication::beep();
         return false;
     }
     // What the user typed and did not confirm yet goes in first, with its rules.
     m_document.commitPendingEdits();
+    CloneImage *image = m_document.takeForTransfer();
+    if (!image) {
+        QApplication::beep();
+        return false;
+    }
     m_running = true;
-    m_document.setLocked(true);
     setCommandsEnabled(false);
     emit started();
 
     // The core reports its own failures; an exception that still arrives here is a fault
     // of the program, not of the cable, and is said as such, with its detail.
-    const bool ok = RunGuarded(*this, body);
+    const bool ok = RunGuarded(*this, [&] { return body(*image); });
 
     m_running = false;
-    m_document.setLocked(false);
-    m_document.announceModified();
+    m_document.handBack(stepName);
     setCommandsEnabled(true);
     emit finished(ok);
     return ok;
@@ -114,6 +122,11 @@ void TransferController::linksChanged() { m_document.announce(Document::Banks); 
 void TransferController::rowsChanged() { m_document.announce(Document::Banks); }
 void TransferController::channelsChanged() { m_document.announce(Document::Slots); }
 void TransferController::settingsChanged() { m_document.announce(Document::Settings); }
+
+void TransferController::allHalfStarted(AllHalf half)
+{
+    emit halfStarted(half == AllHalf::Memory);
+}
 
 void TransferController::vfoChanged()
 {

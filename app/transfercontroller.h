@@ -35,9 +35,14 @@ public:
     void addWaitingCommand(QAction *command);
     const QList<QPointer<QAction>> &waitingCommands() const { return m_waiting; }
 
-    // Runs `body` (one transfer, or the two halves of an "ALL" entry) as one transfer:
-    // refused with a beep while another runs. Returns what the body returned; false when
-    // refused. A body that throws ends as an internal error with its detail.
+    // Runs `body` (one transfer, or the two halves of an "ALL" entry) as one transfer on
+    // the document's image, which the document hands out for as long as the body runs and
+    // takes back after it: what a read changed becomes one step of the edit history named
+    // `stepName` ("" for a write, which is none). Refused with a beep while another runs.
+    // Returns what the body returned; false when refused. A body that throws ends as an
+    // internal error with its detail.
+    bool run(const QString &stepName, const std::function<bool(CloneImage &image)> &body);
+    // A transfer that changes nothing in the image (it reads it from the document).
     bool run(const std::function<bool()> &body);
     // Whether run() would start a transfer now.
     bool canStart() const;
@@ -54,6 +59,7 @@ public:
     void channelsChanged() override;
     void settingsChanged() override;
     void vfoChanged() override;
+    void allHalfStarted(AllHalf half) override;
 
 signals:
     // A transfer starts (the document is locked) or has ended (it is not any more).
@@ -65,6 +71,8 @@ signals:
     void progressHidden();
     // The VFO bands were read: the window makes band 0 current.
     void vfoRead();
+    // A half of Read ALL or Write ALL begins: the window shows its page.
+    void halfStarted(bool memory);
 
 private:
     void setCommandsEnabled(bool enabled);

@@ -72,8 +72,9 @@ int main(int argc, char **argv)
     window.tabs()->setCurrentIndex(2);
     MemoryPage *page = window.memoryPage();
     MemoryGrid *grid = page->grid();
-    bench::FillBenchImage(window.image());
-    window.document().announce(Document::Everything);
+    CloneImage full = window.document().image();
+    bench::FillBenchImage(full);
+    window.document().replaceImage(full);
     app.processEvents();
 
     std::vector<double> switches, redraws;
@@ -102,6 +103,5 @@ int main(int argc, char **argv)
     ok &= report("all_view_switch_and_draw", median(switches), 20, "ms");
     ok &= report("redraw_after_read", median(redraws), 20, "ms");
     ok &= report("resident_memory_full_image", residentMb(), 80, "MB");
-    window.image().Modified = false;
     return ok ? 0 : 1;
 }

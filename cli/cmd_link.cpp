@@ -101,20 +101,20 @@ void keepBackup(const CloneImage &image, What what, int view, bool reading, bool
         printError(QStringLiteral("tqm4: warning: ") + warning);
 }
 
-bool runRead(CloneImage &image, SerialLink &link, TransferObserver &observer, What what)
+bool runRead(CloneImage &image, int view, SerialLink &link, TransferObserver &observer, What what)
 {
     switch (what) {
     case What::Settings: return SettingsRead(image, link, observer);
-    case What::Memory: return MemoryRead(image, image.BankSelection, link, observer); // the view, taken now
+    case What::Memory: return MemoryRead(image, view, link, observer);
     default: return ReadAll(image, link, observer);
     }
 }
 
-bool runWrite(CloneImage &image, SerialLink &link, TransferObserver &observer, What what)
+bool runWrite(CloneImage &image, int view, SerialLink &link, TransferObserver &observer, What what)
 {
     switch (what) {
     case What::Settings: return SettingsWrite(image, link, observer);
-    case What::Memory: return MemoryWrite(image, image.BankSelection, link, observer);
+    case What::Memory: return MemoryWrite(image, view, link, observer);
     default: return WriteAll(image, link, observer);
     }
 }
@@ -148,12 +148,11 @@ int commandRead(const QCommandLineParser &parser)
         if (result != FileResult::Ok)
             return inputError(base, result);
     }
-    image.BankSelection = options.view;
 
     SerialLink link;
     link.setPortName(options.device.path);
     TerminalObserver observer;
-    const bool ok = runRead(image, link, observer, options.what);
+    const bool ok = runRead(image, options.view, link, observer, options.what);
     link.close();
     if (!ok || observer.failed) {
         explainDevice(options.device);
@@ -215,7 +214,6 @@ int writeChanges(const QCommandLineParser &parser, const LinkOptions &options, c
     if (!writeStandardOutput(text))
         return ExitFileError;
 
-    image.BankSelection = ViewAll;
     keepBackup(image, What::Memory, ViewAll, false, noBackup);
     SerialLink link;
     link.setPortName(options.device.path);
@@ -261,13 +259,12 @@ int commandWrite(const QCommandLineParser &parser)
     const FileResult result = openCloneInput(image, in);
     if (result != FileResult::Ok)
         return inputError(in, result);
-    image.BankSelection = options.view;
     keepBackup(image, options.what, options.view, false, noBackup);
 
     SerialLink link;
     link.setPortName(options.device.path);
     TerminalObserver observer;
-    const bool ok = runWrite(image, link, observer, options.what);
+    const bool ok = runWrite(image, options.view, link, observer, options.what);
     link.close();
     if (!ok || observer.failed) {
         explainDevice(options.device);

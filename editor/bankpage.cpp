@@ -49,8 +49,8 @@ BankBoxOutcome LeaveBankBox(CloneImage &image, int bank, const QString &typed,
         }
         out.text = image.BankText[bank];
     }
-    if (BankBoxValue(out.text) == 0 && image.LinkChecks[bank]) {
-        image.LinkChecks[bank] = false;
+    if (BankBoxValue(out.text) == 0 && image.LinkFlags[bank]) {
+        image.LinkFlags[bank] = false;
         out.linkCleared = true;
     }
     RecountBanks(image);
@@ -64,16 +64,16 @@ bool ClickBankLink(CloneImage &image, int bank, bool checked, const QString &box
     if (bank < 0 || bank >= BankCount)
         return false;
     if (checked && BankBoxValue(boxText) == 0) {
-        image.LinkChecks[bank] = false;
+        image.LinkFlags[bank] = false;
         return false;
     }
     if (BankBoxValue(boxText) == 0) {
         // Unchecking an empty bank's box: the box shows 0, so it clears itself again
         // without counting as an edit.
-        image.LinkChecks[bank] = false;
+        image.LinkFlags[bank] = false;
         return false;
     }
-    image.LinkChecks[bank] = checked;
+    image.LinkFlags[bank] = checked;
     image.Modified = true;
     return checked;
 }

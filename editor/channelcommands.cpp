@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/channelcommands.h"
+
 #include "model/memoryview.h"
+#include "model/slotfields.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
 namespace tqm4 {
+
+QString ClearUndoNote()
+{
+    return QCoreApplication::translate("ChannelCommands", "Clear can be undone with Edit > Undo.");
+}
 
 bool NeedsConfirmation(ChannelCommand command)
 {
@@ -15,9 +24,9 @@ QString ConfirmationText(ChannelCommand command)
 {
     switch (command) {
     case ChannelCommand::Clear:
-        return QStringLiteral("Clear cannot be undone.\r\nAre you sure that you want to do the clear?");
+        return ClearUndoNote() + QStringLiteral("\r\nAre you sure that you want to do the clear?");
     case ChannelCommand::ClearAll:
-        return QStringLiteral("Clear cannot be undone.\r\nAre you sure that you want to clear all memory?");
+        return ClearUndoNote() + QStringLiteral("\r\nAre you sure that you want to clear all memory?");
     default:
         return {};
     }
@@ -35,8 +44,9 @@ void ClearSlot(CloneImage &image, int slot)
     if (slot < 0 || slot >= SlotCount)
         return;
     image.MemEnable[slot] = false;
-    image.MemValue[slot].fill(0.0);
-    image.MemText[slot].fill(QString());
+    const FieldRow row = SlotFields(image, slot);
+    ClearRecordFields(row);
+    SetNoteField(row, QString());
 }
 
 int SlotOfRow(const CloneImage &image, int view, int row)

@@ -15,6 +15,8 @@ enum class ChannelCommand { Clear, ClearAll, Enable, Disable, EnableAll, Disable
 // Cancel the default).
 inline const QString ClearTitle = QStringLiteral("CLEAR OK");
 bool NeedsConfirmation(ChannelCommand command);
+// The first line of that confirmation: "Clear can be undone with Edit > Undo."
+QString ClearUndoNote();
 QString ConfirmationText(ChannelCommand command); // "" when none is asked
 
 // A slot is filled when its frequency value is not 0 and its frequency text not empty.

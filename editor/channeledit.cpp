@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/channeledit.h"
+
 #include "editor/channelcommands.h"
 #include "files/channelentry.h"
 #include "model/memoryview.h"
+#include "model/slotfields.h"
 
 #include <cmath>
 
@@ -339,34 +341,22 @@ FieldCheck CheckOffset(const CloneImage &image, const EditContext &context, cons
 
 namespace {
 
-template <typename Texts, typename Values>
-void commitCommon(Texts &text, Values &value, const EditForm &form, bool memory)
+void commitCommon(FieldRow row, const EditForm &form, bool memory)
 {
-    const double f = LeadingNumber(form.frequency);
-    value[FieldFrequency] = f;
-    text[FieldFrequency] = FormatMHz(f);
-    if (form.wave != NoItem) {
-        value[FieldMode] = form.wave;
-        text[FieldMode] = ModeText(form.wave);
-    }
-    if (StepItemExists(form.step)) {
-        value[FieldStep] = form.step;
-        text[FieldStep] = StepLabels().at(form.step);
-    }
-    if (form.option != NoItem) {
-        value[FieldOption] = form.option * 16 + ((memory && form.skip) ? 8 : 0);
-        text[FieldOption] = OptionLabels().at(form.option);
-    }
-    if (form.shift != NoItem) {
-        value[FieldShift] = form.shift * 16;
-        text[FieldShift] = ShiftText(form.shift * 16);
-    }
+    SetFrequencyField(row, LeadingNumber(form.frequency));
+    if (form.wave != NoItem)
+        SetModeField(row, form.wave);
+    if (StepItemExists(form.step))
+        SetStepField(row, form.step);
+    if (form.option != NoItem)
+        SetOptionField(row, form.option * 16 + ((memory && form.skip) ? 8 : 0));
+    if (form.shift != NoItem)
+        SetShiftField(row, form.shift * 16);
     double offset = LeadingNumber(form.offset);
     if (!OffsetFits(offset))
-        offset = value[FieldShiftFreq];
-    value[FieldShiftFreq] = offset;
-    text[FieldShiftFreq] = FormatMHz(offset);
-    text[FieldNote] = form.note;
+        offset = row.value[FieldShiftFreq];
+    SetOffsetField(row, offset);
+    SetNoteField(row, form.note);
 }
 
 } // namespace
@@ -378,21 +368,14 @@ void CommitForm(CloneImage &image, const EditContext &context, const EditForm &f
         const int slot = context.slot();
         if (slot < 0 || slot >= SlotCount)
             return;
-        FieldTexts &text = image.MemText[slot];
-        FieldValues &value = image.MemValue[slot];
-        commitCommon(text, value, form, true);
-        if (form.secEnabled && form.sec != NoItem) {
-            value[FieldScrt] = form.sec;
-            text[FieldScrt] = QString::number(form.sec);
-        }
-        if (form.airEnabled && form.air != NoItem) {
-            value[FieldCarrier] = form.air;
-            text[FieldCarrier] = CarrierText(form.air);
-        }
-        if (form.tone >= 0 && form.tone < ToneLabels().size()) {
-            value[FieldTone] = form.tone;
-            text[FieldTone] = ToneLabels().at(form.tone);
-        }
+        const FieldRow row = SlotFields(image, slot);
+        commitCommon(row, form, true);
+        if (form.secEnabled && form.sec != NoItem)
+            SetSecretCodeField(row, form.sec);
+        if (form.airEnabled && form.air != NoItem)
+            SetCarrierField(row, form.air);
+        if (form.tone >= 0 && form.tone < ToneLabels().size())
+            SetToneField(row, form.tone);
         image.MemEnable[slot] = form.enable;
         return;
     }
@@ -400,32 +383,23 @@ void CommitForm(CloneImage &image, const EditContext &context, const EditForm &f
     const int band = context.band();
     if (band < 0 || band >= BandCount)
         return;
-    FieldTexts &text = image.VfoText[band];
-    FieldValues &value = image.VfoValue[band];
+    const FieldRow row = BandFields(image, band);
     const double lo = BandLimit(context.modelIndex, band, 0);
     const double hi = BandLimit(context.modelIndex, band, 1);
-    const double oldFrequency = value[FieldFrequency];
-    const QString oldText = text[FieldFrequency];
-    commitCommon(text, value, form, false);
-    if (value[FieldFrequency] < lo || value[FieldFrequency] > hi) {
-        // Never store a frequency outside the band's limits.
-        value[FieldFrequency] = oldFrequency;
-        text[FieldFrequency] = oldText;
+    const double oldFrequency = row.value[FieldFrequency];
+    const QString oldText = row.text[FieldFrequency];
+    commitCommon(row, form, false);
+    if (row.value[FieldFrequency] < lo || row.value[FieldFrequency] > hi) {
+        // Never store a frequency outside the band's limits: the stored one stays as it was.
+        row.value[FieldFrequency] = oldFrequency;
+        row.text[FieldFrequency] = oldText;
     }
-    if (!(form.sec == NoItem && form.secUnmatched)) {
-        const int sec = form.sec == NoItem ? 8 : form.sec;
-        value[FieldScrt] = sec;
-        text[FieldScrt] = QString::number(sec);
-    }
-    if (!(form.air == NoItem && form.airUnmatched)) {
-        const int air = form.air == NoItem ? 28 : form.air;
-        value[FieldCarrier] = air;
-        text[FieldCarrier] = CarrierText(air);
-    }
-    if (form.tone >= 0 && form.tone < ToneLabels().size()) {
-        value[FieldTone] = form.tone;
-        text[FieldTone] = ToneLabels().at(form.tone);
-    }
+    if (!(form.sec == NoItem && form.secUnmatched))
+        SetSecretCodeField(row, form.sec == NoItem ? 8 : form.sec);
+    if (!(form.air == NoItem && form.airUnmatched))
+        SetCarrierField(row, form.air == NoItem ? 28 : form.air);
+    if (form.tone >= 0 && form.tone < ToneLabels().size())
+        SetToneField(row, form.tone);
 }
 
 } // namespace tqm4

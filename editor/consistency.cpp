@@ -116,7 +116,7 @@ QList<ConsistencyFinding> CheckConsistency(const CloneImage &image)
                              .arg(total)});
 
     for (int b = 0; b < BankCount; ++b)
-        if ((image.LinkChecks[b] || image.LinkFlags[b]) && image.BankSizes[b] <= 0)
+        if (image.LinkFlags[b] && image.BankSizes[b] <= 0)
             findings.append({Rule::LinkOnEmptyBank, -1, b, QStringLiteral("Bank %1").arg(b),
                              QStringLiteral("is linked but holds no channel")});
     return findings;

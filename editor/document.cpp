@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/document.h"
 
+#include "editor/imagechange.h"
 #include "files/backups.h"
 #include "model/bankstate.h"
 #include "model/memoryview.h"
@@ -11,45 +12,207 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QScopedValueRollback>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <algorithm>
 
 namespace tqm4 {
 
+namespace {
+QString stepName(const char *text)
+{
+    return QCoreApplication::translate("Document", text);
+}
+
+QString commandStepName(ChannelCommand command)
+{
+    switch (command) {
+    case ChannelCommand::Clear: return stepName("Clear");
+    case ChannelCommand::ClearAll: return stepName("Clear All");
+    case ChannelCommand::Enable: return stepName("Enable");
+    case ChannelCommand::Disable: return stepName("Disable");
+    case ChannelCommand::EnableAll: return stepName("Enable All");
+    case ChannelCommand::DisableAll: return stepName("Disable All");
+    }
+    return {};
+}
+
+// What a save of the image would write.
+QByteArray savedDataOf(const CloneImage &image)
+{
+    CloneImage copy = image;   // encoding cuts sizes and fills blocks: never on the image
+    return CloneFileData(copy);
+}
+} // namespace
+
+// One step of the history: the change, put back or done again. Pushing a step does not
+// do it again (the edit is done already).
+class Document::Step : public QUndoCommand {
+public:
+    Step(Document &document, const QString &name, ImageChange change)
+        : QUndoCommand(name), m_document(document), m_change(std::move(change))
+    {
+    }
+    void undo() override { m_document.applyChange(m_change, true); }
+    void redo() override
+    {
+        if (m_pushed)
+            m_document.applyChange(m_change, false);
+        m_pushed = true;
+    }
+    qsizetype byteSize() const { return m_change.byteSize(); }
+
+private:
+    Document &m_document;
+    ImageChange m_change;
+    bool m_pushed = false;
+};
+
 Document::Document(QObject *parent) : QObject(parent)
 {
     InitialiseCloneImage(m_image);
+    m_history = new QUndoStack(this);
+    m_history->setUndoLimit(HistoryLimit);
+    connect(m_history, &QUndoStack::indexChanged, this, &Document::historyChanged);
+    m_savedData = savedDataOf(m_image);
+}
+
+Document::~Document() = default;
+
+void Document::refreshModified()
+{
+    const bool modified = savedDataOf(m_image) != m_savedData;
+    m_image.Modified = modified;
+}
+
+void Document::startFresh()
+{
+    m_history->clear();
+    m_savedData = savedDataOf(m_image);
+    m_image.Modified = false;
+    emit historyChanged();
+}
+
+void Document::markClean()
+{
+    const FileState before = fileState();
+    m_savedData = savedDataOf(m_image);
+    m_image.Modified = false;
+    announceFileState(before);
+}
+
+bool Document::pushStep(const QString &name, const CloneImage &before)
+{
+    ImageChange change = ImageChange::between(before, m_image);
+    if (change.isEmpty())
+        return false;
+    m_history->push(new Step(*this, name, std::move(change)));
+    return true;
+}
+
+bool Document::recordEdit(const QString &name, const std::function<void(CloneImage &)> &edit)
+{
+    const CloneImage before = m_image;
+    edit(m_image);
+    const bool changed = pushStep(name, before);
+    refreshModified();
+    return changed;
+}
+
+void Document::applyChange(const ImageChange &change, bool undo)
+{
+    const FileState before = fileState();
+    change.apply(m_image, undo);
+    if (change.touchesBanks())
+        emit banksChanged();
+    if (change.slotCount() > 0)
+        emit slotsChanged(change.firstSlot(), change.slotCount());
+    if (change.touchesSettings())
+        emit settingsChanged();
+    if (change.touchesVfo() || change.touchesSettings())
+        emit vfoChanged(0, BandCount);   // the display rule follows the model
+    refreshModified();
+    announceFileState(before);
+}
+
+// ---- The history ----------------------------------------------------------------------------
+
+bool Document::canUndo() const { return m_history->canUndo(); }
+bool Document::canRedo() const { return m_history->canRedo(); }
+QString Document::undoText() const { return m_history->undoText(); }
+QString Document::redoText() const { return m_history->redoText(); }
+int Document::historyCount() const { return m_history->count(); }
+
+void Document::undo()
+{
+    if (isLocked() || !canUndo())
+        return;
+    m_history->undo();
+}
+
+void Document::redo()
+{
+    if (isLocked() || !canRedo())
+        return;
+    m_history->redo();
+}
+
+qsizetype Document::historyBytes() const
+{
+    qsizetype bytes = 0;
+    for (int i = 0; i < m_history->count(); ++i)
+        bytes += static_cast<const Step *>(m_history->command(i))->byteSize();
+    return bytes;
+}
+
+// ---- Transfers ------------------------------------------------------------------------------
+
+CloneImage *Document::takeForTransfer()
+{
+    if (isLocked())
+        return nullptr;
+    m_transferStart = m_image;
+    m_transferImage = &m_image;
+    return m_transferImage;
+}
+
+void Document::handBack(const QString &name)
+{
+    if (!m_transferImage)
+        return;
+    m_transferImage = nullptr;
+    const CloneImage start = std::move(m_transferStart);
+    m_transferStart = CloneImage();
+    if (!name.isEmpty())
+        pushStep(name, start);
+    refreshModified();
+    if (start.Modified != m_image.Modified)
+        emit modifiedChanged(m_image.Modified);
 }
 
 Document::FileState Document::fileState() const
 {
-    return {m_image.Modified, m_image.CurrentFilePath, m_image.Settings.model, m_image.ModelIndex};
+    return {m_image.Modified, m_filePath, m_image.Settings.model, m_image.ModelIndex};
 }
 
 void Document::announceFileState(const FileState &before)
 {
     if (before.model != m_image.Settings.model || before.modelIndex != m_image.ModelIndex)
         emit modelChanged();
-    if (before.path != m_image.CurrentFilePath)
-        emit filePathChanged(m_image.CurrentFilePath);
+    if (before.path != m_filePath)
+        emit filePathChanged(m_filePath);
     if (before.modified != m_image.Modified)
         emit modifiedChanged(m_image.Modified);
-}
-
-void Document::setModified(bool modified)
-{
-    if (m_image.Modified == modified)
-        return;
-    m_image.Modified = modified;
-    emit modifiedChanged(modified);
 }
 
 void Document::setSelectedView(int view)
 {
     if (m_locked || view < 0 || view >= ViewCount)
         return;
-    m_image.BankSelection = view;
+    m_selectedView = view;
 }
 
 void Document::commitPendingEdits()
@@ -65,68 +228,104 @@ void Document::commitPendingEdits()
 void Document::resetToStartup()
 {
     const FileState before = fileState();
-    const QString startupArgument = m_image.StartupArgument;
     m_image = StartupImage();
-    m_image.StartupArgument = startupArgument;
+    m_filePath.clear();
+    startFresh();
     announce(Everything);
     announceFileState(before);
 }
 
 void Document::newImage()
 {
-    if (m_locked)
+    if (isLocked())
         return;
     const FileState before = fileState();
     NewCloneImage(m_image);
+    m_filePath.clear();
+    m_selectedView = ViewAll;   // the selector shows "All"
+    startFresh();
+    announce(Everything);
+    announceFileState(before);
+}
+
+void Document::replaceImage(const CloneImage &image)
+{
+    if (isLocked())
+        return;
+    const FileState before = fileState();
+    m_image = image;
+    m_filePath.clear();
+    startFresh();
     announce(Everything);
     announceFileState(before);
 }
 
 FileResult Document::open(const QString &path)
 {
-    if (m_locked)
+    if (isLocked())
         return FileResult::FileOpenError;
     const FileState before = fileState();
-    const int view = m_image.BankSelection;
-    const FileResult result = OpenCloneFile(m_image, path);
-    m_image.BankSelection = view;   // the selector keeps its entry
-    if (result != FileResult::DataError)   // a data error leaves the image as it was
+    const QByteArray saved = m_savedData;
+    const FileResult result = OpenCloneFile(m_image, path);   // the selector keeps its entry
+    if (result == FileResult::Ok)
+        m_filePath = path;
+    if (result != FileResult::DataError) {   // a data error leaves the image as it was
+        startFresh();
+        if (result != FileResult::Ok) {
+            // Part of the file decoded: the image is the file's no more than the old one's.
+            m_savedData = saved;
+            refreshModified();
+        }
         announce(Everything);
+    }
     announceFileState(before);
     return result;
 }
 
 FileResult Document::save(const QString &path)
 {
+    if (isLocked())
+        return FileResult::FileOpenError;
     const FileState before = fileState();
     const auto sizes = m_image.BankSizes;
-    const auto checks = m_image.LinkChecks;
+    const auto checks = m_image.LinkFlags;
     const FileResult result = SaveCloneFile(m_image, path);
     // Encoding the bank table may cut the sizes to 1000 in all.
-    if (sizes != m_image.BankSizes || checks != m_image.LinkChecks)
+    if (sizes != m_image.BankSizes || checks != m_image.LinkFlags)
         announce(Banks);
+    if (result == FileResult::Ok) {
+        m_filePath = path;
+        m_savedData = savedDataOf(m_image);
+        m_image.Modified = false;
+    } else {
+        refreshModified();
+    }
     announceFileState(before);
     return result;
 }
 
 FileResult Document::exportCsv(const QString &path)
 {
+    if (isLocked())
+        return FileResult::FileOpenError;
     const FileState before = fileState();
     const FileResult result = ExportCsv(m_image, path);
+    // A CSV file holds neither the bank table nor the settings: what is in no clone file
+    // stays an unsaved change.
+    refreshModified();
     announceFileState(before);
     return result;
 }
 
 FileResult Document::importCsv(const QString &path, CsvImportReport *report)
 {
-    if (m_locked)
+    if (isLocked())
         return FileResult::FileOpenError;
     const FileState before = fileState();
-    const FileResult result = ImportCsv(m_image, path, report);
-    // Records stored before an error are changes no file holds: the save question must ask
-    // before they could be lost.
-    if (result != FileResult::Ok && report && report->storedCount() > 0)
-        m_image.Modified = true;
+    FileResult result = FileResult::Ok;
+    recordEdit(stepName("Import"), [&](CloneImage &image) { result = ImportCsv(image, path, report); });
+    if (result == FileResult::Ok)
+        m_filePath.clear();   // a later Save asks for a clone file's name
     announce(Slots | Vfo);
     announceFileState(before);
     return result;
@@ -150,7 +349,7 @@ void Document::applyChannelList(const ChannelListImport &import)
     if (m_locked || !import.ok() || import.channels.isEmpty())
         return;
     const FileState before = fileState();
-    ApplyChannelList(m_image, import);
+    recordEdit(stepName("Import Channel List"), [&](CloneImage &image) { ApplyChannelList(image, import); });
     emit slotsChanged(import.firstSlot(), import.slotCount());
     announceFileState(before);
 }
@@ -159,10 +358,11 @@ void Document::applyChannelList(const ChannelListImport &import)
 
 void Document::commitEdit(const EditContext &context, const EditForm &form)
 {
-    if (m_locked)
+    if (isLocked())
         return;
     const FileState before = fileState();
-    CommitForm(m_image, context, form);
+    recordEdit(context.kind == EditVfo ? stepName("Edit VFO Band") : stepName("Edit Channel"),
+               [&](CloneImage &image) { CommitForm(image, context, form); });
     if (context.kind == EditVfo)
         emit vfoChanged(context.band(), 1);
     else
@@ -172,14 +372,16 @@ void Document::commitEdit(const EditContext &context, const EditForm &form)
 
 void Document::runChannelCommand(ChannelCommand command, int view, int row)
 {
-    if (m_locked)
+    if (isLocked())
         return;
     const FileState before = fileState();
-    const bool redraw = RunChannelCommand(m_image, command, view, row);
+    bool redraw = false;
+    recordEdit(commandStepName(command),
+               [&](CloneImage &image) { redraw = RunChannelCommand(image, command, view, row); });
     const bool whole = command == ChannelCommand::ClearAll || command == ChannelCommand::EnableAll
                        || command == ChannelCommand::DisableAll;
     if (!redraw) {
-        // Enable on an empty slot: nothing to draw again (Modified is set all the same).
+        // Enable on an empty slot: nothing to draw again.
     } else if (whole) {
         const SlotRange range = ViewRange(m_image, view);
         if (range.count > 0)
@@ -194,23 +396,28 @@ void Document::runChannelCommand(ChannelCommand command, int view, int row)
 
 void Document::runChannelCommandOnSlots(ChannelCommand command, const QList<int> &slotList)
 {
-    if (m_locked)
+    if (isLocked())
         return;
     const FileState before = fileState();
-    announceSlotList(RunChannelCommandOnSlots(m_image, command, slotList));
+    QList<int> drawn;
+    recordEdit(commandStepName(command),
+               [&](CloneImage &image) { drawn = RunChannelCommandOnSlots(image, command, slotList); });
+    announceSlotList(drawn);
     announceFileState(before);
 }
 
 BankBoxOutcome Document::leaveBankBox(int bank, const QString &typed,
                                       const std::array<QString, BankCount> &boxTexts, bool edited)
 {
-    if (m_locked)
+    if (isLocked())
         return {m_image.BankText[std::clamp(bank, 0, BankCount - 1)], false, false};
     const FileState before = fileState();
     const auto sizes = m_image.BankSizes;
-    const auto checks = m_image.LinkChecks;
-    const BankBoxOutcome out = LeaveBankBox(m_image, bank, typed, boxTexts, edited);
-    if (sizes != m_image.BankSizes || checks != m_image.LinkChecks)
+    const auto checks = m_image.LinkFlags;
+    BankBoxOutcome out;
+    recordEdit(stepName("Bank Size"),
+               [&](CloneImage &image) { out = LeaveBankBox(image, bank, typed, boxTexts, edited); });
+    if (sizes != m_image.BankSizes || checks != m_image.LinkFlags)
         emit banksChanged();
     announceFileState(before);
     return out;
@@ -218,12 +425,14 @@ BankBoxOutcome Document::leaveBankBox(int bank, const QString &typed,
 
 bool Document::clickBankLink(int bank, bool checked, const QString &boxText)
 {
-    if (m_locked)
-        return bank >= 0 && bank < BankCount && m_image.LinkChecks[bank];
+    if (isLocked())
+        return bank >= 0 && bank < BankCount && m_image.LinkFlags[bank];
     const FileState before = fileState();
-    const auto checks = m_image.LinkChecks;
-    const bool state = ClickBankLink(m_image, bank, checked, boxText);
-    if (checks != m_image.LinkChecks)
+    const auto checks = m_image.LinkFlags;
+    bool state = false;
+    recordEdit(stepName("Bank Link"),
+               [&](CloneImage &image) { state = ClickBankLink(image, bank, checked, boxText); });
+    if (checks != m_image.LinkFlags)
         emit banksChanged();
     announceFileState(before);
     return state;
@@ -231,10 +440,12 @@ bool Document::clickBankLink(int bank, bool checked, const QString &boxText)
 
 bool Document::chooseModel(int model)
 {
-    if (m_locked)
+    if (isLocked())
         return false;
     const FileState before = fileState();
-    if (!ChooseModel(m_image, model))
+    bool chosen = false;
+    recordEdit(stepName("Model"), [&](CloneImage &image) { chosen = ChooseModel(image, model); });
+    if (!chosen)
         return false;
     if (before.model != m_image.Settings.model) {
         emit settingsChanged();
@@ -247,12 +458,11 @@ bool Document::chooseModel(int model)
 template <typename T>
 void Document::storeSetting(T RadioSettings::*field, T value)
 {
-    if (m_locked)
+    if (isLocked())
         return;
     const FileState before = fileState();
     const bool changed = m_image.Settings.*field != value;
-    m_image.Settings.*field = value;
-    m_image.Modified = true;
+    recordEdit(stepName("Settings"), [&](CloneImage &image) { image.Settings.*field = value; });
     if (changed)
         emit settingsChanged();
     announceFileState(before);
@@ -278,10 +488,11 @@ void Document::announceSlotList(const QList<int> &slotList)
 
 QString Document::cutSlots(const QList<int> &slotList)
 {
-    if (m_locked)
+    if (isLocked())
         return {};
     const FileState before = fileState();
-    const QString text = CutSlots(m_image, slotList);
+    QString text;
+    recordEdit(stepName("Cut"), [&](CloneImage &image) { text = CutSlots(image, slotList); });
     announceSlotList(slotList);
     announceFileState(before);
     return text;
@@ -289,16 +500,37 @@ QString Document::cutSlots(const QList<int> &slotList)
 
 PasteResult Document::paste(int view, int firstSlot, const QString &text)
 {
-    if (m_locked) {
+    if (isLocked()) {
         PasteResult refused;
         refused.ok = false;
         return refused;
     }
     const FileState before = fileState();
-    const PasteResult result = PasteSlotsText(m_image, view, firstSlot, text);
+    PasteResult result;
+    recordEdit(stepName("Paste"), [&](CloneImage &image) { result = PasteSlotsText(image, view, firstSlot, text); });
     announceSlotList(result.pastedSlots());
     announceFileState(before);
     return result;
+}
+
+bool Document::replaceSlots(int firstSlot, const QList<SlotContent> &contents, const QString &name)
+{
+    if (isLocked() || firstSlot < 0 || firstSlot >= SlotCount || contents.isEmpty())
+        return false;
+    const FileState before = fileState();
+    const int count = int(std::min<qsizetype>(contents.size(), SlotCount - firstSlot));
+    const bool changed = recordEdit(name, [&](CloneImage &image) {
+        for (int i = 0; i < count; ++i) {
+            const SlotContent &c = contents.at(i);
+            image.MemText[firstSlot + i] = c.texts;
+            image.MemValue[firstSlot + i] = c.values;
+            image.MemEnable[firstSlot + i] = c.enabled;
+        }
+    });
+    if (changed)
+        emit slotsChanged(firstSlot, count);
+    announceFileState(before);
+    return changed;
 }
 
 // ---- The baseline -------------------------------------------------------------------------
@@ -316,8 +548,6 @@ void Document::setBaseline(const CloneImage &baseline, const QString &source, co
     m_baseline = baseline;
     // File state is no part of what the receiver holds.
     m_baseline.Modified = false;
-    m_baseline.CurrentFilePath.clear();
-    m_baseline.StartupArgument.clear();
     m_hasBaseline = true;
     m_baselineSource = source;
     m_baselineTime = when;
@@ -354,7 +584,6 @@ void Document::takeIntoBaseline(BaselineParts parts, int firstSlot, int slotCoun
         b.BankBlocks = i.BankBlocks;
         b.LinkFlags = i.LinkFlags;
         b.LinkBlock = i.LinkBlock;
-        b.LinkChecks = i.LinkChecks;
     }
     if (parts & BaselineSearchOrder)
         b.OrderBlocks = i.OrderBlocks;
@@ -371,53 +600,10 @@ void Document::takeIntoBaseline(BaselineParts parts, int firstSlot, int slotCoun
     emit baselineChanged();
 }
 
-namespace {
-const QString WrittenBackupFile = QStringLiteral("written.txt");
-
-// "2026-12-18_13-05-22_read_all.QM4", "..._read_memory_2.QM4": a backup of a whole read.
-bool isWholeReadBackup(const QString &name)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}_(%1|%2)(_\\d+)?\\.QM4$")
-            .arg(BackupLabel(BackupKind::ReadAll), BackupLabel(BackupKind::ReadMemory, ViewAll)));
-    return pattern.match(name).hasMatch();
-}
-} // namespace
-
-bool Document::noteWrittenBackup(const QString &folder, const QString &name)
-{
-    if (name.isEmpty() || name.contains(QLatin1Char('/')))
-        return false;
-    const QString path = QDir(folder).filePath(WrittenBackupFile);
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return false;   // something else stands there: left alone
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(name.toUtf8() + '\n');
-    return file.commit();
-}
-
-QString Document::writtenBackup(const QString &folder)
-{
-    const QFileInfo info(QDir(folder).filePath(WrittenBackupFile));
-    // Only a small regular file is read (a FIFO there would never answer).
-    if (!info.isFile() || info.size() > 4096)
-        return {};
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).trimmed();
-}
-
 bool Document::loadBaselineFromBackups(const QString &folder)
 {
     const QDir dir(folder);
-    const QString written = writtenBackup(folder);
-    for (const QString &name : ListBackups(folder)) {
-        if (!isWholeReadBackup(name) && name != written)
-            continue;
+    for (const QString &name : WholeMemoryBackups(folder)) {
         const QString path = dir.filePath(name);
         CloneImage backup = StartupImage();
         if (OpenCloneFile(backup, path) != FileResult::Ok)
@@ -459,9 +645,5 @@ void Document::announce(Tables tables)
         emit vfoChanged(0, BandCount);
 }
 
-void Document::announceModified()
-{
-    emit modifiedChanged(m_image.Modified);
-}
 
 } // namespace tqm4

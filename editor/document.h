@@ -1,18 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The document: the clone image with the window's file state (its path, Modified), and
-// the one way every edit takes. The rules and codecs stay the free functions they are;
+// The document: the clone image with the window's file state (the clone file's path,
+// Modified) and the bank selector's view, and the one way every edit takes. The rules and codecs stay the free functions they are;
 // the document calls them and then says what changed, so that every grid and page can
 // follow by itself:
 //   slotsChanged    channel slots (text, values, enable flags) of a range
 //   vfoChanged      VFO bands of a range
-//   banksChanged    bank sizes, bank texts and link checks: the views' slot ranges follow
+//   banksChanged    bank sizes, bank texts and links: the views' slot ranges follow
 //   settingsChanged the decoded settings (the model included)
 //   modelChanged    the model field or ModelIndex: headers and display rules follow
 //   modifiedChanged Modified
 //   filePathChanged the clone file's path
 //   baselineChanged the baseline (below) or where it came from
-// While a transfer holds the image (setLocked), edits are refused.
+//   historyChanged  the edit history (what Undo and Redo would do)
+// While a transfer holds the image (takeForTransfer), edits are refused.
+//
+// Every edit is one step of the edit history, and so is a read from the receiver: Undo
+// puts back exactly the image before the step, Redo the image after it. A step keeps only
+// the parts it changed (see ImageChange); the history keeps the last HistoryLimit steps.
+// New, Open and a replaced image start a fresh history. Modified is on exactly when the
+// image differs from what the last saved or opened file holds (the image of New or of
+// start-up when there is none): Undo back to it clears Modified again.
 //
 // The document also keeps a baseline: the receiver's memory as this program last read it
 // from, or wrote it to, the receiver. A whole read or write sets it whole; a read or write
@@ -29,13 +37,27 @@
 #include "files/clonefile.h"
 #include "model/cloneimage.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QFlags>
 #include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
+
+class QUndoStack;
 
 namespace tqm4 {
+
+class ImageChange;
+struct DocumentFixture;
+
+// One channel slot as a whole: its ten texts, ten values and enable flag.
+struct SlotContent {
+    FieldTexts texts;
+    FieldValues values{};
+    bool enabled = false;
+};
 
 class Document : public QObject {
     Q_OBJECT
@@ -61,39 +83,56 @@ public:
     };
     Q_DECLARE_FLAGS(BaselineParts, BaselinePart)
 
+    static constexpr int HistoryLimit = 200;
+
     explicit Document(QObject *parent = nullptr);
+    ~Document() override;
 
     const CloneImage &image() const { return m_image; }
-    // The image itself, for a transfer (which runs while every edit is refused and says
-    // what it changed through announce()) and for fixtures, which announce() after.
-    CloneImage &rawImage() { return m_image; }
 
     bool isModified() const { return m_image.Modified; }
-    void setModified(bool modified);
-    QString filePath() const { return m_image.CurrentFilePath; }
+    // The image as it is now counts as saved (the end of start-up).
+    void markClean();
+    QString filePath() const { return m_filePath; }
     // The view that transfers and the edit dialog take (the bank selector's entry).
-    int selectedView() const { return m_image.BankSelection; }
+    int selectedView() const { return m_selectedView; }
     void setSelectedView(int view);
 
-    // Edits are refused while locked (a transfer holds the image).
-    bool isLocked() const { return m_locked; }
+    // Edits are refused while locked (a transfer holds the image, the window closes).
+    bool isLocked() const { return m_locked || m_transferImage; }
     void setLocked(bool locked) { m_locked = locked; }
+
+    // ---- Transfers
+    // A transfer takes the image: every edit (and Undo, Redo) is refused until it hands
+    // it back. Null when the image is taken or locked already. What the transfer changes
+    // it announces through announce() as it goes.
+    CloneImage *takeForTransfer();
+    // The transfer hands the image back. What it changed becomes one step of the history
+    // named `stepName` (a read); "" makes no step (a write, which changes nothing the user
+    // would take back). Modified follows.
+    void handBack(const QString &stepName);
 
     // Asks every view to commit what the user typed but did not confirm yet (a size box
     // still holding the focus), with the rules of leaving it. Run before a save, an
     // export, a print, a check and a transfer.
     void commitPendingEdits();
 
-    // ---- The whole image
+    // ---- The whole image (each starts a fresh history and counts as saved)
     // The image of start-up: default settings blocks decoded, factory VFO defaults.
     void resetToStartup();
     // File > New.
     void newImage();
+    // An image from elsewhere (the demo, a fixture), as if opened; no file path.
+    void replaceImage(const CloneImage &image);
     FileResult open(const QString &path);
-    // Saves to `path`; on success the path is the document's and Modified is cleared.
+    // Saves to `path`; on success the path is the document's and the image counts as
+    // saved. Refused (FileOpenError) while a transfer holds the image.
     FileResult save(const QString &path);
+    // Writes the CSV file; the image is no clone file for it, so Modified stays as it is.
+    // Refused (FileOpenError) while a transfer holds the image.
     FileResult exportCsv(const QString &path);
-    // Records stored before an error stay, and count as an edit (Modified).
+    // One step of the history; records stored before an error stay. The clone file's path
+    // is cleared (a later Save asks for a name).
     FileResult importCsv(const QString &path, CsvImportReport *report);
     // File > Import Channel List: reads the list for the image's model (rows by their
     // Location, or from memory channel `firstSlot` on) and stores its channels, enabled, as
@@ -101,6 +140,19 @@ public:
     FileResult importChannelList(const QString &path, int firstSlot, ChannelListReport *report);
     // Stores the channels of a channel list read before; one slotsChanged for their range.
     void applyChannelList(const ChannelListImport &import);
+
+    // ---- The edit history
+    bool canUndo() const;
+    bool canRedo() const;
+    // The name of the step Undo or Redo would take back or do again ("Clear All").
+    QString undoText() const;
+    QString redoText() const;
+    // Refused while locked.
+    void undo();
+    void redo();
+    int historyCount() const;
+    // The memory the steps hold, about (for the benchmark).
+    qsizetype historyBytes() const;
 
     // ---- Edits
     // The edit dialog's OK (both boxes validated before).
@@ -124,6 +176,10 @@ public:
     // Cut and paste of memory slots.
     QString cutSlots(const QList<int> &slotList);
     PasteResult paste(int view, int firstSlot, const QString &text);
+    // Replaces slots firstSlot, firstSlot + 1, ... with `contents` (those past the last
+    // slot are dropped) as one step of the history named `stepName` (an import of a
+    // channel list, say). False when refused (locked) or nothing changed.
+    bool replaceSlots(int firstSlot, const QList<SlotContent> &contents, const QString &stepName);
 
     // ---- The baseline
     bool hasBaseline() const { return m_hasBaseline; }
@@ -142,22 +198,16 @@ public:
     void takeIntoBaseline(BaselineParts parts, int firstSlot, int slotCount, const QString &source,
                           const QDateTime &when = QDateTime::currentDateTime());
     // The baseline of start-up: the newest backup of `folder` that holds the receiver's
-    // whole memory and opens: a whole read ("..._read_all", "..._read_memory"), or the
-    // backup made before a whole write that succeeded (noted by noteWrittenBackup()).
-    // A backup of a part (a bank, the settings) is passed over: the rest of its image was
-    // the user's, not the receiver's. False, and no baseline, when none serves.
+    // whole memory and opens (WholeMemoryBackups: a whole read, or the backup made before
+    // a whole write that succeeded). A backup of a part (a bank, the settings) is passed
+    // over: the rest of its image was the user's, not the receiver's. False, and no
+    // baseline, when none serves.
     bool loadBaselineFromBackups(const QString &folder);
-    // The backup `name` in `folder` was made before a write of the whole memory that
-    // succeeded: it holds what the receiver holds now. Kept in folder/"written.txt".
-    static bool noteWrittenBackup(const QString &folder, const QString &name);
-    static QString writtenBackup(const QString &folder);
     void setBaseline(const CloneImage &baseline, const QString &source, const QDateTime &when);
     void clearBaseline();
 
-    // ---- Announcements of a change made to rawImage() (transfers, fixtures).
+    // ---- Announcements of a change a transfer made to the image it holds (and fixtures).
     void announce(Tables tables);
-    // Modified as the image holds it now (after a transfer set it).
-    void announceModified();
 
 signals:
     void slotsChanged(int first, int count);
@@ -170,8 +220,21 @@ signals:
     // commitPendingEdits(): views holding unconfirmed input commit it now.
     void pendingEditsRequested();
     void baselineChanged();
+    void historyChanged();
 
 private:
+    friend struct DocumentFixture;   // tests build their images in place
+    class Step;
+    // Runs `edit` on the image as one step named `stepName` (none when nothing changed),
+    // then Modified and the file state follow. The caller announces the tables.
+    // True when a step was made.
+    bool recordEdit(const QString &stepName, const std::function<void(CloneImage &)> &edit);
+    bool pushStep(const QString &stepName, const CloneImage &before);
+    void applyChange(const ImageChange &change, bool undo);
+    // A fresh history; the image as it is counts as saved.
+    void startFresh();
+    // Modified = the image differs from the saved one.
+    void refreshModified();
     template <typename T>
     void storeSetting(T RadioSettings::*field, T value);
     // Emits what differs between the file state before and now.
@@ -190,8 +253,14 @@ private:
     bool m_hasBaseline = false;
     QString m_baselineSource;
     QDateTime m_baselineTime;
+    QString m_filePath;   // the clone file last opened or saved ("" when none)
+    int m_selectedView = 0;
     bool m_locked = false;
     bool m_committing = false;
+    CloneImage *m_transferImage = nullptr;   // the image while a transfer holds it
+    CloneImage m_transferStart;              // and as it was when the transfer took it
+    QUndoStack *m_history = nullptr;
+    QByteArray m_savedData;                  // the clone file the image counts as
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Document::Tables)

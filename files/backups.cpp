@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -142,6 +143,7 @@ QString BackupLabel(BackupKind kind, int view)
     case BackupKind::WriteMemory: return QStringLiteral("before-write_") + viewTag(view);
     case BackupKind::WriteSettings: return QStringLiteral("before-write_settings");
     case BackupKind::WriteBank: return QStringLiteral("before-write_bank-table");
+    case BackupKind::WriteChanges: return QStringLiteral("before-write_changes");
     }
     return QStringLiteral("backup");
 }
@@ -213,6 +215,61 @@ QStringList ListBackups(const QString &folder)
     QStringList names;
     for (const Entry &entry : backupsOf(folder))
         names << entry.name;
+    return names;
+}
+
+BackupResult KeepTransferBackup(const CloneImage &image, BackupKind kind, int view, const QString &folder)
+{
+    return KeepBackup(image, folder.isEmpty() ? DefaultBackupFolder() : folder, BackupLabel(kind, view));
+}
+
+namespace {
+const QString WrittenBackupFile = QStringLiteral("written.txt");
+
+// "2026-12-18_13-05-22_read_all.QM4", "..._read_memory_2.QM4": a backup of a whole read.
+bool isWholeReadBackup(const QString &name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}_(%1|%2)(_\\d+)?\\.QM4$")
+            .arg(BackupLabel(BackupKind::ReadAll), BackupLabel(BackupKind::ReadMemory, ViewAll)));
+    return pattern.match(name).hasMatch();
+}
+} // namespace
+
+bool NoteWrittenBackup(const QString &folder, const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return false;
+    const QString path = QDir(folder).filePath(WrittenBackupFile);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return false;   // something else stands there: left alone
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.write(name.toUtf8() + '\n');
+    return file.commit();
+}
+
+QString WrittenBackup(const QString &folder)
+{
+    const QFileInfo info(QDir(folder).filePath(WrittenBackupFile));
+    // Only a small regular file is read (a FIFO there would never answer).
+    if (!info.isFile() || info.size() > 4096)
+        return {};
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+QStringList WholeMemoryBackups(const QString &folder)
+{
+    const QString written = WrittenBackup(folder);
+    QStringList names;
+    for (const QString &name : ListBackups(folder))
+        if (isWholeReadBackup(name) || name == written)
+            names << name;
     return names;
 }
 

@@ -42,7 +42,8 @@ enum class BackupKind {
     WriteAll,       // "before-write_all"
     WriteMemory,    // "before-write_<view>"
     WriteSettings,  // "before-write_settings"
-    WriteBank       // "before-write_bank-table"
+    WriteBank,      // "before-write_bank-table"
+    WriteChanges    // "before-write_changes"     (Write changes: only what differs)
 };
 // The part of the name after the date and time; view matters only for the memory kinds
 // ("bank-3", "scan", "search", "priority", and "memory" for the view "All").
@@ -57,7 +58,7 @@ struct BackupResult {
     int pruned = 0;   // old backups removed
 };
 
-// Saves a copy of the image (the caller's CurrentFilePath and Modified stay as they are)
+// Saves a copy of the image (the caller's Modified stays as it is)
 // under BackupFileName(now, label) in the folder, made when missing, then prunes. A name
 // already taken gets "_2", "_3", ... before the extension.
 BackupResult KeepBackup(const CloneImage &image, const QString &folder, const QString &label,
@@ -81,5 +82,16 @@ QStringList ListBackups(const QString &folder);
 // BackupLabel(kind, view). Returns "" on success or when skipped, else the warning text.
 QString BackupForTransfer(const CloneImage &image, BackupKind kind, int view, bool skip = false,
                           const QString &folder = {});
+// The same, saying which file it made: result.path (empty when none was made).
+BackupResult KeepTransferBackup(const CloneImage &image, BackupKind kind, int view, const QString &folder);
+
+// The baseline of the programs: what the receiver's memory held when this program last
+// read it or wrote it whole. A backup of a whole read ("..._read_all", "..._read_memory")
+// holds it; so does the backup made before a write of the whole memory (or of the changes)
+// once that write succeeded, which is noted in folder/"written.txt".
+bool NoteWrittenBackup(const QString &folder, const QString &name);
+QString WrittenBackup(const QString &folder);
+// The backups of the folder that hold the receiver's whole memory, newest first.
+QStringList WholeMemoryBackups(const QString &folder);
 
 } // namespace tqm4

@@ -3,6 +3,7 @@
 
 #include "files/clonefile.h"
 #include "files/csvreader.h"
+#include "model/slotfields.h"
 
 #include <cmath>
 
@@ -90,21 +91,17 @@ EntryProblem CheckChannelEntry(const ChannelEntry &entry)
 
 void ChannelEntryFields(const ChannelEntry &entry, FieldTexts &texts, FieldValues &values)
 {
-    const QString frequencyText = FormatMHz(entry.frequency);
-    const QString offsetText = FormatMHz(entry.offset);
-    values = {CsvDecimalValue(frequencyText), double(entry.mode), double(entry.step), double(entry.option),
-              entry.secret, double(entry.carrier), double(entry.tone), double(entry.shift),
-              CsvDecimalValue(offsetText), 0.0};
-    texts[FieldFrequency] = frequencyText;
-    texts[FieldMode] = ModeText(entry.mode);
-    texts[FieldStep] = StepLabels().at(entry.step);
-    texts[FieldOption] = OptionLabels().at(entry.option / 16);
-    texts[FieldScrt] = QString::number(int(entry.secret));
-    texts[FieldCarrier] = CarrierText(entry.carrier);
-    texts[FieldTone] = ToneLabels().at(entry.tone);
-    texts[FieldShift] = ShiftText(entry.shift);
-    texts[FieldShiftFreq] = offsetText;
-    texts[FieldNote] = BoundedNote(noteWithoutBreaks(entry.note));
+    const FieldRow row{texts, values};
+    SetFrequencyField(row, HeldMHz(entry.frequency));
+    SetModeField(row, entry.mode);
+    SetStepField(row, entry.step);
+    SetOptionField(row, entry.option);
+    SetSecretCodeField(row, entry.secret);
+    SetCarrierField(row, entry.carrier);
+    SetToneField(row, entry.tone);
+    SetShiftField(row, entry.shift);
+    SetOffsetField(row, HeldMHz(entry.offset));
+    SetNoteField(row, BoundedNote(noteWithoutBreaks(entry.note)));
 }
 
 EntryProblem StoreChannelEntry(CloneImage &image, int slot, const ChannelEntry &entry, bool enable)

@@ -267,7 +267,6 @@ FileResult SaveCloneFile(CloneImage &image, const QString &path)
     const FileResult written = WriteWholeFile(path, CloneFileData(image));
     if (written != FileResult::Ok)
         return written;
-    image.CurrentFilePath = path;
     image.Modified = false;
     return FileResult::Ok;
 }
@@ -278,10 +277,7 @@ FileResult OpenCloneFile(CloneImage &image, const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failedOn(file);
-    const FileResult result = OpenCloneFile(image, file);
-    if (result == FileResult::Ok)
-        image.CurrentFilePath = path;
-    return result;
+    return OpenCloneFile(image, file);
 }
 
 FileResult OpenCloneFile(CloneImage &image, QIODevice &file)
@@ -360,7 +356,6 @@ FileResult OpenCloneFile(CloneImage &image, QIODevice &file)
     image.LinkBlock = block(LinkLine);
     DecodeLinkBlock(image);
     LinksToChecks(image);
-    image.CurrentFilePath.clear();
     image.Modified = false;
     return FileResult::Ok;
 }
@@ -378,12 +373,10 @@ void NewCloneImage(CloneImage &image)
     for (int b = 0; b < BankCount; ++b) {
         image.BankSizes[b] = 0;
         image.BankText[b] = QStringLiteral("0");
-        image.LinkChecks[b] = false;
+        image.LinkFlags[b] = false;
     }
     image.BankSizes[BankCount] = MemoryChannelCount;
     image.BankText[BankCount] = QString::number(MemoryChannelCount);
-    image.BankSelection = ViewAll;
-    image.CurrentFilePath.clear();
     image.Modified = false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "files/channelentry.h"
 #include "files/csvreader.h"
+#include "model/slotfields.h"
 #include "settings/vfodisplay.h"
 
 #include <QFile>
@@ -547,7 +548,6 @@ FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *repo
         if (report)
             account.records << record;
     }
-    image.CurrentFilePath.clear();
     image.Modified = false;
     return FileResult::Ok;
 }

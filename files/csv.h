@@ -38,8 +38,8 @@ QStringList CsvExportRecords(const CloneImage &image);
 // The whole file: the records as UTF-8, each followed by CR LF.
 QByteArray CsvExportData(const CloneImage &image);
 // Writes the file through QSaveFile (a failed export leaves any previous file whole).
-// On success Modified is cleared; CurrentFilePath stays as it was (the CSV file never
-// becomes the target of Save). FileOpenError when the file cannot be written.
+// On success Modified is cleared (the document's file state follows its own rule; the
+// CSV file never becomes the target of Save). FileOpenError when the file cannot be written.
 FileResult ExportCsv(CloneImage &image, const QString &path);
 
 // ---- Import ----------------------------------------------------------------------------
@@ -99,8 +99,9 @@ struct CsvImportReport {
 // secret code 0..255, offset) come after the conversions, so a train value beyond 16 bits
 // stops the import in any record whose frequency is not 0 and whose mode and step are
 // known.
-// On success: CurrentFilePath empty, Modified off, Ok. On FileOpenError the records
-// stored before the error stay stored, CurrentFilePath and Modified are left alone.
+// On success: Modified off, Ok (the window's clone file is then no more: the document
+// clears its path). On FileOpenError the records stored before the error stay stored,
+// Modified is left alone.
 FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *report = nullptr);
 FileResult ImportCsv(CloneImage &image, const QString &path, CsvImportReport *report = nullptr);
 

@@ -37,10 +37,10 @@ bool sameImage(const CloneImage &a, const CloneImage &b)
 {
     return a.MemText == b.MemText && a.MemValue == b.MemValue && a.MemEnable == b.MemEnable
         && a.VfoText == b.VfoText && a.VfoValue == b.VfoValue && a.BankSizes == b.BankSizes
-        && a.BankText == b.BankText && a.LinkFlags == b.LinkFlags && a.LinkChecks == b.LinkChecks
+        && a.BankText == b.BankText && a.LinkFlags == b.LinkFlags
         && a.FlagBlocks == b.FlagBlocks && a.LinkBlock == b.LinkBlock && a.BankBlocks == b.BankBlocks
         && a.SettingsBlock1 == b.SettingsBlock1 && a.SettingsBlock2 == b.SettingsBlock2
-        && a.Settings == b.Settings && a.CurrentFilePath == b.CurrentFilePath && a.Modified == b.Modified;
+        && a.Settings == b.Settings && a.Modified == b.Modified;
 }
 
 bool writeTemp(QTemporaryFile &file, const QByteArray &data)
@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
 
     static const CloneImage base = [] {
         CloneImage image = StartupImage();
-        image.CurrentFilePath = QStringLiteral("before.QM4");
         image.Modified = true;
         return image;
     }();
@@ -72,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
             fail("a refused file changed the image");
         return 0;
     }
-    if (image.Modified || image.CurrentFilePath != input.fileName())
-        fail("an opened file must set the path and clear Modified");
+    if (image.Modified)
+        fail("an opened file must clear Modified");
 
     const QStringList first = CloneFileLines(image);
     if (first.size() != 2530)

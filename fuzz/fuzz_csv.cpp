@@ -67,9 +67,9 @@ bool sameAccount(const CsvImportReport &a, const CsvImportReport &b)
 
 bool sameOutsideRows(const CloneImage &a, const CloneImage &b)
 {
-    return a.BankSizes == b.BankSizes && a.LinkFlags == b.LinkFlags && a.LinkChecks == b.LinkChecks
+    return a.BankSizes == b.BankSizes && a.LinkFlags == b.LinkFlags
         && a.Settings == b.Settings && a.SettingsBlock1 == b.SettingsBlock1 && a.SettingsBlock2 == b.SettingsBlock2
-        && a.BankBlocks == b.BankBlocks && a.LinkBlock == b.LinkBlock && a.BankSelection == b.BankSelection;
+        && a.BankBlocks == b.BankBlocks && a.LinkBlock == b.LinkBlock;
 }
 
 bool sameRows(const CloneImage &a, const CloneImage &b)
@@ -98,7 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
 
     static const CloneImage start = [] {
         CloneImage image = StartupImage();
-        image.CurrentFilePath = QStringLiteral("kept.QM4");
         image.Modified = true;
         return image;
     }();
@@ -121,10 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
         fail("an import changed settings, banks or links");
     if ((wholeResult == FileResult::Ok) != (wholeReport.error == CsvError::None))
         fail("result and account disagree");
-    if (wholeResult == FileResult::Ok && (whole.Modified || !whole.CurrentFilePath.isEmpty()))
-        fail("a finished import clears the file name and Modified");
-    if (wholeResult != FileResult::Ok && (!whole.Modified || whole.CurrentFilePath != QLatin1String("kept.QM4")))
-        fail("a failed import leaves the file name and Modified");
+    if (wholeResult == FileResult::Ok && whole.Modified)
+        fail("a finished import clears Modified");
+    if (wholeResult != FileResult::Ok && !whole.Modified)
+        fail("a failed import leaves Modified");
     if (wholeReport.storedCount() + wholeReport.droppedCount() != wholeReport.records.size())
         fail("stored and dropped do not add up");
     for (const CsvRecordReport &r : wholeReport.records)

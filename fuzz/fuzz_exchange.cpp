@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
     link.setDevice(&line);
     static const CloneImage base = StartupImage();
     CloneImage image = base;
-    image.BankSelection = script.argument % ViewCount;
+    const int view = int(script.argument % ViewCount);
     Observer observer;
 
     switch (script.operation) {
@@ -147,10 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
         checkTransfer(SettingsRead(image, link, observer), observer);
         break;
     case ExchangeOperation::MemoryRead:
-        checkTransfer(MemoryRead(image, link, observer), observer);
+        checkTransfer(MemoryRead(image, view, link, observer), observer);
         break;
     case ExchangeOperation::MemoryWrite:
-        checkTransfer(MemoryWrite(image, link, observer), observer);
+        checkTransfer(MemoryWrite(image, view, link, observer), observer);
         break;
     case ExchangeOperation::SettingsWrite:
         checkTransfer(SettingsWrite(image, link, observer), observer);
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
         break;
     case ExchangeOperation::Verify: {
         const CloneImage before = image;
-        const VerifyResult result = VerifyView(image, image.BankSelection, link, observer);
+        const VerifyResult result = VerifyView(image, view, link, observer);
         checkTransfer(result.status != VerifyResult::Status::TransferFailed, observer);
         if (result.status == VerifyResult::Status::Match && !result.differences.isEmpty())
             fail("a match with differences", QString());

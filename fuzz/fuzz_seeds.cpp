@@ -65,16 +65,25 @@ QByteArray answer(VirtualReceiver &receiver, const QByteArray &line)
 }
 
 // The commands a transfer sends to a factory-fresh receiver that answers everything.
-QStringList commandsOf(const std::function<bool(CloneImage &, SerialLink &, TransferObserver &)> &transfer, int view)
+using TransferRun = std::function<bool(CloneImage &, int view, SerialLink &, TransferObserver &)>;
+
+// A transfer that takes no view.
+TransferRun viewless(bool (*transfer)(CloneImage &, SerialLink &, TransferObserver &))
+{
+    return [transfer](CloneImage &image, int, SerialLink &link, TransferObserver &observer) {
+        return transfer(image, link, observer);
+    };
+}
+
+QStringList commandsOf(const TransferRun &transfer, int view)
 {
     VirtualReceiver receiver;
     VirtualReceiverDevice device(&receiver);
     SerialLink link;
     link.setDevice(&device);
     CloneImage image = StartupImage();
-    image.BankSelection = view;
     Quiet quiet;
-    transfer(image, link, quiet);
+    transfer(image, view, link, quiet);
     link.setDevice(nullptr);
     return receiver.commands();
 }
@@ -191,21 +200,21 @@ void exchangeSeeds()
     struct Transfer {
         Op op;
         int view;
-        std::function<bool(CloneImage &, SerialLink &, TransferObserver &)> run;
+        TransferRun run;
     };
-    const auto memoryRead = qOverload<CloneImage &, SerialLink &, TransferObserver &>(MemoryRead);
-    const auto memoryWrite = qOverload<CloneImage &, SerialLink &, TransferObserver &>(MemoryWrite);
+    const TransferRun memoryRead = MemoryRead;
+    const TransferRun memoryWrite = MemoryWrite;
     const QList<Transfer> transfers = {
-        {Op::ReadBank, 0, ReadBank},
-        {Op::SettingsRead, 0, SettingsRead},
+        {Op::ReadBank, 0, viewless(ReadBank)},
+        {Op::SettingsRead, 0, viewless(SettingsRead)},
         {Op::MemoryRead, ViewPriority, memoryRead},
         {Op::MemoryRead, 0, memoryRead},
         {Op::MemoryWrite, ViewPriority, memoryWrite},
         {Op::MemoryWrite, ViewSearchPass, memoryWrite},
-        {Op::SettingsWrite, 0, SettingsWrite},
-        {Op::WriteBank, 0, WriteBankTransfer},
-        {Op::Verify, ViewSearchPass, [](CloneImage &image, SerialLink &link, TransferObserver &observer) {
-             return VerifyView(image, image.BankSelection, link, observer).status != VerifyResult::Status::TransferFailed;
+        {Op::SettingsWrite, 0, viewless(SettingsWrite)},
+        {Op::WriteBank, 0, viewless(WriteBankTransfer)},
+        {Op::Verify, ViewSearchPass, [](CloneImage &image, int view, SerialLink &link, TransferObserver &observer) {
+             return VerifyView(image, view, link, observer).status != VerifyResult::Status::TransferFailed;
          }},
     };
     for (const Transfer &t : transfers) {
@@ -220,9 +229,9 @@ void exchangeSeeds()
 
 void receiverSeeds()
 {
-    const QStringList write = commandsOf(qOverload<CloneImage &, SerialLink &, TransferObserver &>(MemoryWrite), ViewPriority);
-    const QStringList read = commandsOf(qOverload<CloneImage &, SerialLink &, TransferObserver &>(MemoryRead), ViewPriority);
-    const QStringList settings = commandsOf(SettingsWrite, 0);
+    const QStringList write = commandsOf(MemoryWrite, ViewPriority);
+    const QStringList read = commandsOf(MemoryRead, ViewPriority);
+    const QStringList settings = commandsOf(viewless(SettingsWrite), 0);
     const QByteArray lines = (write + read).join(QLatin1Char('\r')).toLatin1() + '\r';
     put(QStringLiteral("receiver"), QStringLiteral("memory.bin"), QByteArray("\x00\x00", 2) + lines);
     put(QStringLiteral("receiver"), QStringLiteral("memory-pieces.bin"), QByteArray("\x00\x07", 2) + lines);

@@ -159,7 +159,6 @@ CloneImage takeBankTable(CloneImage &image, const CloneImage &source, TransferOb
 // empty bank cleared, its check box too).
 void takeLinks(CloneImage &image, const CloneImage &sent, TransferObserver &observer)
 {
-    image.LinkChecks = sent.LinkChecks;
     image.LinkFlags = sent.LinkFlags;
     image.LinkBlock = sent.LinkBlock;
     observer.linksChanged();
@@ -358,9 +357,8 @@ bool settingsWrite(CloneImage &image, const CloneImage &source, SerialLink &link
 }
 
 // Between the halves of an "ALL" entry: the memory grid switches to the view "All".
-void selectAllView(CloneImage &image, TransferObserver &observer)
+void selectAllView(TransferObserver &observer)
 {
-    image.BankSelection = ViewAll;
     observer.rowsChanged();
     observer.channelsChanged();
 }
@@ -381,11 +379,6 @@ bool MemoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver 
     return runTransfer(link, observer, [&] { return memoryRead(image, view, link, observer); });
 }
 
-bool MemoryRead(CloneImage &image, SerialLink &link, TransferObserver &observer)
-{
-    return MemoryRead(image, image.BankSelection, link, observer);
-}
-
 bool ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
     return runTransfer(link, observer, [&] { return readBankButton(image, link, observer); });
@@ -394,11 +387,6 @@ bool ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer)
 bool MemoryWrite(CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
 {
     return runTransfer(link, observer, [&] { return memoryWrite(image, CloneImage(image), view, link, observer); });
-}
-
-bool MemoryWrite(CloneImage &image, SerialLink &link, TransferObserver &observer)
-{
-    return MemoryWrite(image, image.BankSelection, link, observer);
 }
 
 bool WriteBankTransfer(CloneImage &image, SerialLink &link, TransferObserver &observer)
@@ -418,40 +406,54 @@ bool SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observ
 
 // Each half runs guarded on its own: whatever ends the settings half, the memory half
 // runs (unless the transfer was cancelled).
-bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer)
+bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves)
 {
+    AllHalves ended;
+    if (halves)
+        *halves = ended;
     TransferLock lock(link);
     if (!lock)
         return false;
-    const bool settingsOk = guarded(observer, [&] { return settingsRead(image, link, observer); });
+    observer.allHalfStarted(TransferObserver::AllHalf::Settings);
+    ended.settings = guarded(observer, [&] { return settingsRead(image, link, observer); });
+    if (halves)
+        *halves = ended;
     if (link.isCancelled())
         return false;
-    const bool memoryOk = guarded(observer, [&] {
-        selectAllView(image, observer);
+    ended.memory = guarded(observer, [&] {
+        observer.allHalfStarted(TransferObserver::AllHalf::Memory);
+        selectAllView(observer);
         return memoryRead(image, ViewAll, link, observer);
     });
-    return settingsOk && memoryOk;
+    if (halves)
+        *halves = ended;
+    return ended.settings && ended.memory;
 }
 
-bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer)
+bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves)
 {
+    AllHalves ended;
+    if (halves)
+        *halves = ended;
     TransferLock lock(link);
     if (!lock)
         return false;
-    bool settingsOk = false;
-    bool memoryOk = false;
     const bool taken = guarded(observer, [&] {
         const CloneImage source = image; // both halves send the image as it is now
-        settingsOk = guarded(observer, [&] { return settingsWrite(image, source, link, observer); });
+        observer.allHalfStarted(TransferObserver::AllHalf::Settings);
+        ended.settings = guarded(observer, [&] { return settingsWrite(image, source, link, observer); });
         if (link.isCancelled())
             return false;
-        memoryOk = guarded(observer, [&] {
-            selectAllView(image, observer);
+        ended.memory = guarded(observer, [&] {
+            observer.allHalfStarted(TransferObserver::AllHalf::Memory);
+            selectAllView(observer);
             return memoryWrite(image, source, ViewAll, link, observer);
         });
         return true;
     });
-    return taken && settingsOk && memoryOk;
+    if (halves)
+        *halves = ended;
+    return taken && ended.settings && ended.memory;
 }
 
 } // namespace tqm4

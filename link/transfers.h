@@ -42,6 +42,15 @@ public:
     // The VFO tables changed (settings read): redraw the VFO grid and make row 1,
     // column 1 current with the whole row selected.
     virtual void vfoChanged() {}
+    // A half of Read ALL or Write ALL begins (the window shows its page).
+    enum class AllHalf { Settings, Memory };
+    virtual void allHalfStarted(AllHalf half) { Q_UNUSED(half); }
+};
+
+// How each half of Read ALL or Write ALL ended.
+struct AllHalves {
+    bool settings = false;
+    bool memory = false;
 };
 
 // Every transfer takes what it sends and the view it works on once, when it starts: edits
@@ -56,25 +65,23 @@ bool RunGuarded(TransferObserver &observer, const std::function<bool()> &body);
 // Memory read of a view (flags, bank table, links, then the slots of the view by the
 // bank sizes just read).
 bool MemoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver &observer);
-// The same for the view image.BankSelection as it is at the start.
-bool MemoryRead(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Read Bank: bank table and link block only.
 bool ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Memory write of a view.
 bool MemoryWrite(CloneImage &image, int view, SerialLink &link, TransferObserver &observer);
-// The same for the view image.BankSelection as it is at the start.
-bool MemoryWrite(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Write Bank: bank table and link block only.
 bool WriteBankTransfer(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Settings read: both settings blocks and the 14 VFO records.
 bool SettingsRead(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Settings write: both blocks, the VFO records and the preset commands of the model.
 bool SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observer);
-// The "ALL" entries: settings half then the memory half of the view "All". A failed
+// The "ALL" entries: settings half then the memory half of the view "All" (the memory
+// grid switches to it: rowsChanged, channelsChanged). A failed
 // settings half (an exception in it included) does not stop the memory half; Write ALL
 // sends both halves from the image as it was at its start.
-bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer);
-bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer);
+// `halves`, when given, says how each half ended.
+bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves = nullptr);
+bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves = nullptr);
 
 // Sends the preset commands of a group (0, 1, 2: 68, 65 or 74 commands) in order, each
 // with the write retry rule; false at the first command that fails ten times or meets a

@@ -15,17 +15,11 @@ bool LinksToChecks(CloneImage &image)
 {
     bool changed = false;
     for (int i = 0; i < BankCount; ++i) {
-        const bool wanted = image.LinkFlags[i];
-        if (wanted == image.LinkChecks[i])
-            continue;
-        if (bankShowsEmpty(image, i)) {
-            // A link on an empty bank clears itself at once, without counting as an edit.
-            image.LinkChecks[i] = false;
-            continue;
+        // A link on an empty bank clears itself at once, without counting as an edit.
+        if (image.LinkFlags[i] && bankShowsEmpty(image, i)) {
+            image.LinkFlags[i] = false;
+            changed = true;
         }
-        image.LinkChecks[i] = wanted;
-        image.Modified = true;
-        changed = true;
     }
     return changed;
 }
@@ -34,14 +28,12 @@ void ClearLinksOfEmptyBanks(CloneImage &image)
 {
     for (int i = 0; i < BankCount; ++i)
         if (image.BankSizes[i] <= 0)
-            image.LinkChecks[i] = false;
+            image.LinkFlags[i] = false;
 }
 
 void ChecksToLinks(CloneImage &image)
 {
     ClearLinksOfEmptyBanks(image);
-    for (int i = 0; i < BankCount; ++i)
-        image.LinkFlags[i] = image.LinkChecks[i];
 }
 
 int BankTotal(const CloneImage &image)

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bank page's state as the core keeps it: the size texts and the link check boxes.
+// The check boxes show the link flags of banks 0..49 themselves: a check clicked is the
+// flag, and a link on an empty bank clears itself (the flag with it), so that what the
+// page shows is what a save or a write sends.
 
 #include "model/cloneimage.h"
 
 namespace tqm4 {
 
-// Link check boxes from LinkFlags(0..49); a link on an empty bank clears itself.
-// Returns true when a check state changed (which sets Modified, as the page does).
+// After a link block was read or loaded: the link of a bank whose size box shows 0
+// clears itself. Returns true when a link was cleared.
 bool LinksToChecks(CloneImage &image);
-// LinkFlags(0..49) from the check boxes (a check on an empty bank clears first).
+// Before the link block is encoded for a write or a save: the link of every bank whose
+// size is 0 or less (after the bank table's cut) is cleared.
 void ChecksToLinks(CloneImage &image);
-// Clears the link check of every bank whose size is 0 or less.
+// Clears the link of every bank whose size is 0 or less.
 void ClearLinksOfEmptyBanks(CloneImage &image);
 // Sum of the sizes of banks 0..49 (the text of lblAll).
 int BankTotal(const CloneImage &image);

@@ -125,7 +125,6 @@ QString StartupArgumentFrom(const QString &commandLine)
 void InitialiseCloneImage(CloneImage &image)
 {
     image.LinkFlags.fill(false);
-    image.LinkChecks.fill(false);
     image.LinkBlock = QStringLiteral("00000000000000FFFFFFFFFFFFFFFFFF");
     for (int s = 0; s < SlotCount; ++s) {
         image.MemText[s].fill(QString());
@@ -149,10 +148,8 @@ void InitialiseCloneImage(CloneImage &image)
     image.SettingsBlock1.clear();
     image.SettingsBlock2.clear();
     image.Settings = RadioSettings{};
-    image.BankSelection = 0;
     image.ModelIndex = 0;
     image.Modified = false;
-    image.CurrentFilePath.clear();
 }
 
 } // namespace tqm4

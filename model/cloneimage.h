@@ -93,14 +93,8 @@ struct CloneImage {
     QString SettingsBlock2;
     RadioSettings Settings;
 
-    // State the windows show in their controls but files and transfers rely on.
-    std::array<bool, BankCount> LinkChecks{}; // the bank page's link check boxes
-    int BankSelection = 0;                    // selected entry of the bank selector (0..53)
-
     int ModelIndex = 0;       // last of models 0..3 selected
     bool Modified = false;
-    QString CurrentFilePath;
-    QString StartupArgument;
 };
 
 // Fixed strings.

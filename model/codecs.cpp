@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/codecs.h"
 
+#include "model/slotfields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -143,13 +145,6 @@ QString encodeRecord(const FieldValues &v)
     return out;
 }
 
-void clearFields(FieldTexts &text, FieldValues &value)
-{
-    for (int f = 0; f <= FieldShiftFreq; ++f) {
-        text[f].clear();
-        value[f] = 0;
-    }
-}
 
 bool bit(const QString &block, int byteIndex, int bitIndex)
 {
@@ -215,40 +210,32 @@ namespace {
 // out-of-range byte: fields 0..8 of one row are filled; false for an empty or
 // unprogrammed record. `fill` sets the fields whose rules differ by record kind.
 template <typename Fill>
-bool decodeRecord(FieldTexts &t, FieldValues &v, const QString &text, int offsetDigits, Fill fill)
+bool decodeRecord(FieldRow row, const QString &text, int offsetDigits, Fill fill)
 {
     const QString d = recordDigits(text);
     if (hasUnprogrammedRun(d))
         return false;
     const double freq = decimalFrom(QStringView(d).mid(0, 4), QStringView(d).mid(4, 6));
     if (freq == 0) {
-        clearFields(t, v);
+        ClearRecordFields(row);
         return false;
     }
-    v[FieldFrequency] = freq;
-    t[FieldFrequency] = FormatMHz(freq);
+    SetFrequencyField(row, freq);
 
     int m = recordByte(d, 5);
     if (m > 2)
         m = 0;
-    v[FieldMode] = m;
-    t[FieldMode] = ModeText(m);
+    SetModeField(row, m);
 
     int tone = recordByte(d, 10);
     if (tone > 38)
         tone = 0;
-    v[FieldTone] = tone;
-    t[FieldTone] = ToneLabels().at(tone);
+    SetToneField(row, tone);
 
     fill(d);
 
-    t[FieldScrt] = QString::number(int(v[FieldScrt]));
-    t[FieldCarrier] = CarrierText(int(v[FieldCarrier]));
-    t[FieldStep] = StepLabels().at(int(v[FieldStep]));
-
     const double offset = decimalFrom(QStringView(d).mid(24, 2), QStringView(d).mid(26, offsetDigits));
-    v[FieldShiftFreq] = offset;
-    t[FieldShiftFreq] = FormatMHz(offset);
+    SetOffsetField(row, offset);
     return true;
 }
 
@@ -258,26 +245,23 @@ bool DecodeChannelRecord(CloneImage &image, const QString &text, int slot)
 {
     if (slot < 0 || slot >= SlotCount)
         return false;
-    FieldTexts &t = image.MemText[slot];
-    FieldValues &v = image.MemValue[slot];
+    const FieldRow row = SlotFields(image, slot);
     // The offset uses five fraction digits (10 Hz); the sixth is ignored.
-    return decodeRecord(t, v, text, 5, [&](const QString &d) {
+    return decodeRecord(row, text, 5, [&](const QString &d) {
         const int step = recordByte(d, 6);
-        v[FieldStep] = step > 18 ? 0 : step;
+        SetStepField(row, step > 18 ? 0 : step);
 
         const int o = recordByte(d, 7);
         static const char *optionTexts[] = {"OFF", "Scrt", "Carrier", "Tone", "Rev."};
-        t[FieldOption] = o < 80 ? QString::fromLatin1(optionTexts[o / 16]) : QStringLiteral("None");
-        v[FieldOption] = 16 * (o / 16) + ((o % 16) >= 8 ? 8 : 0);  // kind and skip bit
+        SetOptionField(row, 16 * (o / 16) + ((o % 16) >= 8 ? 8 : 0),   // kind and skip bit
+                       o < 80 ? QString::fromLatin1(optionTexts[o / 16]) : QStringLiteral("None"));
 
         const int code = recordByte(d, 8);
-        v[FieldScrt] = code > 16 ? 0 : code;
+        SetSecretCodeField(row, code > 16 ? 0 : code);
         const int carrier = recordByte(d, 9);
-        v[FieldCarrier] = carrier > 28 ? 0 : carrier;
+        SetCarrierField(row, carrier > 28 ? 0 : carrier);
 
-        const int shift = recordByte(d, 11);  // kept as it is
-        v[FieldShift] = shift;
-        t[FieldShift] = ShiftText(shift);
+        SetShiftField(row, recordByte(d, 11));  // kept as it is
     });
 }
 
@@ -320,29 +304,27 @@ bool DecodeVfoRecord(CloneImage &image, const QString &text, int band)
 {
     if (band < 0 || band >= BandCount)
         return false;
-    FieldTexts &t = image.VfoText[band];
-    FieldValues &v = image.VfoValue[band];
+    const FieldRow row = BandFields(image, band);
     // The offset uses all six fraction digits.
-    return decodeRecord(t, v, text, 6, [&](const QString &d) {
+    return decodeRecord(row, text, 6, [&](const QString &d) {
         const int step = recordByte(d, 6);
-        v[FieldStep] = step > 19 ? 0 : step;  // "1KHz" (19) is a VFO step
+        SetStepField(row, step > 19 ? 0 : step);  // "1KHz" (19) is a VFO step
 
         int o = recordByte(d, 7);
         if (o > 64)
             o = 0;
-        v[FieldOption] = o;
-        t[FieldOption] = OptionLabels().at(o / 16);
+        SetOptionField(row, o);
 
         const int code = recordByte(d, 8);
-        v[FieldScrt] = code > 16 ? 8 : code;
+        SetSecretCodeField(row, code > 16 ? 8 : code);
         const int carrier = recordByte(d, 9);
-        v[FieldCarrier] = carrier > 28 ? 28 : carrier;
+        SetCarrierField(row, carrier > 28 ? 28 : carrier);
 
         int h = recordByte(d, 11);
         if (h > 32)
             h = 0;
-        v[FieldShift] = h;
-        t[FieldShift] = h / 16 == 1 ? QStringLiteral("+Shift") : h / 16 == 2 ? QStringLiteral("-Shift") : QStringLiteral("OFF");
+        SetShiftField(row, h, h / 16 == 1 ? QStringLiteral("+Shift") : h / 16 == 2 ? QStringLiteral("-Shift")
+                                                                              : QStringLiteral("OFF"));
     });
 }
 

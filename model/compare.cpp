@@ -269,9 +269,9 @@ QList<ImageDifference> CompareImages(const CloneImage &a, const CloneImage &b)
         if (a.BankSizes[bank] != b.BankSizes[bank])
             add(out, DiffGroup::BanksAndLinks, where, QStringLiteral("Size"), QString::number(a.BankSizes[bank]),
                 QString::number(b.BankSizes[bank]));
-        if (bank < BankCount && a.LinkChecks[bank] != b.LinkChecks[bank])
-            add(out, DiffGroup::BanksAndLinks, where, QStringLiteral("Link"), onOff(a.LinkChecks[bank]),
-                onOff(b.LinkChecks[bank]));
+        if (bank < BankCount && a.LinkFlags[bank] != b.LinkFlags[bank])
+            add(out, DiffGroup::BanksAndLinks, where, QStringLiteral("Link"), onOff(a.LinkFlags[bank]),
+                onOff(b.LinkFlags[bank]));
     }
     for (int flag = BankCount; flag < LinkFlagCount; ++flag) {
         if (a.LinkFlags[flag] != b.LinkFlags[flag])

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/defaults.h"
+
+#include "model/slotfields.h"
 #include "model/codecs.h"
 
 #include <algorithm>
@@ -33,27 +35,17 @@ const BandDefault kNarrowDefaults[8] = {
 
 void applyDefault(CloneImage &image, int band, const BandDefault &d, int step)
 {
-    FieldTexts &t = image.VfoText[band];
-    FieldValues &v = image.VfoValue[band];
-    t[FieldFrequency] = QString::fromLatin1(d.frequency);
-    v[FieldFrequency] = t[FieldFrequency].toDouble();
-    t[FieldMode] = ModeText(d.mode);
-    v[FieldMode] = d.mode;
-    t[FieldStep] = StepLabels().at(step);
-    v[FieldStep] = step;
-    t[FieldOption] = OptionLabels().at(0);
-    v[FieldOption] = 0;
-    t[FieldScrt] = QStringLiteral("8");
-    v[FieldScrt] = 8;
-    t[FieldCarrier] = CarrierText(28);
-    v[FieldCarrier] = 28;
-    t[FieldTone] = ToneLabels().at(8);
-    v[FieldTone] = 8;
-    t[FieldShift] = ShiftText(0);
-    v[FieldShift] = 0;
-    t[FieldShiftFreq] = QString::fromLatin1(d.offset);
-    v[FieldShiftFreq] = t[FieldShiftFreq].toDouble();
-    t[FieldNote].clear();
+    const FieldRow row = BandFields(image, band);
+    SetFrequencyField(row, QString::fromLatin1(d.frequency).toDouble());
+    SetModeField(row, d.mode);
+    SetStepField(row, step);
+    SetOptionField(row, 0);
+    SetSecretCodeField(row, 8);
+    SetCarrierField(row, 28);
+    SetToneField(row, 8);
+    SetShiftField(row, 0);
+    SetOffsetField(row, QString::fromLatin1(d.offset).toDouble());
+    SetNoteField(row, QString());
 }
 
 // One preset record: frequency in kHz-free decimal digits, modulation, step, channel

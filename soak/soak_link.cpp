@@ -68,11 +68,11 @@ const char *opName(Op op)
     return "?";
 }
 
-bool runOp(Op op, CloneImage &image, SerialLink &link, TransferObserver &observer)
+bool runOp(Op op, CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
 {
     switch (op) {
-    case Op::MemoryRead: return MemoryRead(image, link, observer);
-    case Op::MemoryWrite: return MemoryWrite(image, link, observer);
+    case Op::MemoryRead: return MemoryRead(image, view, link, observer);
+    case Op::MemoryWrite: return MemoryWrite(image, view, link, observer);
     case Op::SettingsRead: return SettingsRead(image, link, observer);
     case Op::SettingsWrite: return SettingsWrite(image, link, observer);
     case Op::ReadBank: return ReadBank(image, link, observer);
@@ -267,7 +267,7 @@ bool sameAttempts(const QStringList &seen, const QStringList &predicted, const F
 
 // The image after a read transfer whose step `f` failed (steps.size() when none did),
 // written out from the rules for each transfer.
-CloneImage expectedAfterRead(Op op, const CloneImage &before, const QByteArray &rx, int f)
+CloneImage expectedAfterRead(Op op, const CloneImage &before, int view, const QByteArray &rx, int f)
 {
     CloneImage e = before;
     const int done = f; // steps 0..f-1 succeeded
@@ -298,7 +298,7 @@ CloneImage expectedAfterRead(Op op, const CloneImage &before, const QByteArray &
         e.LinkBlock = blockOf(rx, LinkBlockAddress);
         DecodeLinkBlock(e);
         LinksToChecks(e);
-        readChannels(18, ViewRange(e, e.BankSelection));
+        readChannels(18, ViewRange(e, view));
         e.Modified = true;
         return e;
     }
@@ -332,13 +332,13 @@ CloneImage expectedAfterRead(Op op, const CloneImage &before, const QByteArray &
 }
 
 // The image after a write transfer whose step `f` failed.
-CloneImage expectedAfterWrite(Op op, const CloneImage &before, const QByteArray &rx, int f)
+CloneImage expectedAfterWrite(Op op, const CloneImage &before, int view, const QByteArray &rx, int f)
 {
     CloneImage e = before;
     const int done = f;
     switch (op) {
     case Op::MemoryWrite: {
-        const SlotRange range = ViewRange(before, before.BankSelection);
+        const SlotRange range = ViewRange(before, view);
         EncodeBankTable(e);
         if (done < BankTableBlockCount)
             return e;
@@ -380,8 +380,6 @@ QStringList differences(const CloneImage &a, const CloneImage &b, bool blocks)
         d << QStringLiteral("bank sizes");
     if (a.LinkFlags != b.LinkFlags)
         d << QStringLiteral("link flags");
-    if (a.LinkChecks != b.LinkChecks)
-        d << QStringLiteral("link checks");
     if (!(a.Settings == b.Settings))
         d << QStringLiteral("settings");
     if (a.Modified != b.Modified)
@@ -400,7 +398,7 @@ QStringList differences(const CloneImage &a, const CloneImage &b, bool blocks)
 }
 
 // After a successful write: the receiver's memory holds what the image encodes.
-QStringList encodedDifferences(Op op, const CloneImage &image, const QByteArray &before, const QByteArray &rx)
+QStringList encodedDifferences(Op op, const CloneImage &image, int view, const QByteArray &before, const QByteArray &rx)
 {
     QStringList d;
     CloneImage e = image;
@@ -420,10 +418,10 @@ QStringList encodedDifferences(Op op, const CloneImage &image, const QByteArray 
         EncodeFlagBlocks(e);
         for (int j = 0; j < FlagBlockCount; ++j)
             expect(BlockAddress(FlagBlocksAddress, j), e.FlagBlocks[j], "enable flags");
-        const SlotRange range = ViewRange(e, e.BankSelection);
+        const SlotRange range = ViewRange(e, view);
         for (int c = 0; c < range.count; ++c)
             expect(ChannelAddress(range.first + c), EncodeChannelRecord(e, range.first + c), "channel");
-        if (e.BankSelection == ViewSearchPass || e.BankSelection == ViewAll) {
+        if (view == ViewSearchPass || view == ViewAll) {
             BuildSearchOrder(e);
             for (int j = 0; j < OrderBlockCount; ++j)
                 expect(BlockAddress(OrderBlocksAddress, j), e.OrderBlocks[j], "search order");
@@ -470,6 +468,7 @@ private:
     std::unique_ptr<VirtualReceiverPty> m_pty;
     SerialLink m_link;
     CloneImage m_image;
+    int m_view = 0;   // the view of the memory transfers
     int m_transfers = 0;
     int m_faults = 0;
     int m_failuresHandled = 0;
@@ -496,7 +495,7 @@ bool Soak::plugIn(const QByteArray &memory)
 void Soak::mismatch(int n, Op op, const QString &what)
 {
     ++m_mismatches;
-    std::printf("MISMATCH transfer %d (%s, view %d): %s\n", n, opName(op), m_image.BankSelection, qPrintable(what));
+    std::printf("MISMATCH transfer %d (%s, view %d): %s\n", n, opName(op), m_view, qPrintable(what));
     std::fflush(stdout);
 }
 
@@ -512,7 +511,7 @@ void Soak::mutateImage()
         m_image.MemEnable[a] = !m_image.MemEnable[a];
     }
     for (int k = 0; k < 3; ++k)
-        m_image.LinkChecks[m_random.bounded(BankCount)] = m_random.bounded(2) == 1;
+        m_image.LinkFlags[m_random.bounded(BankCount)] = m_random.bounded(2) == 1;
     const int from = m_random.bounded(BankCount);
     const int to = m_random.bounded(BankCount);
     const int moved = std::min<int>(m_image.BankSizes[from], m_random.bounded(20));
@@ -584,7 +583,7 @@ bool Soak::transfer(int n)
     // Banks (each nearly as likely as the other views together), Program Scan, Search
     // Pass, Priority, All.
     const int pick = m_random.bounded(100);
-    m_image.BankSelection = pick < 60 ? m_random.bounded(BankCount) : BankCount + (pick - 60) / 10;
+    m_view = pick < 60 ? m_random.bounded(BankCount) : BankCount + (pick - 60) / 10;
     const int baud = m_pace && m_random.bounded(5) == 0 ? 115200 : 0;
     m_pty->receiver().setBaud(baud);
 
@@ -601,7 +600,7 @@ bool Soak::transfer(int n)
         link.setDevice(&device);
         CloneImage copy = m_image;
         Observer quiet;
-        if (!runOp(op, copy, link, quiet) || !quiet.errors.isEmpty()) {
+        if (!runOp(op, copy, m_view, link, quiet) || !quiet.errors.isEmpty()) {
             mismatch(n, op, QStringLiteral("the dry run failed: ") + quiet.errors.join(QLatin1Char(',')));
             return false;
         }
@@ -641,7 +640,7 @@ bool Soak::transfer(int n)
     const qint64 commandsBefore = rx.commandCount();
 
     Observer observer;
-    const bool ok = runOp(op, m_image, m_link, observer);
+    const bool ok = runOp(op, m_image, m_view, m_link, observer);
     vanish.stop();
     // The receiver answers what it kept while it was late (the link absorbs it).
     QElapsedTimer idle;
@@ -693,7 +692,7 @@ bool Soak::transfer(int n)
     // What survives.
     const int f = prediction.ok ? int(steps.size()) : prediction.failStep;
     if (isWriteOp(op)) {
-        const CloneImage expected = expectedAfterWrite(op, before, rxBefore, f);
+        const CloneImage expected = expectedAfterWrite(op, before, m_view, rxBefore, f);
         const QStringList d = differences(m_image, expected, false);
         if (!d.isEmpty())
             mismatch(n, op, QStringLiteral("image: ") + d.mid(0, 8).join(QLatin1Char(',')));
@@ -712,12 +711,12 @@ bool Soak::transfer(int n)
         if (got != expectedRx)
             mismatch(n, op, QStringLiteral("receiver memory after the write"));
         if (ok) {
-            const QStringList e = encodedDifferences(op, m_image, rxBefore, rxAfter);
+            const QStringList e = encodedDifferences(op, m_image, m_view, rxBefore, rxAfter);
             if (!e.isEmpty())
                 mismatch(n, op, QStringLiteral("receiver differs from the image: ") + e.mid(0, 8).join(QLatin1Char(',')));
         }
     } else {
-        const CloneImage expected = expectedAfterRead(op, before, rxBefore, f);
+        const CloneImage expected = expectedAfterRead(op, before, m_view, rxBefore, f);
         const QStringList d = differences(m_image, expected, true);
         if (!d.isEmpty())
             mismatch(n, op, QStringLiteral("image: ") + d.mid(0, 8).join(QLatin1Char(',')));
@@ -732,7 +731,7 @@ bool Soak::transfer(int n)
     }
     const QString late = plan.lateAddress < 0 ? QString()
         : QStringLiteral(" late %1x%2").arg(plan.late).arg(plan.whileBusy == VirtualReceiver::WhileBusy::Queue ? "" : " (lost meanwhile)");
-    std::printf("%3d %-14s view %2d steps %4lld faults %d%s%s -> %s\n", n, opName(op), before.BankSelection,
+    std::printf("%3d %-14s view %2d steps %4lld faults %d%s%s -> %s\n", n, opName(op), m_view,
                 qlonglong(steps.size()), plan.count(), qPrintable(late), baud ? " paced" : "",
                 ok ? "ok" : qPrintable(observer.errors.value(0)));
     std::fflush(stdout);
@@ -762,7 +761,7 @@ int Soak::run(int transfers)
         m_image.BankSizes[b] = qint16(std::min(m_random.bounded(41), MemoryChannelCount - total));
         total += m_image.BankSizes[b];
         m_image.BankText[b] = QString::number(m_image.BankSizes[b]);
-        m_image.LinkChecks[b] = m_random.bounded(3) == 0;
+        m_image.LinkFlags[b] = m_random.bounded(3) == 0;
     }
     m_image.BankSizes[BankCount] = qint16(MemoryChannelCount - total);
     m_image.BankText[BankCount] = QString::number(MemoryChannelCount - total);

@@ -123,7 +123,7 @@ void BankPageWidget::showBankSizes()
 void BankPageWidget::showLinkChecks()
 {
     for (int i = 0; i < BankCount; ++i)
-        m_links[i]->setChecked(m_image.LinkChecks[i]);
+        m_links[i]->setChecked(m_image.LinkFlags[i]);
 }
 
 void BankPageWidget::setLocked(bool locked)
@@ -160,7 +160,7 @@ void BankPageWidget::leaveBox(int bank)
     if (out.overLimit)
         m_messages.error(window(), BankTotalTitle, BankTotalText);
     m_boxes[bank]->setText(out.text);   // clears the box's edited mark
-    m_links[bank]->setChecked(m_image.LinkChecks[bank]);
+    m_links[bank]->setChecked(m_image.LinkFlags[bank]);
     showTotal();
     m_leaving = false;
 }

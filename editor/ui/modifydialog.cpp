@@ -308,7 +308,7 @@ bool ModifyDialog::openVfo(int band, int modelIndex)
 {
     EditForm f = form();
     EditContext context;
-    context.view = m_image.BankSelection;
+    context.view = m_document.selectedView();
     if (!PrepareVfoForm(f, context, m_image, band, modelIndex))
         return false;
     m_context = context;

@@ -84,14 +84,12 @@ void TestBackups::backupKeepsTheImageAndLeavesTheCallerAlone()
     QTemporaryDir dir;
     const QString folder = dir.filePath("data/backups"); // made on demand
     CloneImage image = testing::FullImage();
-    image.CurrentFilePath = QStringLiteral("/somewhere/mine.QM4");
     image.Modified = true;
     const CloneImage before = image;
 
     const BackupResult result = KeepBackup(image, folder, BackupLabel(BackupKind::ReadAll), Now);
     QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(result.path, QDir(folder).filePath("2026-12-18_13-05-22_read_all.QM4"));
-    QCOMPARE(image.CurrentFilePath, before.CurrentFilePath);
     QVERIFY(image.Modified);
     QVERIFY(CompareImages(before, image).isEmpty());
 

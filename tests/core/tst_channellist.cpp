@@ -550,7 +550,6 @@ void TestChannelList::applyMergesAndFailsWhole()
     QTemporaryDir dir;
     const CloneImage base = listReadyImage();
     CloneImage image = base;
-    image.CurrentFilePath = QStringLiteral("/x/receiver.QM4");
     image.Modified = false;
     QFile good(dir.filePath(QStringLiteral("good.csv")));
     QVERIFY(good.open(QIODevice::WriteOnly));
@@ -561,7 +560,6 @@ void TestChannelList::applyMergesAndFailsWhole()
     QCOMPARE(report.storedCount(), 1);
     QCOMPARE(image.MemText[1][FieldNote], QStringLiteral("new"));
     QVERIFY(image.Modified);
-    QCOMPARE(image.CurrentFilePath, QStringLiteral("/x/receiver.QM4"));
     for (int s = 0; s < SlotCount; ++s) {
         if (s != 1)
             QCOMPARE(image.MemText[s], base.MemText[s]);

@@ -62,14 +62,12 @@ void TestCloneFile::roundTripKeepsEverything()
 {
     CloneImage original = testing::FullImage();
     QCOMPARE(SaveCloneFile(original, path("full.QM4")), FileResult::Ok);
-    QCOMPARE(original.CurrentFilePath, path("full.QM4"));
     QVERIFY(!original.Modified);
 
     CloneImage loaded = StartupImage();
     loaded.Modified = true;
     QCOMPARE(OpenCloneFile(loaded, path("full.QM4")), FileResult::Ok);
     QVERIFY(!loaded.Modified);
-    QCOMPARE(loaded.CurrentFilePath, path("full.QM4"));
     for (int s = 0; s < SlotCount; ++s) {
         QCOMPARE(loaded.MemText[s], original.MemText[s]);
         QCOMPARE(loaded.MemValue[s], original.MemValue[s]);
@@ -84,7 +82,7 @@ void TestCloneFile::roundTripKeepsEverything()
     QCOMPARE(loaded.BankSizes, original.BankSizes);
     QCOMPARE(loaded.BankText, original.BankText);
     QCOMPARE(loaded.LinkFlags, original.LinkFlags);
-    QCOMPARE(loaded.LinkChecks, original.LinkChecks);
+    QCOMPARE(loaded.LinkFlags, original.LinkFlags);
     QVERIFY(loaded.LinkFlags[52] && loaded.LinkFlags[55]);
     QCOMPARE(loaded.SettingsBlock1, original.SettingsBlock1);
     QCOMPARE(loaded.SettingsBlock2, original.SettingsBlock2);
@@ -192,13 +190,11 @@ void TestCloneFile::damagedFiles()
     CloneImage image = StartupImage();
     image.MemText[4][FieldNote] = "keep me";
     image.Modified = true;
-    image.CurrentFilePath = "previous.QM4";
     const CloneImage before = image;
     QCOMPARE(int(OpenCloneFile(image, path("damaged.QM4"))), result);
     if (result == int(FileResult::DataError)) {
         CloneImage b = before;
         QCOMPARE(CloneFileLines(image), CloneFileLines(b));
-        QCOMPARE(image.CurrentFilePath, QStringLiteral("previous.QM4"));
         QVERIFY(image.Modified);
     }
 }
@@ -212,12 +208,12 @@ void TestCloneFile::savingCutsBanksAndClearsEmptyLinks()
     image.BankSizes[3] = 50;
     for (int i = 0; i <= BankCount; ++i)
         image.BankText[i] = QString::number(image.BankSizes[i]);
-    image.LinkChecks[1] = true;
-    image.LinkChecks[3] = true;  // bank 3 becomes empty by the cut: its link goes
+    image.LinkFlags[1] = true;
+    image.LinkFlags[3] = true;  // bank 3 becomes empty by the cut: its link goes
     QCOMPARE(SaveCloneFile(image, path("cut.QM4")), FileResult::Ok);
     QCOMPARE(image.BankText[2], QStringLiteral("100"));
     QCOMPARE(image.BankSizes[3], qint16(0));
-    QVERIFY(!image.LinkChecks[3]);
+    QVERIFY(!image.LinkFlags[3]);
     CloneImage loaded = StartupImage();
     QCOMPARE(OpenCloneFile(loaded, path("cut.QM4")), FileResult::Ok);
     QCOMPARE(loaded.BankSizes[2], qint16(100));
@@ -301,7 +297,6 @@ void TestCloneFile::failedSaveLeavesFileAlone()
     image.Modified = true;
     QCOMPARE(SaveCloneFile(image, path("no/such/folder/x.QM4")), FileResult::FileOpenError);
     QVERIFY(image.Modified);
-    QVERIFY(image.CurrentFilePath.isEmpty());
     // A path that is a folder cannot be written; nothing there changes.
     QCOMPARE(SaveCloneFile(image, m_dir.path()), FileResult::FileOpenError);
 }
@@ -310,7 +305,6 @@ void TestCloneFile::newImage()
 {
     CloneImage image = testing::FullImage();
     image.Settings.model = ModelK;
-    image.CurrentFilePath = "x.QM4";
     image.Modified = true;
     NewCloneImage(image);
     QCOMPARE(image.SettingsBlock1, DefaultSettingsBlock1(ModelK));
@@ -321,9 +315,7 @@ void TestCloneFile::newImage()
     }
     QCOMPARE(image.BankSizes[0], qint16(0));
     QCOMPARE(image.BankSizes[BankCount], qint16(1000));
-    QVERIFY(!image.LinkChecks[0]);
-    QCOMPARE(image.BankSelection, int(ViewAll));
-    QVERIFY(image.CurrentFilePath.isEmpty());
+    QVERIFY(!image.LinkFlags[0]);
     QVERIFY(!image.Modified);
 }
 

@@ -62,7 +62,7 @@ void TestCompare::filesDifferingInAChannelANoteAndALink()
     CloneImage b = a;
     changeFrequency(b, 120, 433.5);
     b.MemText[1105][FieldNote] = QStringLiteral("new, \"note\"");
-    b.LinkChecks[3] = true;
+    b.LinkFlags[3] = true;
     const QString pathA = m_dir.filePath("a.QM4");
     const QString pathB = m_dir.filePath("b.QM4");
     QCOMPARE(SaveCloneFile(a, pathA), FileResult::Ok);

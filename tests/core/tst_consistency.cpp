@@ -66,7 +66,7 @@ void TestConsistency::rules_data()
     QTest::newRow("banks overfull") << Setup([](CloneImage &i) { i.BankSizes[12] = 5; })
                                     << Rule::BanksOverfull
                                     << "Banks: the bank sizes add up to 1005, more than 1000; saving or writing cuts them";
-    QTest::newRow("link on empty bank") << Setup([](CloneImage &i) { i.LinkChecks[20] = true; })
+    QTest::newRow("link on empty bank") << Setup([](CloneImage &i) { i.LinkFlags[20] = true; })
                                         << Rule::LinkOnEmptyBank << "Bank 20: is linked but holds no channel";
 }
 

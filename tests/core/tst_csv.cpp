@@ -225,11 +225,9 @@ void TestCsv::exportFile()
     QTemporaryDir dir;
     CloneImage image = FullImage();
     image.Modified = true;
-    image.CurrentFilePath = QStringLiteral("/somewhere/radio.QM4");
     const QString path = dir.filePath(QStringLiteral("out.csv"));
     QCOMPARE(ExportCsv(image, path), FileResult::Ok);
     QVERIFY(!image.Modified);
-    QCOMPARE(image.CurrentFilePath, QStringLiteral("/somewhere/radio.QM4"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), CsvExportData(image));
@@ -732,14 +730,12 @@ void TestCsv::mergeAndEnd()
 {
     CloneImage image = FullImage();
     image.Modified = true;
-    image.CurrentFilePath = QStringLiteral("radio.QM4");
     CloneImage before = image;
     // An empty slot and an empty frequency in the file leave the slots alone.
     QByteArray data = header() + CsvMemoryRecord(QStringLiteral("10"), QString())
         + CsvMemoryRecord(QStringLiteral("11"), QStringLiteral("0.000000")) + CsvMemoryRecord(QStringLiteral("12"));
     QCOMPARE(importBytes(image, data), FileResult::Ok);
     QVERIFY(!image.Modified);
-    QVERIFY(image.CurrentFilePath.isEmpty());
     QCOMPARE(image.MemValue[12][FieldFrequency], 145.5);
     before.MemValue[12] = image.MemValue[12];
     before.MemText[12] = image.MemText[12];
@@ -749,15 +745,13 @@ void TestCsv::mergeAndEnd()
     QVERIFY(image.MemEnable == before.MemEnable);
     QVERIFY(image.VfoText == before.VfoText);
     QVERIFY(image.BankSizes == before.BankSizes);
-    QVERIFY(image.LinkChecks == before.LinkChecks);
+    QVERIFY(image.LinkFlags == before.LinkFlags);
     QVERIFY(image.Settings == before.Settings);
 
     // No usable record at all still ends the import.
     image.Modified = true;
-    image.CurrentFilePath = QStringLiteral("radio.QM4");
     QCOMPARE(importBytes(image, header()), FileResult::Ok);
     QVERIFY(!image.Modified);
-    QVERIFY(image.CurrentFilePath.isEmpty());
     QCOMPARE(importBytes(image, QByteArray()), FileResult::Ok);
 }
 
@@ -854,7 +848,6 @@ void TestCsv::hostileInput()
     QFETCH(int, line);
     CloneImage image = StartupImage();
     image.Modified = true;
-    image.CurrentFilePath = QStringLiteral("radio.QM4");
     CsvImportReport report;
     QCOMPARE(importBytes(image, header() + CsvMemoryRecord(QStringLiteral("1")) + tail, &report),
              FileResult::FileOpenError);
@@ -866,7 +859,6 @@ void TestCsv::hostileInput()
     QCOMPARE(image.MemValue[2][FieldFrequency], 0.0);
     QCOMPARE(image.MemValue[3][FieldFrequency], 0.0);
     QVERIFY(image.Modified);
-    QCOMPARE(image.CurrentFilePath, QStringLiteral("radio.QM4"));
 }
 
 void TestCsv::binaryJunk()

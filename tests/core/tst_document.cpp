@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The document: every edit goes through it and it says what changed, and only edits and
 // reads set Modified; while a transfer holds the image, edits are refused.
+#include "document_fixture.h"
 #include "editor/document.h"
 #include "files/backups.h"
 #include "model/memoryview.h"
@@ -62,9 +63,11 @@ private:
 void TestDocument::init()
 {
     m_doc = std::make_unique<Document>();
-    m_doc->rawImage() = StartupImage();
-    testing::SetChannel(m_doc->rawImage(), 205, 145.5);
-    testing::SetChannel(m_doc->rawImage(), 206, 433.0);
+    DocumentFixture::image(*m_doc) = StartupImage();
+    testing::SetChannel(DocumentFixture::image(*m_doc), 205, 145.5);
+    testing::SetChannel(DocumentFixture::image(*m_doc), 206, 433.0);
+    DocumentFixture::image(*m_doc).MemEnable[205] = true;
+    DocumentFixture::settle(*m_doc);
 }
 
 void TestDocument::editsSayWhatChanged_data()
@@ -155,22 +158,24 @@ void TestDocument::leavingSizeBoxWithoutTyping()
     QCOMPARE(spies.total(), 0);
     QVERIFY(!m_doc->isModified());
 
-    // A linked empty bank passed through: the link clears itself, which is a change.
-    m_doc->rawImage().BankSizes[20] = 0;
-    m_doc->rawImage().LinkChecks[20] = true;
+    // A linked empty bank passed through: the link clears itself, which the bank page
+    // shows; a clone file never held that link, so there is nothing to save.
+    DocumentFixture::image(*m_doc).BankSizes[20] = 0;
+    DocumentFixture::image(*m_doc).LinkFlags[20] = true;
+    DocumentFixture::settle(*m_doc);
     m_doc->leaveBankBox(20, texts[20], texts, false);
-    QVERIFY(!m_doc->image().LinkChecks[20]);
+    QVERIFY(!m_doc->image().LinkFlags[20]);
     QCOMPARE(spies.banks.size(), 1);
-    QVERIFY(m_doc->isModified());
+    QVERIFY(!m_doc->isModified());
 
-    // Typed, refused for the total: an edit, but no size changed.
-    m_doc->setModified(false);
+    // Typed, refused for the total: nothing changed, so nothing to save.
+    m_doc->markClean();
     spies.banks.clear();
     texts[30] = QStringLiteral("1");
     const BankBoxOutcome out = m_doc->leaveBankBox(30, texts[30], texts, true);
     QVERIFY(out.overLimit);
     QCOMPARE(spies.banks.size(), 0);
-    QVERIFY(m_doc->isModified());
+    QVERIFY(!m_doc->isModified());
 }
 
 void TestDocument::lockedRefusesEdits()
@@ -193,7 +198,7 @@ void TestDocument::lockedRefusesEdits()
     QCOMPARE(m_doc->image().MemText, before.MemText);
     QCOMPARE(m_doc->image().BankSizes, before.BankSizes);
     QCOMPARE(m_doc->image().Settings, before.Settings);
-    QCOMPARE(m_doc->selectedView(), before.BankSelection);
+    QCOMPARE(m_doc->selectedView(), 0);
     QVERIFY(!m_doc->isModified());
     m_doc->setLocked(false);
     m_doc->setSelectedView(ViewAll);
@@ -206,9 +211,9 @@ void TestDocument::fileStateSignals()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.QM4"));
     m_doc->setSelectedView(3);
-    m_doc->rawImage().BankSizes[10] = 40;   // 1040 in all: saving cuts the last banks
-    m_doc->rawImage().BankText[10] = QStringLiteral("40");
-    m_doc->setModified(true);
+    DocumentFixture::image(*m_doc).BankSizes[10] = 40;   // 1040 in all: saving cuts the last banks
+    DocumentFixture::image(*m_doc).BankText[10] = QStringLiteral("40");
+    m_doc->setSetting(&RadioSettings::volume, 21);
     Spies spies(*m_doc);
     QCOMPARE(m_doc->save(path), FileResult::Ok);
     QCOMPARE(spies.path.size(), 1);
@@ -218,11 +223,13 @@ void TestDocument::fileStateSignals()
     QCOMPARE(spies.banks.size(), 1);
     QCOMPARE(m_doc->filePath(), path);
 
-    // Export clears Modified but keeps the clone file's path.
-    m_doc->setModified(true);
+    // Export leaves Modified as it is (a CSV file is no clone file) and keeps the clone
+    // file's path.
+    m_doc->setSetting(&RadioSettings::volume, 22);
+    QVERIFY(m_doc->isModified());
     spies.path.clear();
     QCOMPARE(m_doc->exportCsv(dir.filePath(QStringLiteral("a.csv"))), FileResult::Ok);
-    QVERIFY(!m_doc->isModified());
+    QVERIFY(m_doc->isModified());
     QCOMPARE(spies.path.size(), 0);
     QCOMPARE(m_doc->filePath(), path);
 
@@ -241,7 +248,7 @@ void TestDocument::openReplacesEverything()
     CloneImage full = testing::FullImage();
     QCOMPARE(SaveCloneFile(full, path), FileResult::Ok);
     m_doc->setSelectedView(5);
-    m_doc->setModified(true);
+    m_doc->setSetting(&RadioSettings::volume, 23);
     Spies spies(*m_doc);
     QCOMPARE(m_doc->open(path), FileResult::Ok);
     QCOMPARE(spies.channels.size(), 1);
@@ -306,16 +313,15 @@ void TestDocument::baselineTakesOnlyWhatMoved()
     QFETCH(int, parts);
     QFETCH(int, first);
     QFETCH(int, count);
-    m_doc->rawImage().Modified = true;
-    m_doc->rawImage().CurrentFilePath = QStringLiteral("/tmp/x.QM4");
+    DocumentFixture::image(*m_doc).Modified = true;
+    DocumentFixture::setFilePath(*m_doc, QStringLiteral("/tmp/x.QM4"));
     m_doc->takeBaseline(QStringLiteral("Read ALL"), QDateTime(QDate(2026, 12, 18), QTime(18, 20, 5)));
     QVERIFY(m_doc->hasBaseline());
     QCOMPARE(m_doc->baselineOrigin(), QStringLiteral("Read ALL, 2026-12-18 18:20:05"));
     QVERIFY(!m_doc->baseline().Modified);   // file state is not the receiver's
-    QVERIFY(m_doc->baseline().CurrentFilePath.isEmpty());
     const CloneImage before = m_doc->baseline();
 
-    CloneImage &image = m_doc->rawImage();
+    CloneImage &image = DocumentFixture::image(*m_doc);
     testing::SetChannel(image, 205, 150.0);
     testing::SetChannel(image, 206, 151.0);
     image.MemEnable[300] = !image.MemEnable[300];
@@ -426,7 +432,7 @@ void TestDocument::startupBaselineHoldsTheWholeMemory()
     const BackupResult part = KeepBackup(newer, dir.path(), BackupLabel(BackupKind(kind), view));
     QVERIFY(part.ok);
     if (noted)
-        QVERIFY(Document::noteWrittenBackup(dir.path(), QFileInfo(part.path).fileName()));
+        QVERIFY(NoteWrittenBackup(dir.path(), QFileInfo(part.path).fileName()));
 
     QVERIFY(m_doc->loadBaselineFromBackups(dir.path()));
     QCOMPARE(m_doc->baselineSource(),

@@ -109,12 +109,12 @@ void TestEditorRules::bankBox()
 void TestEditorRules::bankBoxClearsLinkOfEmptyBank()
 {
     CloneImage image = fresh();
-    image.LinkChecks[2] = true;
+    image.LinkFlags[2] = true;
     auto texts = boxTexts(image);
     texts[2] = QStringLiteral("0");
     const BankBoxOutcome out = LeaveBankBox(image, 2, texts[2], texts);
     QVERIFY(out.linkCleared);
-    QVERIFY(!image.LinkChecks[2]);
+    QVERIFY(!image.LinkFlags[2]);
     QCOMPARE(int(image.BankSizes[50]), 150);
 }
 
@@ -124,7 +124,7 @@ void TestEditorRules::bankLinkClick()
     QVERIFY(!ClickBankLink(image, 20, true, QStringLiteral("0")));   // empty bank
     QVERIFY(!image.Modified);
     QVERIFY(ClickBankLink(image, 1, true, QStringLiteral("150")));
-    QVERIFY(image.LinkChecks[1]);
+    QVERIFY(image.LinkFlags[1]);
     QVERIFY(image.Modified);
 }
 
@@ -244,9 +244,9 @@ void TestEditorRules::confirmations()
     QVERIFY(NeedsConfirmation(ChannelCommand::ClearAll));
     QVERIFY(!NeedsConfirmation(ChannelCommand::EnableAll));
     QCOMPARE(ConfirmationText(ChannelCommand::Clear),
-             QStringLiteral("Clear cannot be undone.\r\nAre you sure that you want to do the clear?"));
+             QStringLiteral("Clear can be undone with Edit > Undo.\r\nAre you sure that you want to do the clear?"));
     QCOMPARE(ConfirmationText(ChannelCommand::ClearAll),
-             QStringLiteral("Clear cannot be undone.\r\nAre you sure that you want to clear all memory?"));
+             QStringLiteral("Clear can be undone with Edit > Undo.\r\nAre you sure that you want to clear all memory?"));
 }
 
 void TestEditorRules::moves_data()

@@ -248,7 +248,7 @@ void TestExchange::oneTransferAtATime()
         QVERIFY(rig.link.isBusy());
         TransferLock second(rig.link);
         QVERIFY(!second);
-        QVERIFY(!MemoryRead(image, rig.link, rig.observer));
+        QVERIFY(!MemoryRead(image, 0, rig.link, rig.observer));
         QVERIFY(!SettingsWrite(image, rig.link, rig.observer));
     }
     QVERIFY(!rig.link.isBusy());

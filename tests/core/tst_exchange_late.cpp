@@ -55,7 +55,6 @@ CloneImage imageToWrite()
         image.VfoText[b][FieldFrequency] = FormatMHz(50.25 + 3 * b);
     }
     image.Settings.volume = 21;
-    image.BankSelection = ViewPriority;
     return image;
 }
 

@@ -183,12 +183,11 @@ void TestTransfers::memoryRead()
     const CloneImage source = bank49Table ? imageWithBank49() : SampleImage();
     rig.receiver.loadImage(source);
     CloneImage image = StartupImage(); // default bank table: bank 49 is empty here
-    image.BankSelection = view;
     const int outside = first > 0 ? first - 1 : 1215;
     markSlot(image, outside);
     const CloneImage before = image;
 
-    QVERIFY(MemoryRead(image, rig.link, rig.observer));
+    QVERIFY(MemoryRead(image, view, rig.link, rig.observer));
 
     QStringList expected = memoryTableReads();
     for (int s = first; s < first + count; ++s)
@@ -215,10 +214,9 @@ void TestTransfers::memoryReadRejectedRecordsClearTheSlot()
     rig.receiver.setBlock(channelAddress(3), QString(32, QLatin1Char('F')));  // unprogrammed
     rig.receiver.setBlock(channelAddress(4), QString(32, QLatin1Char('0')));  // empty
     CloneImage image = StartupImage();
-    image.BankSelection = 0;
     markSlot(image, 3);
     markSlot(image, 4);
-    QVERIFY(MemoryRead(image, rig.link, rig.observer));
+    QVERIFY(MemoryRead(image, 0, rig.link, rig.observer));
     for (int slot : {3, 4}) {
         QCOMPARE(image.MemValue[slot][FieldFrequency], 0.0);
         QVERIFY(image.MemText[slot][FieldFrequency].isEmpty());
@@ -234,9 +232,8 @@ void TestTransfers::memoryReadFailsOnLinkBlock()
     rig.receiver.loadImage(source);
     rig.receiver.injectFault(Fault::NoReply, 0x0260, 10);
     CloneImage image = StartupImage();
-    image.BankSelection = ViewAll;
 
-    QVERIFY(!MemoryRead(image, rig.link, rig.observer));
+    QVERIFY(!MemoryRead(image, ViewAll, rig.link, rig.observer));
     QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("Communication Error")});
     QCOMPARE(shape(rig.receiver.commands()), readShape(0x01C0, 10) + readShape(0x00C0, 7) + QStringList(10, QStringLiteral("R0260")));
     QCOMPARE(image.MemEnable, receiverFlags(rig.receiver)); // read before the failure
@@ -252,11 +249,10 @@ void TestTransfers::memoryReadFailsInChannelLoop()
     rig.receiver.loadImage(SampleImage());
     rig.receiver.injectFault(Fault::Silent, channelAddress(14), 10);
     CloneImage image = StartupImage();
-    image.BankSelection = 0;
     markSlot(image, 21);
     const CloneImage before = image;
 
-    QVERIFY(!MemoryRead(image, rig.link, rig.observer));
+    QVERIFY(!MemoryRead(image, 0, rig.link, rig.observer));
     QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("Communication Error")});
     QCOMPARE(rig.receiver.commandCount(), qint64(18 + 14 + 10));
     QCOMPARE(EncodeChannelRecord(image, 7), rig.receiver.block(channelAddress(7)));
@@ -286,9 +282,8 @@ void TestTransfers::memoryWrite()
     QFETCH(bool, searchSteps);
     LinkRig rig;
     CloneImage image = SampleImage();
-    image.BankSelection = view;
 
-    QVERIFY(MemoryWrite(image, rig.link, rig.observer));
+    QVERIFY(MemoryWrite(image, view, rig.link, rig.observer));
 
     QStringList expected = writeShape(0x00C0, 7) + writeShape(0x0260, 1) + readShape(0x01C0, 10) + writeShape(0x01C0, 10);
     if (searchSteps)
@@ -315,10 +310,9 @@ void TestTransfers::writingOneBankKeepsTheReceiversFlagsElsewhere()
     CloneImage image = StartupImage();
     for (int s : {3, 502, 598, 599, 700, 1100})
         image.MemEnable[s] = true;
-    image.BankSelection = 3; // slots 500..599
     const auto imageBefore = image.MemEnable;
 
-    QVERIFY(MemoryWrite(image, rig.link, rig.observer));
+    QVERIFY(MemoryWrite(image, 3, rig.link, rig.observer));
     const auto after = receiverFlags(rig.receiver);
     for (int s = 0; s < SlotCount; ++s) {
         const bool inBank = s >= 500 && s < 600;
@@ -347,9 +341,8 @@ void TestTransfers::searchPassCount()
         image.MemEnable[FirstSearchPassSlot + i] = i < enabled;
     for (int i = 0; i < enabled; ++i)
         SetChannel(image, FirstSearchPassSlot + i, 200.0 - i, 0, 1, 8);
-    image.BankSelection = ViewSearchPass;
 
-    QVERIFY(MemoryWrite(image, rig.link, rig.observer));
+    QVERIFY(MemoryWrite(image, ViewSearchPass, rig.link, rig.observer));
     QCOMPARE(rig.receiver.block(0x0050), QStringLiteral("1234") + digits + QStringLiteral("7890ABCDEF1234567890ABCDEF"));
     CloneImage order = image;
     BuildSearchOrder(order);
@@ -362,8 +355,7 @@ void TestTransfers::failureOnBlock0050SendsNoChannel()
     LinkRig rig;
     rig.receiver.injectFault(Fault::NoReply, 0x0050, 10);
     CloneImage image = SampleImage();
-    image.BankSelection = ViewAll;
-    QVERIFY(!MemoryWrite(image, rig.link, rig.observer));
+    QVERIFY(!MemoryWrite(image, ViewAll, rig.link, rig.observer));
     QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("Communication Error")});
     const QStringList sent = shape(rig.receiver.commands());
     QCOMPARE(sent.mid(sent.size() - 10), QStringList(10, QStringLiteral("R0050")));
@@ -395,11 +387,11 @@ void TestTransfers::bankButtons()
         QVERIFY(ReadBank(image, rig.link, rig.observer));
         QCOMPARE(shape(rig.receiver.commands()), readShape(0x00C0, 7) + readShape(0x0260, 1));
         QCOMPARE(image.BankSizes[10], qint16(50));
-        QVERIFY(image.LinkChecks[0] && image.LinkChecks[2] && !image.LinkChecks[1]);
+        QVERIFY(image.LinkFlags[0] && image.LinkFlags[2] && !image.LinkFlags[1]);
 
         rig.receiver.clearCommands();
         image.BankSizes[0] = 900; // cut to 1000 in all on the way out
-        image.LinkChecks[2] = false;
+        image.LinkFlags[2] = false;
         QVERIFY(WriteBankTransfer(image, rig.link, rig.observer));
         QCOMPARE(shape(rig.receiver.commands()), writeShape(0x00C0, 7) + writeShape(0x0260, 1));
         QCOMPARE(image.BankSizes[1], qint16(100));
@@ -533,10 +525,9 @@ void TestTransfers::readAllGoesOnAfterAFailedSettingsHalf()
     rig.receiver.loadImage(SampleImage());
     rig.receiver.injectFault(Fault::Silent, 0x0040, 10);
     CloneImage image = StartupImage();
-    image.BankSelection = 2;
     QVERIFY(!ReadAll(image, rig.link, rig.observer));
     QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("Communication Error")});
-    QCOMPARE(image.BankSelection, int(ViewAll));
+    QVERIFY(rig.observer.events.contains(QStringLiteral("rows")));   // the grid switches to "All"
     const QStringList sent = shape(rig.receiver.commands());
     QCOMPARE(sent.size(), 10 + 18 + 1210);
     QCOMPARE(sent.mid(10, 18), memoryTableReads());
@@ -566,7 +557,7 @@ void TestTransfers::writeAllThenReadAllRoundTrip()
     for (int b = 0; b < BandCount; ++b)
         QCOMPARE(EncodeVfoRecord(back, b), EncodeVfoRecord(image, b));
     QCOMPARE(back.BankSizes, image.BankSizes);
-    QCOMPARE(back.LinkChecks, image.LinkChecks);
+    QCOMPARE(back.LinkFlags, image.LinkFlags);
     QVERIFY(rig.observer.buttonsBalanced());
 }
 
@@ -574,11 +565,10 @@ void TestTransfers::secondTransferDuringAWaitIsRefused()
 {
     LinkRig rig;
     CloneImage image = SampleImage();
-    image.BankSelection = 0;
     ReentrantObserver observer;
     observer.image = &image;
     observer.link = &rig.link;
-    QVERIFY(MemoryRead(image, rig.link, observer));
+    QVERIFY(MemoryRead(image, 0, rig.link, observer));
     QCOMPARE(observer.attempts, 1);
     QVERIFY(!observer.anySucceeded);
     QCOMPARE(rig.receiver.commandCount(), qint64(18 + 200));
@@ -591,11 +581,10 @@ void TestTransfers::cancelStopsQuietly()
     rig.receiver.loadImage(SampleImage());
     rig.receiver.injectFault(Fault::Silent, channelAddress(8), 10);
     CloneImage image = StartupImage();
-    image.BankSelection = ViewAll;
     CancellingObserver observer;
     observer.link = &rig.link;
     observer.at = 8;
-    QVERIFY(!MemoryRead(image, rig.link, observer));
+    QVERIFY(!MemoryRead(image, ViewAll, rig.link, observer));
     QVERIFY(observer.errors.isEmpty()); // no message, no ten attempts
     QCOMPARE(rig.receiver.commandCount(), qint64(18 + 9));
     QCOMPARE(EncodeChannelRecord(image, 7), rig.receiver.block(channelAddress(7))); // kept
@@ -606,8 +595,7 @@ void TestTransfers::cancelStopsQuietly()
     QVERIFY(rig.link.lineUnsettled());
     rig.link.setReplyTimeout(20);
     rig.receiver.clearFaults();
-    image.BankSelection = ViewPriority;
-    QVERIFY(MemoryRead(image, rig.link, observer));
+    QVERIFY(MemoryRead(image, ViewPriority, rig.link, observer));
 }
 
 void TestTransfers::settingsWriteSendsTheImageAsItWasAtTheStart()
@@ -641,9 +629,7 @@ void TestTransfers::memoryTransfersKeepTheViewAndRecordsOfTheStart()
         LinkRig rig;
         rig.receiver.loadImage(SampleImage());
         CloneImage image = StartupImage();
-        image.BankSelection = ViewPriority;
-        QTimer::singleShot(0, &rig.link, [&] { image.BankSelection = 3; });
-        QVERIFY(MemoryRead(image, rig.link, rig.observer));
+        QVERIFY(MemoryRead(image, ViewPriority, rig.link, rig.observer));
         QCOMPARE(shape(rig.receiver.commands()), memoryTableReads() + writeShape(0, 0)
                                                      + [] {
                                                            QStringList r;
@@ -657,10 +643,8 @@ void TestTransfers::memoryTransfersKeepTheViewAndRecordsOfTheStart()
     {
         LinkRig rig;
         CloneImage image = SampleImage();
-        image.BankSelection = 0;
         const CloneImage atStart = image;
         QTimer::singleShot(0, &rig.link, [&] {
-            image.BankSelection = ViewAll;
             SetChannel(image, 1205, 444.0, 0, 1, 2);
             image.MemEnable[1206] = !image.MemEnable[1206];
         });
@@ -701,12 +685,12 @@ void TestTransfers::aLinkOnAnEmptyBankClearsItsCheckBox()
     LinkRig rig;
     CloneImage image = SampleImage();
     QCOMPARE(image.BankSizes[12], qint16(0));
-    image.LinkChecks[12] = true; // an empty bank
+    image.LinkFlags[12] = true; // an empty bank
     QVERIFY(bankButton ? WriteBankTransfer(image, rig.link, rig.observer)
                        : MemoryWrite(image, ViewPriority, rig.link, rig.observer));
-    QVERIFY(!image.LinkChecks[12]);
     QVERIFY(!image.LinkFlags[12]);
-    QVERIFY(image.LinkChecks[0] && image.LinkFlags[0]);
+    QVERIFY(!image.LinkFlags[12]);
+    QVERIFY(image.LinkFlags[0]);
     QCOMPARE(rig.receiver.block(LinkBlockAddress), image.LinkBlock);
 }
 
@@ -767,7 +751,7 @@ void TestTransfers::exceptionInTheSettingsHalfOfAllKeepsTheMemoryHalf()
     observer.throwAt = write ? QStringLiteral("busy Settings") : QStringLiteral("settings");
     QVERIFY(!(write ? WriteAll(image, rig.link, observer) : ReadAll(image, rig.link, observer)));
     QCOMPARE(observer.errors, QStringList{InternalErrorMessage});
-    QCOMPARE(image.BankSelection, int(ViewAll));
+    QVERIFY(observer.events.contains(QStringLiteral("rows")));   // the grid switches to "All"
     const QStringList sent = shape(rig.receiver.commands());
     QCOMPARE(sent.last(), (write ? writeShape(ChannelAddress(1209), 1) : readShape(ChannelAddress(1209), 1)).first());
     QCOMPARE(sent.filter(QRegularExpression(QStringLiteral("^.[1-5]..0$"))).size(), RadioSlotCount); // every channel

@@ -76,8 +76,7 @@ void TestVerify::afterAWriteTheViewMatches()
     rig.receiver.loadFactoryFresh();
     const CloneImage original = SampleImage();
     CloneImage written = original;
-    written.BankSelection = view;
-    QVERIFY(MemoryWrite(written, rig.link, rig.observer));
+    QVERIFY(MemoryWrite(written, view, rig.link, rig.observer));
     rig.receiver.clearCommands();
 
     // Verified with the image as it was before the write (the write merges the

@@ -65,7 +65,7 @@ struct Fixture {
         other.MemEnable[20] = !other.MemEnable[20];
         other.BankSizes[5] = qint16(other.BankSizes[5] + 1);
         other.BankSizes[6] = qint16(other.BankSizes[6] - 1);
-        other.LinkChecks[3] = !other.LinkChecks[3];
+        other.LinkFlags[3] = !other.LinkFlags[3];
         VirtualReceiver moved;
         moved.loadImage(other);
         for (int address : {channelAddress(10), channelAddress(500)})
@@ -104,7 +104,7 @@ void TestWriteChanges::planFindsWhatDiffers()
     image.MemEnable[1230] = !image.MemEnable[1230]; // a spare slot's flag does
     image.BankSizes[2] = qint16(image.BankSizes[2] + 1);
     image.BankSizes[3] = qint16(image.BankSizes[3] - 1);
-    image.LinkChecks[1] = !image.LinkChecks[1];
+    image.LinkFlags[1] = !image.LinkFlags[1];
     image.Settings.model = ModelT;
 
     const ChangePlan plan = PlanChanges(image, base);
@@ -166,7 +166,7 @@ void TestWriteChanges::sharedBlocksMergeBanksLinksAndFlags()
     f.image.BankSizes[1] = qint16(f.image.BankSizes[1] + 10);
     for (int b = 0; b <= BankCount; ++b)
         f.image.BankText[b] = QString::number(f.image.BankSizes[b]);
-    f.image.LinkChecks[0] = !f.image.LinkChecks[0];
+    f.image.LinkFlags[0] = !f.image.LinkFlags[0];
     f.image.MemEnable[900] = !f.image.MemEnable[900];
 
     const WriteChangesResult r = WriteChanges(f.image, f.baseline, f.rig.link, f.rig.observer);
@@ -179,8 +179,8 @@ void TestWriteChanges::sharedBlocksMergeBanksLinksAndFlags()
     CloneImage links;
     links.LinkBlock = f.rig.receiver.block(0x0260);
     DecodeLinkBlock(links);
-    QCOMPARE(links.LinkFlags[0], f.image.LinkChecks[0] && f.image.BankSizes[0] > 0);
-    QCOMPARE(links.LinkFlags[3], !f.baseline.LinkChecks[3]); // the receiver's own link
+    QCOMPARE(links.LinkFlags[0], f.image.LinkFlags[0] && f.image.BankSizes[0] > 0);
+    QCOMPARE(links.LinkFlags[3], !f.baseline.LinkFlags[3]); // the receiver's own link
     QCOMPARE(receiverFlag(f.rig.receiver, 900), f.image.MemEnable[900]);
     QCOMPARE(receiverFlag(f.rig.receiver, 20), !f.baseline.MemEnable[20]);
     QVERIFY(writes(f.rig.receiver).filter(QRegularExpression("^W1")).isEmpty()); // no channel record

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bank page: the size boxes' keyboard and focus rules, the over-1000 message, the
 // link check boxes.
+#include "document_fixture.h"
 #include "scriptedmessageboxes.h"
 #include "settings/defaults.h"
 #include "editor/bankpage.h"
@@ -39,7 +40,7 @@ private:
     }
 
     Document m_doc;
-    CloneImage &m_image = m_doc.rawImage();
+    CloneImage &m_image = DocumentFixture::image(m_doc);
     ScriptedMessageBoxes m_messages;
     BankPageWidget *m_page = nullptr;
 };
@@ -47,6 +48,7 @@ private:
 void TestBankPage::init()
 {
     m_image = StartupImage();
+    DocumentFixture::settle(m_doc);
     m_messages.clear();
     m_page = new BankPageWidget(m_doc, m_messages);
     m_page->show();
@@ -145,8 +147,8 @@ void TestBankPage::keyboardMoves()
     QTRY_VERIFY(box(to)->hasFocus());
 }
 
-// Passing through the boxes is no edit (the save question must not ask for it); typing
-// into one and leaving it is, even when the value stays.
+// Passing through the boxes is no edit (the save question must not ask for it); nor is
+// typing the value it holds; typing another one is.
 void TestBankPage::tabbingLeavesModifiedAlone()
 {
     QVERIFY(!m_image.Modified);
@@ -158,6 +160,11 @@ void TestBankPage::tabbingLeavesModifiedAlone()
     box(2)->selectAll();
     QTest::keyClicks(box(2), m_image.BankText[2]);
     leave(2);
+    QVERIFY(!m_image.Modified);
+    box(2)->setFocus();
+    box(2)->selectAll();
+    QTest::keyClicks(box(2), QStringLiteral("140"));
+    leave(2);
     QVERIFY(m_image.Modified);
 }
 
@@ -165,11 +172,11 @@ void TestBankPage::linkOnEmptyBankClearsItself()
 {
     link(30)->click();
     QVERIFY(!link(30)->isChecked());
-    QVERIFY(!m_image.LinkChecks[30]);
+    QVERIFY(!m_image.LinkFlags[30]);
     QVERIFY(!m_image.Modified);
     link(1)->click();
     QVERIFY(link(1)->isChecked());
-    QVERIFY(m_image.LinkChecks[1]);
+    QVERIFY(m_image.LinkFlags[1]);
     QVERIFY(m_image.Modified);
 }
 
@@ -183,7 +190,7 @@ void TestBankPage::zeroSizeClearsLink()
     QTest::keyClicks(box(4), QStringLiteral("0"));
     leave(4);
     QVERIFY(!link(4)->isChecked());
-    QVERIFY(!m_image.LinkChecks[4]);
+    QVERIFY(!m_image.LinkFlags[4]);
     QCOMPARE(int(m_image.BankSizes[50]), 100);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The channel command buttons of the memory page: confirmations and Cancel, redraws,
 // the Up/Down row moves and the mouse release that keeps one row.
+#include "document_fixture.h"
 #include "editor/document.h"
 #include "scriptedmessageboxes.h"
 #include "editor/channelcommands.h"
@@ -37,7 +38,7 @@ private:
         b->click();
     }
     Document m_doc;
-    CloneImage &m_image = m_doc.rawImage();
+    CloneImage &m_image = DocumentFixture::image(m_doc);
     ScriptedMessageBoxes m_messages;
     MemoryPage *m_page = nullptr;
 };
@@ -87,7 +88,7 @@ void TestChannelCommands::confirmed()
     click(button.toLatin1().constData());
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Confirm), 1);
     QCOMPARE(m_messages.shown.first().title, QStringLiteral("CLEAR OK"));
-    QCOMPARE(m_messages.shown.first().text, QStringLiteral("Clear cannot be undone.\r\n") + question);
+    QCOMPARE(m_messages.shown.first().text, QStringLiteral("Clear can be undone with Edit > Undo.\r\n") + question);
     QCOMPARE(m_image.Modified, ok);
     if (!ok) {
         QCOMPARE(m_image.MemText, before.MemText);
@@ -199,7 +200,7 @@ void TestChannelCommands::commandsOnASelection()
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Confirm), clear ? 1 : 0);
     if (clear)
         QCOMPARE(m_messages.shown.first().text,
-                 QStringLiteral("Clear cannot be undone.\r\nAre you sure that you want to do the clear?"));
+                 QStringLiteral("Clear can be undone with Edit > Undo.\r\nAre you sure that you want to do the clear?"));
     if (!ok) {
         QCOMPARE(m_image.MemText, before.MemText);
         QCOMPARE(m_image.MemEnable, before.MemEnable);

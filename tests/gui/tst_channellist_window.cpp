@@ -2,6 +2,7 @@
 // File > Import Channel List and File > Export Channel List in the window, with scripted
 // file dialogs and message boxes: by Location or from the current row, the summary box and
 // its report, a damaged list, export.
+#include "document_fixture.h"
 #include "app/extras.h"
 #include "app/mainwindow.h"
 #include "editor/document.h"
@@ -94,7 +95,7 @@ void TestChannelListWindow::init()
 void TestChannelListWindow::cleanup()
 {
     if (m_window)
-        m_window->image().Modified = false;
+        DocumentFixture::settle(m_window->document());
     m_window.reset();
 }
 
@@ -193,9 +194,9 @@ void TestChannelListWindow::damagedList()
 
 void TestChannelListWindow::exportList()
 {
-    testing::SetChannel(m_window->image(), 4, 433.5);
+    testing::SetChannel(DocumentFixture::image(m_window->document()), 4, 433.5);
     m_window->document().announce(Document::Slots);
-    m_window->image().Modified = false;
+    DocumentFixture::settle(m_window->document());
     m_csvAnswers = {path("out.csv")};
     trigger("mnuExportChannelList");
     QCOMPARE(m_csvAsked, QList<bool>{true});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's additions: backups around transfers, Tool > Verify, File > Compare with
 // its jump to the channel, copy/cut/paste in the memory grid, the import summary.
+#include "document_fixture.h"
 #include "editor/document.h"
 #include "app/extras.h"
 #include "settings/defaults.h"
@@ -107,7 +108,7 @@ void TestExtras::backupAfterTransfer()
     QFETCH(int, command);
     QFETCH(QString, label);
     showMemory(ViewPriority);
-    m_window->image().Modified = false;
+    DocumentFixture::image(m_window->document()).Modified = false;
     switch (command) {
     case 0: m_window->memoryRead(); break;
     case 1: m_window->memoryWrite(); break;
@@ -123,9 +124,9 @@ void TestExtras::backupAfterTransfer()
     // The backup holds the image as it was read (or about to be written).
     CloneImage kept = StartupImage();
     QCOMPARE(OpenCloneFile(kept, backups() + QLatin1Char('/') + list.first()), FileResult::Ok);
-    const int slot = SlotOfRow(m_window->image(), ViewPriority, 1);
-    QCOMPARE(kept.MemText[slot][FieldFrequency], m_window->image().MemText[slot][FieldFrequency]);
-    QVERIFY(m_window->image().CurrentFilePath.isEmpty());   // the window's file stays as it was
+    const int slot = SlotOfRow(DocumentFixture::image(m_window->document()), ViewPriority, 1);
+    QCOMPARE(kept.MemText[slot][FieldFrequency], DocumentFixture::image(m_window->document()).MemText[slot][FieldFrequency]);
+    QVERIFY(m_window->document().filePath().isEmpty());   // the window's file stays as it was
 }
 
 void TestExtras::backupOfReadAllAndFailures()
@@ -152,14 +153,14 @@ void TestExtras::backupOfReadAllAndFailures()
     showMemory(ViewPriority);
     m_window->memoryRead();
     QVERIFY(m_messages.shown.isEmpty());
-    QVERIFY(m_window->image().Modified);   // the read happened
+    QVERIFY(DocumentFixture::image(m_window->document()).Modified);   // the read happened
     QVERIFY2(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Backup failed")),
              qPrintable(m_window->statusBar()->currentMessage()));
 }
 
 void TestExtras::verifyAfterWriteAndEdit()
 {
-    CloneImage &image = m_window->image();
+    CloneImage &image = DocumentFixture::image(m_window->document());
     image = testing::FullImage();
     // The image replaced by the test: announced, shown from row 1 of the view.
     m_window->document().announce(Document::Everything);
@@ -204,13 +205,13 @@ void TestExtras::compareAndJump()
     CloneImage a = testing::FullImage();
     QCOMPARE(SaveCloneFile(a, first), FileResult::Ok);
     QVERIFY(m_window->openFileByPath(first));
-    CloneImage b = m_window->image();
+    CloneImage b = DocumentFixture::image(m_window->document());
     const int slot = 210;
     testing::SetChannel(b, slot, 146.52, 0, 1);
     b.VfoValue[6][FieldFrequency] = 0.5;
     b.VfoText[6][FieldFrequency] = QStringLiteral("0.500000");
     QCOMPARE(SaveCloneFile(b, second), FileResult::Ok);
-    const SlotPlace place = PlaceOfSlot(m_window->image(), slot);
+    const SlotPlace place = PlaceOfSlot(DocumentFixture::image(m_window->document()), slot);
     QVERIFY(place.view >= 0 && place.view != ViewAll);
 
     m_window->setPathChooser([second](bool save) { return save ? QString() : second; });
@@ -239,7 +240,7 @@ void TestExtras::compareAndJump()
     QCOMPARE(m_window->currentTab(), 3);
     QCOMPARE(m_window->memoryPage()->selectedView(), place.view);
     QCOMPARE(m_window->memoryPage()->grid()->currentRow(), place.row);
-    QCOMPARE(SlotOfRow(m_window->image(), place.view, place.row), slot);
+    QCOMPARE(SlotOfRow(DocumentFixture::image(m_window->document()), place.view, place.row), slot);
 
     // A VFO band row shows the band in the VFO grid of "Settings 1".
     int bandRow = -1;
@@ -272,7 +273,7 @@ void TestExtras::compareAndJump()
 
 void TestExtras::copyPasteRoundTrip()
 {
-    CloneImage &image = m_window->image();
+    CloneImage &image = DocumentFixture::image(m_window->document());
     image = testing::FullImage();
     // The image replaced by the test: announced, shown from row 1 of the view.
     m_window->document().announce(Document::Everything);
@@ -317,7 +318,7 @@ void TestExtras::copyPasteRoundTrip()
 
 void TestExtras::cutAsksFirst()
 {
-    CloneImage &image = m_window->image();
+    CloneImage &image = DocumentFixture::image(m_window->document());
     image = testing::FullImage();
     // The image replaced by the test: announced, shown from row 1 of the view.
     m_window->document().announce(Document::Everything);
@@ -363,7 +364,7 @@ void TestExtras::importSummary()
     report.records = {stored, dropped};
 
     // OK: only the box, an information box offering the report.
-    ShowImportSummary(m_window.get(), m_messages, report, &m_window->image());
+    ShowImportSummary(m_window.get(), m_messages, report, &DocumentFixture::image(m_window->document()));
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Information), 1);
     QCOMPARE(m_messages.shown.last().detail, QStringLiteral("Show Report"));
     QVERIFY2(m_messages.lastText().startsWith(QStringLiteral("1 record imported, 1 dropped.")),
@@ -372,7 +373,7 @@ void TestExtras::importSummary()
 
     // "Show Report": the whole report.
     m_messages.answers = {MessageBoxes::Answer::Ok};
-    ShowImportSummary(m_window.get(), m_messages, report, &m_window->image());
+    ShowImportSummary(m_window.get(), m_messages, report, &DocumentFixture::image(m_window->document()));
     auto *dialog = m_window->findChild<ReportDialog *>(QStringLiteral("dlgImportReport"));
     QVERIFY(dialog && dialog->isVisible());
     const QStringList lines = dialog->text().split(QLatin1Char('\n'));
@@ -383,7 +384,7 @@ void TestExtras::importSummary()
 
 void TestExtras::checkFromTheMenu()
 {
-    CloneImage &image = m_window->image();
+    CloneImage &image = DocumentFixture::image(m_window->document());
     m_messages.clear();
     m_window->action(QStringLiteral("mnuToolsCheck"))->trigger();
     QCOMPARE(m_messages.lastText(), QStringLiteral("No problems found."));

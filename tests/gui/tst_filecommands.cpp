@@ -2,6 +2,7 @@
 // The window's file commands with scripted file dialogs and message boxes: save and open,
 // the save question before New, Open and closing, damaged files, CSV export and import,
 // printing to a PDF file through the print selection dialog, Print Setup.
+#include "document_fixture.h"
 #include "editor/document.h"
 #include "app/mainwindow.h"
 #include "scriptedmessageboxes.h"
@@ -69,7 +70,7 @@ private:
     }
     void useImage(const CloneImage &image)
     {
-        m_window->image() = image;
+        DocumentFixture::image(m_window->document()) = image;
         // The image replaced by the test: announced, shown from row 1 of the view.
         m_window->document().announce(Document::Everything);
         m_window->memoryPage()->showSlotRow(m_window->memoryPage()->selectedView(), 1);
@@ -118,7 +119,7 @@ void TestFileCommands::init()
 void TestFileCommands::cleanup()
 {
     if (m_window)
-        m_window->image().Modified = false;
+        DocumentFixture::image(m_window->document()).Modified = false;
     m_window.reset();
 }
 
@@ -126,7 +127,7 @@ void TestFileCommands::saveThenOpen()
 {
     const CloneImage full = testing::FullImage();
     useImage(full);
-    m_window->image().Modified = true;
+    DocumentFixture::image(m_window->document()).Modified = true;
     CloneImage expected = full;
     const QStringList lines = CloneFileLines(expected);
 
@@ -136,8 +137,8 @@ void TestFileCommands::saveThenOpen()
     QCOMPARE(m_pathAsked, QList<bool>{true});
     QVERIFY(QFile::exists(path("list.QM4")));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("list.QM4 - Quorix TQ-M4 Clone Utility"));
-    QCOMPARE(m_window->image().CurrentFilePath, path("list.QM4"));
-    QVERIFY(!m_window->image().Modified);
+    QCOMPARE(m_window->document().filePath(), path("list.QM4"));
+    QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
 
     // Save with a file writes it without asking; Save As always asks.
     QFile::remove(path("list.QM4"));
@@ -153,21 +154,21 @@ void TestFileCommands::saveThenOpen()
     m_window->findChild<QAction *>(QStringLiteral("tbNew"))->trigger();
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::SaveQuestion), 0);
     QCOMPARE(m_window->windowTitle(), AppTitle);
-    QVERIFY(m_window->image().CurrentFilePath.isEmpty());
-    QVERIFY(!m_window->image().MemEnable[5]);
+    QVERIFY(m_window->document().filePath().isEmpty());
+    QVERIFY(!DocumentFixture::image(m_window->document()).MemEnable[5]);
     QCOMPARE(cell(1, 0), QString());
 
     // Open reproduces every block and note of the saved image, and the window shows it.
     m_pathAnswers = {path("list.QM4")};
     m_window->findChild<QAction *>(QStringLiteral("tbOpen"))->trigger();
     QCOMPARE(m_pathAsked.last(), false);
-    QCOMPARE(CloneFileLines(m_window->image()), lines);
-    QCOMPARE(m_window->image().MemText, expected.MemText);
-    QCOMPARE(m_window->image().MemEnable, expected.MemEnable);
-    QCOMPARE(m_window->image().BankSizes, expected.BankSizes);
-    QCOMPARE(m_window->image().LinkFlags, expected.LinkFlags);
+    QCOMPARE(CloneFileLines(DocumentFixture::image(m_window->document())), lines);
+    QCOMPARE(DocumentFixture::image(m_window->document()).MemText, expected.MemText);
+    QCOMPARE(DocumentFixture::image(m_window->document()).MemEnable, expected.MemEnable);
+    QCOMPARE(DocumentFixture::image(m_window->document()).BankSizes, expected.BankSizes);
+    QCOMPARE(DocumentFixture::image(m_window->document()).LinkFlags, expected.LinkFlags);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("list.QM4 - Quorix TQ-M4 Clone Utility"));
-    QVERIFY(!m_window->image().Modified);
+    QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
     QCOMPARE(cell(1, 0), expected.MemText[0][0]);   // the grid shows the opened image ("All")
     QVERIFY(!cell(1, 0).isEmpty());
     QCOMPARE(m_messages.shown.size(), 0);
@@ -196,8 +197,8 @@ void TestFileCommands::saveQuestion()
     QFETCH(QString, saveAs);
     QFETCH(bool, goesOn);
     useImage(testing::FullImage());
-    m_window->image().Modified = true;
-    QVERIFY(m_window->image().MemEnable[5]);
+    DocumentFixture::image(m_window->document()).Modified = true;
+    QVERIFY(DocumentFixture::image(m_window->document()).MemEnable[5]);
     const QString openPath = path("open.QM4");
     CloneImage blank;
     InitialiseCloneImage(blank);
@@ -236,8 +237,8 @@ void TestFileCommands::saveQuestion()
     } else {
         // The command went on exactly when the image was replaced (slot 5 is enabled only
         // in the full image).
-        QCOMPARE(m_window->image().MemEnable[5], !goesOn);
-        QCOMPARE(m_window->image().Modified, !goesOn);
+        QCOMPARE(DocumentFixture::image(m_window->document()).MemEnable[5], !goesOn);
+        QCOMPARE(DocumentFixture::image(m_window->document()).Modified, !goesOn);
         QCOMPARE(m_window->windowTitle(), goesOn && command == QLatin1String("open")
                                               ? QStringLiteral("open.QM4 - ") + AppTitle : AppTitle);
     }
@@ -277,10 +278,10 @@ void TestFileCommands::damagedFile()
 
     // The window holds an image of its own, from a file of its own, with changes.
     useImage(testing::CsvReadyImage());
-    m_window->image().CurrentFilePath = path("mine.QM4");
+    DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
     m_window->setCaption();
-    m_window->image().Modified = true;
-    CloneImage before = m_window->image();
+    DocumentFixture::image(m_window->document()).Modified = true;
+    CloneImage before = DocumentFixture::image(m_window->document());
     const QStringList beforeLines = CloneFileLines(before);
     const QString caption = m_window->windowTitle();
 
@@ -290,28 +291,28 @@ void TestFileCommands::damagedFile()
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
     QCOMPARE(m_messages.shown.last().title, QStringLiteral("ERROR"));
     QCOMPARE(m_messages.lastText(), message);
-    QCOMPARE(CloneFileLines(m_window->image()), beforeLines);
-    QCOMPARE(m_window->image().MemText, before.MemText);
-    QCOMPARE(m_window->image().CurrentFilePath, path("mine.QM4"));
+    QCOMPARE(CloneFileLines(DocumentFixture::image(m_window->document())), beforeLines);
+    QCOMPARE(DocumentFixture::image(m_window->document()).MemText, before.MemText);
+    QCOMPARE(m_window->document().filePath(), path("mine.QM4"));
     QCOMPARE(m_window->windowTitle(), caption);
-    QVERIFY(m_window->image().Modified);
+    QVERIFY(DocumentFixture::image(m_window->document()).Modified);
 
     // Opened by path (the command line) the same: the message, nothing changed.
     m_messages.clear();
     QVERIFY(!m_window->openFileByPath(path("bad.QM4")));
     QCOMPARE(m_messages.lastText(), message);
-    QCOMPARE(CloneFileLines(m_window->image()), beforeLines);
+    QCOMPARE(CloneFileLines(DocumentFixture::image(m_window->document())), beforeLines);
     QVERIFY(!m_window->openFileByPath(path("missing.QM4")));
     QCOMPARE(m_messages.lastText(), QStringLiteral("File Open Error"));
-    QCOMPARE(m_window->image().CurrentFilePath, path("mine.QM4"));
+    QCOMPARE(m_window->document().filePath(), path("mine.QM4"));
 }
 
 void TestFileCommands::csvExportImport()
 {
     const CloneImage ready = testing::CsvReadyImage();
     useImage(ready);
-    m_window->image().CurrentFilePath = path("mine.QM4");
-    m_window->image().Modified = true;
+    DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
+    DocumentFixture::image(m_window->document()).Modified = true;
 
     // Export: the caption names the CSV file, Save still goes to the clone file.
     m_csvAnswers = {path("list.csv")};
@@ -319,18 +320,19 @@ void TestFileCommands::csvExportImport()
     QCOMPARE(m_csvAsked, QList<bool>{true});
     QCOMPARE(readAll(path("list.csv")), CsvExportData(ready));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("list.csv - Quorix TQ-M4 Clone Utility"));
-    QCOMPARE(m_window->image().CurrentFilePath, path("mine.QM4"));
-    QVERIFY(!m_window->image().Modified);
+    QCOMPARE(m_window->document().filePath(), path("mine.QM4"));
+    // The CSV file holds no bank table and no settings: the image is still unsaved.
+    QVERIFY(m_window->document().isModified());
     trigger("mnuFileSave");
     QVERIFY(m_pathAsked.isEmpty());
     QVERIFY(QFile::exists(path("mine.QM4")));
     QCOMPARE(readAll(path("list.csv")), CsvExportData(ready));
 
     // Import into a cleared image: the grids show the channels again, no file name.
-    m_window->image().Modified = false;
+    DocumentFixture::image(m_window->document()).Modified = false;
     trigger("mnuFileNew");
-    m_window->image().CurrentFilePath = path("mine.QM4");
-    m_window->image().Modified = true;
+    DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
+    DocumentFixture::image(m_window->document()).Modified = true;
     m_messages.answers = {MessageBoxes::Answer::No};
     m_csvAnswers = {path("list.csv")};
     trigger("mnuImport");
@@ -338,13 +340,14 @@ void TestFileCommands::csvExportImport()
     // Only the import summary, which offers the report (answered Cancel).
     QCOMPARE(m_messages.shown.size(), 1);
     QVERIFY(m_messages.lastText().startsWith(QStringLiteral("%1 records imported, 0 dropped.").arg(CsvRecordCount - 1)));
-    QCOMPARE(m_window->image().MemValue[0][0], ready.MemValue[0][0]);
+    QCOMPARE(DocumentFixture::image(m_window->document()).MemValue[0][0], ready.MemValue[0][0]);
     for (int slot = 0; slot < RadioSlotCount; ++slot)
-        QCOMPARE(m_window->image().MemEnable[slot], ready.MemEnable[slot]);
+        QCOMPARE(DocumentFixture::image(m_window->document()).MemEnable[slot], ready.MemEnable[slot]);
     QCOMPARE(cell(1, 0), ready.MemText[0][0]);
-    QVERIFY(m_window->image().CurrentFilePath.isEmpty());
+    QVERIFY(m_window->document().filePath().isEmpty());
     QCOMPARE(m_window->windowTitle(), AppTitle);
-    QVERIFY(!m_window->image().Modified);
+    // The merged image is in no clone file: the save question will ask.
+    QVERIFY(m_window->document().isModified());
     QCOMPARE(m_window->lastImportReport().storedCount(), CsvRecordCount - 1);
 
     // A cancelled dialog does nothing.
@@ -363,7 +366,7 @@ void TestFileCommands::csvImportFailure()
     data += "\"TQ-M4\",\"MEMORY\",\"1\",\"146.000000\",\"FM\"";
     QVERIFY(writeAll(path("cut.csv"), data));
     trigger("mnuFileNew");
-    m_window->image().CurrentFilePath = path("mine.QM4");
+    DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
     m_window->setCaption();
     const QString caption = m_window->windowTitle();
     QCOMPARE(cell(1, 0), QString());
@@ -382,12 +385,12 @@ void TestFileCommands::csvImportFailure()
     QVERIFY2(m_messages.lastText().contains(QStringLiteral("1 record read before it, 0 dropped.")),
              qPrintable(m_messages.lastText()));
     QCOMPARE(m_window->windowTitle(), caption);
-    QCOMPARE(m_window->image().CurrentFilePath, path("mine.QM4"));
+    QCOMPARE(m_window->document().filePath(), path("mine.QM4"));
     // The record stored before the error is in the image and on the grid, and the save
     // question will ask about it.
-    QCOMPARE(m_window->image().MemText[0][0], QStringLiteral("145.500000"));
+    QCOMPARE(DocumentFixture::image(m_window->document()).MemText[0][0], QStringLiteral("145.500000"));
     QCOMPARE(cell(1, 0), QStringLiteral("145.500000"));
-    QVERIFY(m_window->image().Modified);
+    QVERIFY(DocumentFixture::image(m_window->document()).Modified);
 }
 
 void TestFileCommands::printToPdf_data()

@@ -2,6 +2,7 @@
 // The find bar of the Memory page: what it finds, the order and the count of Next and
 // Previous, the view switched to the slot's, the keys, the count following edits, and
 // the lock while a transfer runs.
+#include "document_fixture.h"
 #include "editor/channelcommands.h"
 #include "editor/document.h"
 #include "editor/ui/findbar.h"
@@ -42,7 +43,7 @@ private:
     QString count() const { return bar()->countLabel()->text(); }
 
     Document m_doc;
-    CloneImage &m_image = m_doc.rawImage();
+    CloneImage &m_image = DocumentFixture::image(m_doc);
     ScriptedMessageBoxes m_messages;
     MemoryPage *m_page = nullptr;
 };

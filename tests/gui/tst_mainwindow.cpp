@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: string table, page switch, menus, the memory transfers against the
 // in-process virtual receiver, the COM port dialog, closing with the save question.
+#include "document_fixture.h"
 #include "app/aboutdialog.h"
 #include "app/mainwindow.h"
 #include "demo_window.h"
@@ -207,7 +208,7 @@ void TestMainWindow::memoryReadThroughWindow()
     QVERIFY(sawProgress);
     QVERIFY(button("cmbRxData")->isEnabled() && button("cmbTxData")->isEnabled());
     QVERIFY(!m_window->memoryPage()->progressBar()->isVisible());
-    CloneImage &image = m_window->image();
+    CloneImage &image = DocumentFixture::image(m_window->document());
     QVERIFY(image.Modified);
     for (int s : {0, 1, 999, 1000, 1150, 1209}) {
         for (int f = 0; f <= FieldShiftFreq; ++f)
@@ -225,7 +226,7 @@ void TestMainWindow::memoryReadThroughWindow()
 
 void TestMainWindow::memoryWriteThroughWindow()
 {
-    CloneImage &image = m_window->image();
+    CloneImage &image = DocumentFixture::image(m_window->document());
     testing::SetChannel(image, 203, 439.88, 0, 5, 48, 0, 0, 12, 32, 5.0);
     image.MemEnable[203] = true;
     m_window->tabs()->setCurrentIndex(2);
@@ -280,7 +281,7 @@ void TestMainWindow::closeDuringTransfer()
     m_window->tabs()->setCurrentIndex(2);
     m_window->memoryPage()->setSelectedView(ViewAll);
     m_messages.answers = {MessageBoxes::Answer::No};
-    m_window->image().Modified = true;
+    m_window->document().setSetting(&RadioSettings::volume, 11);   // an edit in no file
     bool closedWhileRunning = false;
     QTimer probe;
     connect(&probe, &QTimer::timeout, this, [&] {
@@ -317,7 +318,7 @@ void TestMainWindow::toolReadAllSwitchesPages()
     QCOMPARE(tabDuringSettings, 1);                    // settings half on "Settings 1"
     QCOMPARE(m_window->currentTab(), 3);               // memory half on "Memory"
     QCOMPARE(m_window->memoryPage()->selectedView(), int(ViewAll));
-    QCOMPARE(m_window->image().Settings.volume, 17);   // from the receiver's settings
+    QCOMPARE(DocumentFixture::image(m_window->document()).Settings.volume, 17);   // from the receiver's settings
     QCOMPARE(m_window->memoryPage()->grid()->gridModel()->rowCount(), RadioSlotCount);
 }
 
@@ -357,7 +358,7 @@ void TestMainWindow::comDialog()
 
 void TestMainWindow::editModifyOpensCurrentRow()
 {
-    testing::SetChannel(m_window->image(), 5, 433.5);
+    testing::SetChannel(DocumentFixture::image(m_window->document()), 5, 433.5);
     m_window->tabs()->setCurrentIndex(2);
     m_window->memoryPage()->grid()->selectRow(6);
     m_window->action(QStringLiteral("mnuEditUndo"))->trigger();
@@ -371,7 +372,7 @@ void TestMainWindow::editModifyOpensCurrentRow()
     QVERIFY(!dialog->isVisible());
     QCOMPARE(m_window->memoryPage()->grid()->gridModel()->index(5, 9).data().toString(), QStringLiteral("edited"));
     QCOMPARE(m_window->memoryPage()->grid()->currentRow(), 6);
-    QVERIFY(m_window->image().Modified);
+    QVERIFY(DocumentFixture::image(m_window->document()).Modified);
 }
 
 void TestMainWindow::vfoEditAndModelChange()
@@ -385,7 +386,7 @@ void TestMainWindow::vfoEditAndModelChange()
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lblCH"))->text(), QStringLiteral("Band 6"));
     dialog->findChild<QLineEdit *>(QStringLiteral("txtFreq"))->setText(QStringLiteral("150"));
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
-    QCOMPARE(m_window->image().VfoText[6][FieldFrequency], QStringLiteral("150.000000"));
+    QCOMPARE(DocumentFixture::image(m_window->document()).VfoText[6][FieldFrequency], QStringLiteral("150.000000"));
     QCOMPARE(vfo->model()->index(6, 0).data().toString(), QStringLiteral("150.000000"));
 
     // "TQ-M4 E" on the settings page: the memory grid's headers 5 and 6 follow.
@@ -410,8 +411,8 @@ void TestMainWindow::startupFile()
     QCOMPARE(SaveCloneFile(saved, path), FileResult::Ok);
     m_window->finishLoad(path);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("list.QM4 - ") + AppTitle);
-    QVERIFY(!m_window->image().Modified);
-    QCOMPARE(m_window->image().MemText[7][FieldNote], saved.MemText[7][FieldNote]);
+    QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
+    QCOMPARE(DocumentFixture::image(m_window->document()).MemText[7][FieldNote], saved.MemText[7][FieldNote]);
     QCOMPARE(m_window->bankPage()->sizeBox(6)->text(), QStringLiteral("300"));
 
     m_window->finishLoad(m_dir->filePath(QStringLiteral("missing.QM4")));
@@ -436,8 +437,8 @@ void TestMainWindow::closing()
     QFETCH(bool, modified);
     QFETCH(int, answer);
     const QString path = m_dir->filePath(QStringLiteral("kept.QM4"));
-    m_window->image().CurrentFilePath = path;
-    m_window->image().Modified = modified;
+    DocumentFixture::setFilePath(m_window->document(), path);
+    DocumentFixture::image(m_window->document()).Modified = modified;
     m_messages.answers = {MessageBoxes::Answer(answer)};
     m_window->close();
     QTEST(!m_window->isVisible(), "closed");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The memory grid: views, row labels, headers per model, colours, the view change on
 // leaving the selector, the row kept by a redraw.
+#include "document_fixture.h"
 #include "editor/document.h"
 #include "scriptedmessageboxes.h"
 #include "model/memoryview.h"
@@ -45,7 +46,7 @@ private slots:
 
 private:
     Document m_doc;
-    CloneImage &m_image = m_doc.rawImage();
+    CloneImage &m_image = DocumentFixture::image(m_doc);
     ScriptedMessageBoxes m_messages;
     QWidget *m_window = nullptr;
     MemoryPage *m_page = nullptr;
@@ -97,7 +98,7 @@ void TestMemoryGrid::views()
     m_page->applyView();
     MemoryGridModel *model = m_page->grid()->gridModel();
     QCOMPARE(model->rowCount(), rows);
-    QCOMPARE(m_image.BankSelection, view);
+    QCOMPARE(m_doc.selectedView(), view);
     for (int i = 0; i + 1 < labels.size(); ++i)
         QCOMPARE(model->headerData(i, Qt::Vertical).toString(), labels[i]);
     if (labels.size() > 2)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The channel edit dialog as a user drives it: filling, the keystroke filter, the checks
 // when a box is left, OK and Cancel, and the VFO mode.
+#include "document_fixture.h"
 #include "editor/document.h"
 #include "scriptedmessageboxes.h"
 #include "settings/defaults.h"
@@ -57,7 +58,7 @@ private:
     }
 
     Document m_doc;
-    CloneImage &m_image = m_doc.rawImage();
+    CloneImage &m_image = DocumentFixture::image(m_doc);
     ScriptedMessageBoxes m_messages;
     ModifyDialog *m_dialog = nullptr;
 };

@@ -2,6 +2,7 @@
 // The settings pages: each control writes its field and Modified, a decode is shown on
 // every control without counting as an edit, the model change and its reach.
 
+#include "document_fixture.h"
 #include "editor/document.h"
 #include "model/codecs.h"
 #include "settings/defaults.h"
@@ -64,7 +65,7 @@ const QList<int> &itemsOf(const QString &array)
 struct Pages {
     explicit Pages(const CloneImage &start) : page1(nullptr), page2(nullptr)
     {
-        doc.rawImage() = start;
+        DocumentFixture::image(doc) = start;
         page1 = new Settings1Page(doc);
         page2 = new Settings2Page(doc);
         tabs.addTab(page1, QStringLiteral("Settings 1"));
@@ -82,7 +83,7 @@ struct Pages {
         return w;
     }
     QGroupBox *bugFrame() const { return find<QGroupBox>("fraBug"); }
-    CloneImage &image() { return doc.rawImage(); }
+    CloneImage &image() { return DocumentFixture::image(doc); }
     Document doc;
     QTabWidget tabs;
     Settings1Page *page1;
@@ -362,7 +363,7 @@ void TestSettingsPages::decodedModelChange()
 
     // Without the link, "Settings 2" still follows once it is shown.
     Document other;
-    other.rawImage() = StartupImage();
+    DocumentFixture::image(other) = StartupImage();
     Settings1Page lone1(other);
     Settings2Page lone2(other);
     lone1.findChild<QRadioButton *>("opbModel_2")->click();

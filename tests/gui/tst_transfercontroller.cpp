@@ -2,6 +2,7 @@
 // The transfer controller: one transfer at a time, the document locked and every waiting
 // command disabled while it runs, the pending edits committed first, and an exception
 // said as an internal error, never as a cable fault.
+#include "document_fixture.h"
 #include "app/transfercontroller.h"
 #include "editor/document.h"
 #include "link/seriallink.h"
@@ -39,7 +40,7 @@ void TestTransferController::init()
     m_messages.clear();
     m_window = new QWidget;
     m_doc = new Document(m_window);
-    m_doc->rawImage() = StartupImage();
+    DocumentFixture::image(*m_doc) = StartupImage();
     m_link = new SerialLink(m_window);
     m_controller = new TransferController(*m_doc, *m_link, m_messages, m_window);
 }
@@ -129,7 +130,7 @@ void TestTransferController::observerSaysWhichTablesChanged()
         observer.channelsChanged();
         observer.settingsChanged();
         observer.vfoChanged();
-        m_doc->rawImage().Modified = true;   // as a read sets it
+        DocumentFixture::image(*m_doc).Modified = true;   // as a read sets it
         return true;
     });
     QCOMPARE(banks.size(), 2);

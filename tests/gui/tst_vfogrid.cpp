@@ -2,6 +2,7 @@
 // The VFO grid on "Settings 1": display rule by model, shape and widths, the double-click
 // rules, redraws.
 
+#include "document_fixture.h"
 #include "editor/document.h"
 #include "model/codecs.h"
 #include "settings/defaults.h"
@@ -69,7 +70,7 @@ private slots:
 void TestVfoGrid::shapeAndHeaders()
 {
     Document doc;
-    CloneImage &image = doc.rawImage();
+    CloneImage &image = DocumentFixture::image(doc);
     image = StartupImage();
     VfoGridModel model(image);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -121,7 +122,7 @@ void TestVfoGrid::noteWidthAndTooltip()
 {
     QFETCH(int, width);
     Document doc;
-    CloneImage &image = doc.rawImage();
+    CloneImage &image = DocumentFixture::image(doc);
     image = StartupImage();
     const QString note = QStringLiteral("Marine band, harbour channels and the coast guard watch");
     image.VfoText[4][FieldNote] = note;
@@ -181,7 +182,7 @@ void TestVfoGrid::displayRule()
 void TestVfoGrid::modelChangeKeepsHiddenBands()
 {
     Document doc;
-    CloneImage &image = doc.rawImage();
+    CloneImage &image = DocumentFixture::image(doc);
     image = labelledImage();
     Settings1Page page(doc);
     VfoGridModel *model = page.vfoModel();
@@ -225,7 +226,7 @@ void TestVfoGrid::doubleClick()
     QFETCH(int, band);
     QFETCH(bool, opens);
     Document doc;
-    CloneImage &image = doc.rawImage();
+    CloneImage &image = DocumentFixture::image(doc);
     image = StartupImage();
     image.Settings.model = model;
     image.ModelIndex = modelIndex;
@@ -255,7 +256,7 @@ void TestVfoGrid::doubleClick()
 void TestVfoGrid::editCurrentBandFollowsTheRule()
 {
     Document doc;
-    CloneImage &image = doc.rawImage();
+    CloneImage &image = DocumentFixture::image(doc);
     image = StartupImage();
     Settings1Page page(doc);
     QSignalSpy edits(&page, &Settings1Page::vfoEditRequested);
@@ -274,7 +275,7 @@ void TestVfoGrid::editCurrentBandFollowsTheRule()
 void TestVfoGrid::redrawKeepsSelection()
 {
     Document doc;
-    CloneImage &image = doc.rawImage();
+    CloneImage &image = DocumentFixture::image(doc);
     image = StartupImage();
     Settings1Page page(doc);
     QAbstractItemModelTester tester(page.vfoModel(),
@@ -302,7 +303,7 @@ void TestVfoGrid::redrawKeepsSelection()
 void TestVfoGrid::noteFont()
 {
     Document doc;
-    CloneImage &image = doc.rawImage();
+    CloneImage &image = DocumentFixture::image(doc);
     image = StartupImage();
     Settings1Page page(doc);
     VfoGridModel &model = *page.vfoModel();

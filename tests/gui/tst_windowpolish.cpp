@@ -2,6 +2,7 @@
 // The window's finish: Edit > Find, the half-width katakana of the added Japanese menu
 // entries, the CSV import summary as an information message, and the "File Open Error"
 // of a file named on the command line shown on the window once it is on screen.
+#include "document_fixture.h"
 #include "app/mainwindow.h"
 #include "app/extras.h"
 #include "app/stringtable.h"
@@ -66,7 +67,7 @@ void TestWindowPolish::init()
 void TestWindowPolish::cleanup()
 {
     if (m_window)
-        m_window->image().Modified = false;
+        DocumentFixture::image(m_window->document()).Modified = false;
     m_window.reset();
 }
 
@@ -89,7 +90,7 @@ void TestWindowPolish::findFromTheEditMenu()
     QVERIFY(bar->isVisible());
     QVERIFY(bar->queryBox()->hasFocus());
     // The demo of the user's guide: a note found in another view.
-    CloneImage &image = m_window->image();
+    CloneImage &image = DocumentFixture::image(m_window->document());
     image = testing::FullImage();
     image.MemText[1042][FieldNote] = QStringLiteral("Harbour edge");
     m_window->document().announce(Document::Everything);
@@ -167,7 +168,7 @@ void TestWindowPolish::startupFileErrorWaitsForTheWindow()
     // Not yet on screen: the message waits (a box now would sit in a screen corner).
     QCoreApplication::processEvents();
     QCOMPARE(m_messages.shown.size(), 0);
-    QVERIFY(!window->image().Modified);
+    QVERIFY(!DocumentFixture::image(window->document()).Modified);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_COMPARE(m_messages.shown.size(), 1);
@@ -184,7 +185,7 @@ void TestWindowPolish::startupFileErrorWaitsForTheWindow()
     // Once the window is up, a file opened by path reports at once.
     QVERIFY(!window->openFileByPath(m_dir->filePath(QStringLiteral("gone.QM4"))));
     QCOMPARE(m_messages.shown.size(), 2);
-    window->image().Modified = false;
+    DocumentFixture::image(window->document()).Modified = false;
 }
 
 QTEST_MAIN(TestWindowPolish)

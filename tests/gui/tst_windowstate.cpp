@@ -3,6 +3,7 @@
 // from the receiver reach the memory grid, switching pages alone is no edit, a running
 // transfer locks what it depends on and the commands that must wait, and a size typed
 // but not confirmed is committed before a save, an export or a transfer.
+#include "document_fixture.h"
 #include "app/mainwindow.h"
 #include "demo_window.h"
 #include "scriptedmessageboxes.h"
@@ -130,13 +131,13 @@ void TestWindowState::cleanup()
 // shows that slot in its first row, the one Clear then clears.
 void TestWindowState::bankSizeChangeShowsInGrid()
 {
-    testing::SetChannel(m_window->image(), 198, 145.5);
-    testing::SetChannel(m_window->image(), 200, 433.0);
+    testing::SetChannel(DocumentFixture::image(m_window->document()), 198, 145.5);
+    testing::SetChannel(DocumentFixture::image(m_window->document()), 200, 433.0);
     showView(1);
     QCOMPARE(grid()->gridModel()->range().first, 200);
     typeSize(0, QStringLiteral("198"));
     sizeBox(1)->setFocus(Qt::TabFocusReason);   // leaving the box accepts the size
-    QTRY_COMPARE(int(m_window->image().BankSizes[0]), 198);
+    QTRY_COMPARE(int(DocumentFixture::image(m_window->document()).BankSizes[0]), 198);
     m_window->tabs()->setCurrentIndex(2);
 
     QCOMPARE(grid()->gridModel()->range().first, 198);
@@ -145,8 +146,8 @@ void TestWindowState::bankSizeChangeShowsInGrid()
     m_messages.answers = {MessageBoxes::Answer::Ok};
     grid()->selectRow(1);
     m_window->findChild<QPushButton *>(QStringLiteral("cmbClear"))->click();
-    QVERIFY(m_window->image().MemText[198][FieldFrequency].isEmpty());   // the slot shown
-    QCOMPARE(m_window->image().MemText[200][FieldFrequency], QStringLiteral("433.000000"));
+    QVERIFY(DocumentFixture::image(m_window->document()).MemText[198][FieldFrequency].isEmpty());   // the slot shown
+    QCOMPARE(DocumentFixture::image(m_window->document()).MemText[200][FieldFrequency], QStringLiteral("433.000000"));
     QVERIFY(grid()->model()->index(0, 0).data().toString().isEmpty());
 }
 
@@ -170,16 +171,16 @@ void TestWindowState::readBankShowsNewRowsInGrid()
 // no edit: closing asks nothing.
 void TestWindowState::pageSwitchesAreNoEdit()
 {
-    QVERIFY(!m_window->image().Modified);
+    QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
     for (int tab : {2, 3, 0, 2, 3, 1, 3, 2})
         m_window->tabs()->setCurrentIndex(tab);
-    QVERIFY(!m_window->image().Modified);
+    QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
     // Tabbing through the size boxes without typing is no edit either.
     m_window->tabs()->setCurrentIndex(3);
     for (int bank : {0, 1, 2, 3})
         sizeBox(bank)->setFocus(Qt::TabFocusReason);
     m_window->tabs()->setCurrentIndex(0);
-    QVERIFY(!m_window->image().Modified);
+    QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
     m_window->close();
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::SaveQuestion), 0);
@@ -200,7 +201,7 @@ void TestWindowState::settingsWriteKeepsItsModel()
                            }));
     QVERIFY(m_messages.shown.isEmpty());
     QVERIFY(locked);
-    QCOMPARE(m_window->image().Settings.model, int(ModelJ));
+    QCOMPARE(DocumentFixture::image(m_window->document()).Settings.model, int(ModelJ));
     const QStringList commands = m_receiver->commands();
     const QStringList presetsJ = PresetCommands(PresetGroup(ModelJ));
     const QStringList presetsT = PresetCommands(PresetGroup(ModelT));
@@ -292,7 +293,7 @@ void TestWindowState::pendingSizeCommitted()
 {
     QFETCH(QString, command);
     const QString path = m_dir->filePath(QStringLiteral("sizes.QM4"));
-    m_window->image().CurrentFilePath = path;
+    DocumentFixture::setFilePath(m_window->document(), path);
     m_window->setPathChooser([path](bool) { return path; });
     m_window->setCsvPathChooser([this](bool) { return m_dir->filePath(QStringLiteral("sizes.csv")); });
     typeSize(0, QStringLiteral("150"));
@@ -309,9 +310,9 @@ void TestWindowState::pendingSizeCommitted()
         m_window->action(command)->trigger();
     }
     QVERIFY(m_messages.count(ScriptedMessageBoxes::Kind::Error) == 0);
-    QCOMPARE(int(m_window->image().BankSizes[0]), 150);
+    QCOMPARE(int(DocumentFixture::image(m_window->document()).BankSizes[0]), 150);
     QCOMPARE(sizeBox(0)->text(), QStringLiteral("150"));
-    QVERIFY(m_window->image().Modified || command.startsWith(QLatin1String("mnuFile")) || command == "mnuExport");
+    QVERIFY(DocumentFixture::image(m_window->document()).Modified || command.startsWith(QLatin1String("mnuFile")) || command == "mnuExport");
     if (command.startsWith(QLatin1String("mnuFileSave"))) {
         CloneImage saved = StartupImage();
         QCOMPARE(OpenCloneFile(saved, path), FileResult::Ok);
@@ -340,7 +341,7 @@ void TestWindowState::allSettingsFailureStillDoesMemory()
     QFETCH(bool, reading);
     m_receiver->injectFault(VirtualReceiver::Fault::NoReply, 0x0040, 10);
     if (!reading)
-        testing::SetChannel(m_window->image(), 1209, 439.5);
+        testing::SetChannel(DocumentFixture::image(m_window->document()), 1209, 439.5);
     m_receiver->clearCommands();
     m_window->action(QLatin1String(reading ? "mnuReAll" : "mnuWrAll"))->trigger();
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
@@ -349,10 +350,10 @@ void TestWindowState::allSettingsFailureStillDoesMemory()
     QCOMPARE(grid()->gridModel()->rowCount(), RadioSlotCount);
     const QString lastSlot = QStringLiteral("AL~F%1").arg((1209 + 256) * 16, 4, 16, QLatin1Char('0')).toUpper();
     if (reading) {
-        QCOMPARE(m_window->image().MemText[1209][FieldFrequency], testing::FullImage().MemText[1209][FieldFrequency]);
+        QCOMPARE(DocumentFixture::image(m_window->document()).MemText[1209][FieldFrequency], testing::FullImage().MemText[1209][FieldFrequency]);
         QVERIFY(m_receiver->commands().contains(lastSlot + QLatin1Char('R')));
     } else {
-        QCOMPARE(m_receiver->block((1209 + 256) * 16), EncodeChannelRecord(m_window->image(), 1209));
+        QCOMPARE(m_receiver->block((1209 + 256) * 16), EncodeChannelRecord(DocumentFixture::image(m_window->document()), 1209));
     }
     QVERIFY(!m_window->isTransferRunning());
 }

@@ -3,6 +3,7 @@
 // only the changed records (and the shared blocks they touch) go out and are read back;
 // the baseline follows every read and write and outlives a restart; without a baseline,
 // or with one of another model, the whole memory is offered instead.
+#include "document_fixture.h"
 #include "app/mainwindow.h"
 #include "app/stringtable.h"
 #include "app/transfercontroller.h"
@@ -91,7 +92,7 @@ void TestWriteChangesWindow::readAll()
 
 void TestWriteChangesWindow::editThreeChannels()
 {
-    CloneImage &image = m_window->image();
+    CloneImage &image = DocumentFixture::image(m_window->document());
     testing::SetChannel(image, 5, 145.5);
     testing::SetChannel(image, 17, 433.125, 0, 2);
     testing::SetChannel(image, 230, 121.5, 1, 3);
@@ -151,7 +152,7 @@ void TestWriteChangesWindow::writesOnlyTheChangesAfterTheSummary()
         QCOMPARE(m_receiver->block(ChannelAddress(s)), EncodeChannelRecord(m_window->document().image(), s));
     QVERIFY(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Changes written: ")));
     QVERIFY(m_window->document().baselineOrigin().startsWith(QStringLiteral("Write changes, ")));
-    QCOMPARE(ListBackups(backups()).first().contains(QLatin1String("_before-write_memory")), true);
+    QCOMPARE(ListBackups(backups()).first().contains(QLatin1String("_before-write_changes")), true);
 
     // Written: nothing left to write, and nothing sent for it.
     m_receiver->clearCommands();
@@ -268,7 +269,7 @@ void TestWriteChangesWindow::failuresKeepTheBaseline()
 void TestWriteChangesWindow::readBackMismatchSaysSo()
 {
     readAll();
-    testing::SetChannel(m_window->image(), 3, 145.5);
+    testing::SetChannel(DocumentFixture::image(m_window->document()), 3, 145.5);
     m_window->document().announce(Document::Slots);
     // The receiver loses the record right after acknowledging it.
     const int address = ChannelAddress(3);
@@ -308,7 +309,7 @@ void TestWriteChangesWindow::baselineOutlivesARestart()
     // The summary names it.
     CloneImage image = doc.baseline();
     testing::SetChannel(image, 5, 145.5);
-    doc.rawImage() = image;
+    DocumentFixture::image(doc) = image;
     doc.announce(Document::Everything);
     m_messages.answers = {Answer::Cancel};
     m_window->toolWriteChanges();
@@ -321,7 +322,7 @@ void TestWriteChangesWindow::baselineOutlivesARestart()
     m_window->toolWriteChanges();
     QCOMPARE(m_messages.count(Kind::Error), 0);
     const QString written = ListBackups(backups()).first();
-    QVERIFY(written.contains(QLatin1String("_before-write_memory")));
+    QVERIFY(written.contains(QLatin1String("_before-write_changes")));
     testing::EndDemoWindow(m_parts);
     makeWindow();
     QCOMPARE(m_window->document().baselineSource(), QStringLiteral("backup ") + written);

@@ -153,7 +153,7 @@ CloneImage SampleImage()
         SetChannel(image, s, 150.0 - (s - FirstSearchPassSlot), 0, 1, 8);
     for (int s = 0; s < SlotCount; s += 11)
         image.MemEnable[s] = false;
-    image.LinkChecks[0] = image.LinkChecks[2] = true;
+    image.LinkFlags[0] = image.LinkFlags[2] = true;
     image.LinkFlags[0] = image.LinkFlags[2] = true;
     return image;
 }

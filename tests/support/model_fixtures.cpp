@@ -49,8 +49,8 @@ CloneImage FullImage()
     image.BankSizes[BankCount] = 0;
     for (int i = 0; i <= BankCount; ++i)
         image.BankText[i] = QString::number(image.BankSizes[i]);
-    image.LinkChecks.fill(false);
-    image.LinkChecks[0] = image.LinkChecks[2] = image.LinkChecks[7] = true;
+    image.LinkFlags.fill(false);
+    image.LinkFlags[0] = image.LinkFlags[2] = image.LinkFlags[7] = true;
     image.LinkFlags[52] = image.LinkFlags[55] = true;
     image.Settings.volume = 17;
     image.Settings.squelch = 5;

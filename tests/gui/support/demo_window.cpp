@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "document_fixture.h"
 #include "demo_window.h"
 
 #include "link/seriallink.h"
@@ -29,7 +30,7 @@ void StartDemoWindow(DemoWindowParts &parts, MessageBoxes &messages, const MainW
 void EndDemoWindow(DemoWindowParts &parts)
 {
     if (parts.window)
-        parts.window->image().Modified = false;
+        parts.window->document().markClean();
     parts.window.reset();
     parts.device.reset();
     parts.receiver.reset();

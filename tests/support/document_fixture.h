@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Tests build the image of a document in place, then announce what they changed; the
+// programs never can (only the document writes its image).
+#include "editor/document.h"
+
+namespace tqm4 {
+
+struct DocumentFixture {
+    static CloneImage &image(Document &document) { return document.m_image; }
+    // The image as it is now counts as saved, with a fresh history.
+    static void settle(Document &document) { document.startFresh(); }
+    // The clone file the image came from.
+    static void setFilePath(Document &document, const QString &path) { document.m_filePath = path; }
+};
+
+} // namespace tqm4
