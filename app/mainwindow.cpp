@@ -6,6 +6,7 @@
 #include "app/clipboardcommands.h"
 #include "app/filecommands.h"
 #include "app/transfercontroller.h"
+#include "app/translations.h"
 #include "ui/messageboxes.h"
 #include "editor/document.h"
 #include "model/memoryview.h"
@@ -35,6 +36,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tqm4 {
 
@@ -120,6 +122,9 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     : QMainWindow(parent), m_messages(messages), m_options(options)
 {
     setObjectName(QStringLiteral("frmMain"));
+    // The texts of the window's language (the whole program's; main() installed them
+    // already, tests choose the language by the options).
+    InstallTranslations(m_options.language);
     setWindowIcon(ProgramIcon());
     m_document = new Document(this);
     m_mapping = std::make_unique<PortMapping>(m_options.configFolder);
@@ -195,6 +200,11 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
         statusBar()->showMessage(text);
     });
 
+    // A result in the status bar belongs to the command that put it there: the next
+    // command (a menu entry, a toolbar or page button, a transfer) takes it away.
+    connect(m_memory, &MemoryPage::commandStarted, this, &MainWindow::commandStarting);
+    connect(m_document, &Document::modifiedChanged, this, &MainWindow::showModified);
+
     // The transfer: its meanings mapped to the pages.
     connect(m_transfers, &TransferController::started, this, &MainWindow::transferStarted);
     connect(m_transfers, &TransferController::finished, this, &MainWindow::transferFinished);
@@ -269,7 +279,10 @@ void MainWindow::buildMenus()
             }
             if (e.run) {
                 const auto run = e.run;
-                connect(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
+                connect(a, &QAction::triggered, this, [this, run] {
+                    commandStarting();
+                    (this->*run)();
+                });
             }
             if (e.kind == MenuEntry::Toggle) {
                 a->setCheckable(true);
@@ -285,8 +298,14 @@ void MainWindow::buildMenus()
         }
         }
     }
-    connect(action(QStringLiteral("mnuFileSave")), &QAction::triggered, this, [this] { fileSave(); });
-    connect(action(QStringLiteral("mnuFileSaveAs")), &QAction::triggered, this, [this] { fileSaveAs(); });
+    connect(action(QStringLiteral("mnuFileSave")), &QAction::triggered, this, [this] {
+        commandStarting();
+        fileSave();
+    });
+    connect(action(QStringLiteral("mnuFileSaveAs")), &QAction::triggered, this, [this] {
+        commandStarting();
+        fileSaveAs();
+    });
     connect(action(QStringLiteral("mnuViewToolbar")), &QAction::toggled, this,
             [this](bool on) { m_toolbar->setVisible(on); });
     connect(action(QStringLiteral("mnuStatusBar")), &QAction::toggled, this,
@@ -351,12 +370,34 @@ void MainWindow::buildStatusBar()
         l->setAlignment(Qt::AlignCenter);
         l->setMinimumWidth(80);
     }
+    // Whether the image holds changes that are saved in no clone file.
+    m_modifiedField = new QLabel(this);
+    m_modifiedField->setObjectName(QStringLiteral("sbModified"));
+    m_modifiedField->setFrameShape(QFrame::Panel);
+    m_modifiedField->setFrameShadow(QFrame::Sunken);
+    m_modifiedField->setAlignment(Qt::AlignCenter);
+    m_modifiedField->setMinimumWidth(std::max(80, m_modifiedField->fontMetrics().horizontalAdvance(tr("Unsaved changes")) + 12));
     bar->addWidget(text, 1);
+    bar->addPermanentWidget(m_modifiedField);
     bar->addPermanentWidget(m_date);
     bar->addPermanentWidget(m_time);
     m_clock = new QTimer(this);
     connect(m_clock, &QTimer::timeout, this, &MainWindow::updateClock);
     updateClock();
+    showModified();
+}
+
+void MainWindow::commandStarting()
+{
+    statusBar()->clearMessage();
+}
+
+void MainWindow::showModified()
+{
+    const bool modified = m_document->isModified();
+    m_modifiedField->setText(modified ? tr("Unsaved changes") : QString());
+    m_modifiedField->setToolTip(modified ? tr("The image holds changes that are in no clone file yet.")
+                                         : tr("Every change is saved in the clone file."));
 }
 
 void MainWindow::updateClock()
@@ -495,6 +536,8 @@ void MainWindow::fileExit()
 
 void MainWindow::transferStarted()
 {
+    commandStarting();
+    m_transferWrites = false;
     m_memory->setLocked(true);
     m_bank->setLocked(true);
     m_settings1->setLocked(true);
@@ -502,8 +545,12 @@ void MainWindow::transferStarted()
     updateTabCommands();
 }
 
-void MainWindow::transferFinished()
+void MainWindow::transferFinished(bool ok)
 {
+    // A transfer the window's closing stopped is said to be cut short before the window
+    // asks about saving.
+    if (m_closePending && !ok)
+        m_cutShort = m_transferWrites ? CutShort::Write : CutShort::Read;
     m_memory->setLocked(false);
     m_bank->setLocked(false);
     m_settings1->setLocked(false);
@@ -543,6 +590,7 @@ bool MainWindow::memoryReadBody(int view, bool backup)
 
 bool MainWindow::memoryWriteBody(int view, bool backup)
 {
+    m_transferWrites = true;
     showTransferView(view);
     const QString backupName = backup ? keepWriteBackup(BackupKind::WriteMemory, view) : QString();
     const SlotRange range = ViewRange(m_document->image(), view);   // as the write takes it
@@ -572,6 +620,7 @@ bool MainWindow::settingsReadBody(bool backup)
 
 bool MainWindow::settingsWriteBody(bool backup)
 {
+    m_transferWrites = true;
     if (backup)
         keepBackup(BackupKind::WriteSettings, ViewAll);
     const bool ok = SettingsWrite(m_document->rawImage(), *m_link, *m_transfers);
@@ -605,6 +654,7 @@ void MainWindow::readBank()
 void MainWindow::writeBank()
 {
     m_transfers->run([this] {
+        m_transferWrites = true;
         keepBackup(BackupKind::WriteBank, ViewAll);
         const bool ok = WriteBankTransfer(m_document->rawImage(), *m_link, *m_transfers);
         if (ok)
@@ -759,6 +809,16 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_closePending = false;
+    const CutShort cutShort = std::exchange(m_cutShort, CutShort::None);
+    if (cutShort == CutShort::Read)
+        m_messages.notice(this, tr("Read Stopped"),
+                          tr("The read from the receiver was cut short when the window was closed: "
+                             "the image holds only part of what the receiver holds."));
+    else if (cutShort == CutShort::Write)
+        m_messages.notice(this, tr("Write Stopped"),
+                          tr("The write to the receiver was cut short when the window was closed: "
+                             "the receiver may now hold part of the new data and part of the old. "
+                             "Write the image to it again."));
     if (!m_files->askToSave()) {
         event->ignore();
         return;

@@ -360,10 +360,13 @@ QString WriteChangesMismatchText(const WriteChangesResult &result)
     QStringList addresses;
     for (int a : result.mismatches)
         addresses << QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper();
-    return QStringLiteral("%1 of %2 blocks read back differ from what was written: %3")
-        .arg(result.mismatches.size())
-        .arg(result.blocksVerified)
-        .arg(addresses.join(QStringLiteral(", ")));
+    // "1 of 1 block read back differs", "2 of 5 blocks read back differ".
+    const QString text = result.blocksVerified == 1
+        ? QStringLiteral("%1 of 1 block read back differs from what was written: %2")
+        : result.mismatches.size() == 1
+        ? QStringLiteral("%1 of %3 blocks read back differs from what was written: %2")
+        : QStringLiteral("%1 of %3 blocks read back differ from what was written: %2");
+    return text.arg(result.mismatches.size()).arg(addresses.join(QStringLiteral(", "))).arg(result.blocksVerified);
 }
 
 } // namespace tqm4

@@ -378,7 +378,10 @@ void TestExtras::importSummary()
     const QStringList lines = dialog->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines.at(0).startsWith(QStringLiteral("Line 2  MEMORY 0A  stored in ")), qPrintable(lines.at(0)));
-    QCOMPARE(lines.at(1), QStringLiteral("Line 3  MEMORY 0A  dropped: zero frequency"));
+    // A dropped record names the channel it was for, as a stored one does.
+    QCOMPARE(lines.at(1), QStringLiteral("Line 3  MEMORY 0A  dropped: zero frequency (for %1)")
+                              .arg(SlotPlaceText(m_window->image(), 1000)));
+    QVERIFY(lines.at(0).endsWith(SlotPlaceText(m_window->image(), 1000)));
 }
 
 void TestExtras::checkFromTheMenu()

@@ -1,0 +1,457 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+    <context>
+        <name>ImportReport</name>
+        <message>
+            <source>Import Report</source>
+            <translation>ｲﾝﾎﾟｰﾄ結果</translation>
+        </message>
+        <message>
+            <source>unknown section</source>
+            <translation>不明なｾｸｼｮﾝ</translation>
+        </message>
+        <message>
+            <source>empty label</source>
+            <translation>ﾗﾍﾞﾙが空</translation>
+        </message>
+        <message>
+            <source>unusable label</source>
+            <translation>使えないﾗﾍﾞﾙ</translation>
+        </message>
+        <message>
+            <source>zero frequency</source>
+            <translation>周波数が 0</translation>
+        </message>
+        <message>
+            <source>frequency out of range</source>
+            <translation>周波数が範囲外</translation>
+        </message>
+        <message>
+            <source>unknown mode</source>
+            <translation>不明なﾓｰﾄﾞ</translation>
+        </message>
+        <message>
+            <source>unknown step</source>
+            <translation>不明なｽﾃｯﾌﾟ</translation>
+        </message>
+        <message>
+            <source>secret code out of range</source>
+            <translation>ｼｰｸﾚｯﾄ ｺｰﾄﾞが範囲外</translation>
+        </message>
+        <message>
+            <source>offset out of range</source>
+            <translation>ｵﾌｾｯﾄが範囲外</translation>
+        </message>
+        <message>
+            <source>VFO band %1</source>
+            <translation>VFO ﾊﾞﾝﾄﾞ %1</translation>
+        </message>
+        <message>
+            <source>slot %1</source>
+            <translation>ｽﾛｯﾄ %1</translation>
+        </message>
+        <message>
+            <source>Line %1  %2  stored in %3</source>
+            <translation>%1 行目  %2  %3 に格納</translation>
+        </message>
+        <message>
+            <source>Line %1  %2  dropped: %3 (for %4)</source>
+            <translation>%1 行目  %2  除外: %3 (%4 の分)</translation>
+        </message>
+        <message>
+            <source>Line %1  %2  dropped: %3</source>
+            <translation>%1 行目  %2  除外: %3</translation>
+        </message>
+        <message>
+            <source>The import stopped at line %1: the file is damaged.</source>
+            <translation>%1 行目でｲﾝﾎﾟｰﾄを中止しました。ﾌｧｲﾙが壊れています。</translation>
+        </message>
+        <message>
+            <source>The import failed at line %1 (File Open Error): 1 record read before it, %2 dropped.</source>
+            <translation>%1 行目でｲﾝﾎﾟｰﾄに失敗しました (File Open Error)。それまでに 1 件を読み込み、%2 件を除外しました。</translation>
+        </message>
+        <message>
+            <source>The import failed at line %1 (File Open Error): %2 records read before it, %3 dropped.</source>
+            <translation>%1 行目でｲﾝﾎﾟｰﾄに失敗しました (File Open Error)。それまでに %2 件を読み込み、%3 件を除外しました。</translation>
+        </message>
+        <message>
+            <source>No records of this model were found.</source>
+            <translation>この機種のﾚｺｰﾄﾞは見つかりませんでした。</translation>
+        </message>
+        <message>
+            <source>1 record imported, %1 dropped.</source>
+            <translation>1 件をｲﾝﾎﾟｰﾄし、%1 件を除外しました。</translation>
+        </message>
+        <message>
+            <source>%1 records imported, %2 dropped.</source>
+            <translation>%1 件をｲﾝﾎﾟｰﾄし、%2 件を除外しました。</translation>
+        </message>
+        <message>
+            <source>Show Report</source>
+            <translation>詳細を表示</translation>
+        </message>
+    </context>
+    <context>
+        <name>Splash</name>
+        <message>
+            <source>Loading...</source>
+            <translation>読み込み中...</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::BankPageWidget</name>
+        <message>
+            <source>Channels per bank</source>
+            <translation>ﾊﾞﾝｸごとのﾁｬﾝﾈﾙ数</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::ClipboardCommands</name>
+        <message numerus="yes">
+            <source>%n row(s) copied</source>
+            <translation>
+                <numerusform>%n 行をｺﾋﾟｰしました</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Nothing to paste</source>
+            <translation>貼り付け先がありません</translation>
+        </message>
+        <message>
+            <source>Paste</source>
+            <translation>貼り付け</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::ComDialog</name>
+        <message>
+            <source>Device of the selected port</source>
+            <translation>選択したﾎﾟｰﾄのﾃﾞﾊﾞｲｽ</translation>
+        </message>
+        <message>
+            <source>Use</source>
+            <translation>使用</translation>
+        </message>
+        <message>
+            <source>Default</source>
+            <translation>既定値</translation>
+        </message>
+        <message>
+            <source>Serial devices</source>
+            <translation>ｼﾘｱﾙ ﾃﾞﾊﾞｲｽ</translation>
+        </message>
+        <message>
+            <source>the device of this run</source>
+            <translation>今回の実行で使うﾃﾞﾊﾞｲｽ</translation>
+        </message>
+        <message>
+            <source>(no serial device)</source>
+            <translation>(ｼﾘｱﾙ ﾃﾞﾊﾞｲｽがありません)</translation>
+        </message>
+        <message>
+            <source>No serial device was found on this computer. Plug the cable in: the list follows by itself.</source>
+            <translation>このｺﾝﾋﾟｭｰﾀｰにｼﾘｱﾙ ﾃﾞﾊﾞｲｽが見つかりません。ｹｰﾌﾞﾙを接続してください。一覧は自動で更新されます。</translation>
+        </message>
+        <message>
+            <source>Trying %1 ...</source>
+            <translation>%1 を試しています...</translation>
+        </message>
+        <message>
+            <source>%1 cannot be opened.</source>
+            <translation>%1 を開けません。</translation>
+        </message>
+        <message>
+            <source>%1 answered, but not as the receiver does.</source>
+            <translation>%1 から応答がありましたが、受信機の応答ではありません。</translation>
+        </message>
+        <message>
+            <source>The receiver answered on %1: COM %2 is selected. Press OK to use it.</source>
+            <translation>%1 で受信機が応答しました。COM %2 を選択しました。OK を押すと使用します。</translation>
+        </message>
+        <message numerus="yes">
+            <source>Stopped after %1 of %n device(s): no receiver answered.</source>
+            <translation>
+                <numerusform>%n 台中 %1 台で中止しました。受信機は応答しませんでした。</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>No receiver answered on the %n device(s) tried. Check that it is switched on and its cable plugged in.</source>
+            <translation>
+                <numerusform>試した %n 台のﾃﾞﾊﾞｲｽで受信機は応答しませんでした。電源が入っていること、ｹｰﾌﾞﾙが接続されていることを確認してください。</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>
+... and %1 more that could not be tried.</source>
+            <translation>
+ほかに試せなかったﾃﾞﾊﾞｲｽが %1 台あります。</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::CompareDialog</name>
+        <message>
+            <source>Double-click a channel or VFO band row to show it.</source>
+            <translation>ﾁｬﾝﾈﾙまたは VFO ﾊﾞﾝﾄﾞの行をﾀﾞﾌﾞﾙｸﾘｯｸすると表示します。</translation>
+        </message>
+        <message numerus="yes">
+            <source>Compare with %1 - %n difference(s)</source>
+            <translation>
+                <numerusform>%1 との比較 - 相違 %n 件</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::DifferenceModel</name>
+        <message>
+            <source>Double-click to show this channel in the memory grid</source>
+            <translation>ﾀﾞﾌﾞﾙｸﾘｯｸでこのﾁｬﾝﾈﾙをﾒﾓﾘｰ表に表示します</translation>
+        </message>
+        <message>
+            <source>Double-click to show this band in the VFO grid</source>
+            <translation>ﾀﾞﾌﾞﾙｸﾘｯｸでこのﾊﾞﾝﾄﾞを VFO 表に表示します</translation>
+        </message>
+        <message>
+            <source>Group</source>
+            <translation>区分</translation>
+        </message>
+        <message>
+            <source>Where</source>
+            <translation>場所</translation>
+        </message>
+        <message>
+            <source>Field</source>
+            <translation>項目</translation>
+        </message>
+        <message>
+            <source>This image</source>
+            <translation>このｲﾒｰｼﾞ</translation>
+        </message>
+        <message>
+            <source>Other file</source>
+            <translation>相手のﾌｧｲﾙ</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::FindBar</name>
+        <message>
+            <source>Find:</source>
+            <translation>検索:</translation>
+        </message>
+        <message>
+            <source>145.5, 144-146 or note text</source>
+            <translation>145.5、144-146 またはﾒﾓの文字</translation>
+        </message>
+        <message>
+            <source>A frequency in MHz, a range such as 144-146, or a text in the note. Enter: next, Shift+Enter: previous.</source>
+            <translation>周波数 (MHz)、144-146 のような範囲、またはﾒﾓの文字。Enter: 次へ、Shift+Enter: 前へ。</translation>
+        </message>
+        <message>
+            <source>Previous</source>
+            <translation>前へ</translation>
+        </message>
+        <message>
+            <source>Next</source>
+            <translation>次へ</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n match(es)</source>
+            <translation>
+                <numerusform>%n 件</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Close (Esc)</source>
+            <translation>閉じる (Esc)</translation>
+        </message>
+        <message>
+            <source>No match</source>
+            <translation>見つかりません</translation>
+        </message>
+        <message>
+            <source>%1 of %2</source>
+            <translation>%2 件中 %1 件目</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::MainWindow</name>
+        <message>
+            <source>Unsaved changes</source>
+            <translation>未保存の変更あり</translation>
+        </message>
+        <message>
+            <source>The image holds changes that are in no clone file yet.</source>
+            <translation>ｸﾛｰﾝ ﾌｧｲﾙに保存されていない変更があります。</translation>
+        </message>
+        <message>
+            <source>Every change is saved in the clone file.</source>
+            <translation>変更はすべてｸﾛｰﾝ ﾌｧｲﾙに保存されています。</translation>
+        </message>
+        <message>
+            <source>Read Stopped</source>
+            <translation>読み出し中止</translation>
+        </message>
+        <message>
+            <source>The read from the receiver was cut short when the window was closed: the image holds only part of what the receiver holds.</source>
+            <translation>ｳｨﾝﾄﾞｳを閉じたため、受信機からの読み出しを途中で中止しました。ｲﾒｰｼﾞには受信機の内容の一部しかありません。</translation>
+        </message>
+        <message>
+            <source>Write Stopped</source>
+            <translation>書き込み中止</translation>
+        </message>
+        <message>
+            <source>The write to the receiver was cut short when the window was closed: the receiver may now hold part of the new data and part of the old. Write the image to it again.</source>
+            <translation>ｳｨﾝﾄﾞｳを閉じたため、受信機への書き込みを途中で中止しました。受信機には新しいﾃﾞｰﾀの一部と古いﾃﾞｰﾀが混在している可能性があります。もう一度書き込んでください。</translation>
+        </message>
+        <message>
+            <source>Write Changes</source>
+            <translation>変更分の書き込み</translation>
+        </message>
+        <message>
+            <source>This program has no record of what the receiver holds: it has not read the whole memory from the receiver or written it there, and no backup of such a read or write opens.</source>
+            <translation>受信機の内容の記録がありません。このﾌﾟﾛｸﾞﾗﾑはﾒﾓﾘｰ全体を受信機から読み出したことも書き込んだこともなく、そのﾊﾞｯｸｱｯﾌﾟも開けません。</translation>
+        </message>
+        <message>
+            <source>The receiver was last read or written as the %1 (%2), and this image is for the %3: the changes cannot be told apart.</source>
+            <translation>受信機は前回 %1 として読み書きされました (%2)。このｲﾒｰｼﾞは %3 用のため、変更分を区別できません。</translation>
+        </message>
+        <message>
+            <source>
+
+Write the whole memory (Memory of All) instead?</source>
+            <translation>
+
+代わりにﾒﾓﾘｰ全体 (All のﾒﾓﾘｰ) を書き込みますか?</translation>
+        </message>
+        <message>
+            <source>Nothing to write: the memory is as the receiver held it when last read or written (%1).</source>
+            <translation>書き込む変更はありません。ﾒﾓﾘｰは前回の読み書きのときの受信機の内容と同じです (%1)。</translation>
+        </message>
+        <message>
+            <source>Write these changes to the receiver?
+
+%1
+
+Against the receiver's memory as of %2.
+About %3 exchanges; every block written is read back and compared.</source>
+            <translation>これらの変更を受信機に書き込みますか?
+
+%1
+
+比較の基準: %2 時点の受信機のﾒﾓﾘｰ。
+約 %3 回のやり取りで、書き込んだﾌﾞﾛｯｸはすべて読み返して照合します。</translation>
+        </message>
+        <message numerus="yes">
+            <source>Changes written: %n block(s), all read back alike.</source>
+            <translation>
+                <numerusform>変更を書き込みました: %n ﾌﾞﾛｯｸ、読み返しもすべて一致しました。</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Nothing to write.</source>
+            <translation>書き込む変更はありません。</translation>
+        </message>
+        <message>
+            <source>Verify Error</source>
+            <translation>照合ｴﾗｰ</translation>
+        </message>
+        <message>
+            <source>The backups folder cannot be made.</source>
+            <translation>ﾊﾞｯｸｱｯﾌﾟ ﾌｫﾙﾀﾞを作成できません。</translation>
+        </message>
+        <message>
+            <source>The backups folder cannot be opened.</source>
+            <translation>ﾊﾞｯｸｱｯﾌﾟ ﾌｫﾙﾀﾞを開けません。</translation>
+        </message>
+        <message>
+            <source>Verify - %1</source>
+            <translation>照合 - %1</translation>
+        </message>
+        <message>
+            <source>Check</source>
+            <translation>ﾁｪｯｸ</translation>
+        </message>
+        <message>
+            <source>Compare</source>
+            <translation>比較</translation>
+        </message>
+        <message>
+            <source>%1 holds the same data as this image.</source>
+            <translation>%1 の内容はこのｲﾒｰｼﾞと同じです。</translation>
+        </message>
+        <message>
+            <source>No view of the memory grid shows slot %1.</source>
+            <translation>ｽﾛｯﾄ %1 を表示するﾒﾓﾘｰ表の表示はありません。</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::MemoryPage</name>
+        <message numerus="yes">
+            <source>Clear the %n selected channel(s)?</source>
+            <translation>
+                <numerusform>選択した %n ﾁｬﾝﾈﾙをｸﾘｱしますか?</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>Cut the %n selected channel(s)?</source>
+            <translation>
+                <numerusform>選択した %n ﾁｬﾝﾈﾙを切り取りますか?</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::SerialLink</name>
+        <message>
+            <source>The device cannot be opened.</source>
+            <translation>ﾃﾞﾊﾞｲｽを開けません。</translation>
+        </message>
+        <message>
+            <source>No serial device is set for this COM port.</source>
+            <translation>この COM ﾎﾟｰﾄにはｼﾘｱﾙ ﾃﾞﾊﾞｲｽが設定されていません。</translation>
+        </message>
+        <message>
+            <source>No such device: %1.</source>
+            <translation>ﾃﾞﾊﾞｲｽがありません: %1。</translation>
+        </message>
+        <message>
+            <source>Permission denied on %1: the user must be in the 'dialout' group (sudo usermod -aG dialout $USER, then log in again).</source>
+            <translation>%1 へのｱｸｾｽが拒否されました。ﾕｰｻﾞｰを 'dialout' ｸﾞﾙｰﾌﾟに入れてください (sudo usermod -aG dialout $USER のあと、ﾛｸﾞｲﾝし直す)。</translation>
+        </message>
+        <message>
+            <source>%1 is in use by another program.</source>
+            <translation>%1 はほかのﾌﾟﾛｸﾞﾗﾑが使用中です。</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>cannot be opened</source>
+            <translation>開けません</translation>
+        </message>
+        <message>
+            <source>The port was closed.</source>
+            <translation>ﾎﾟｰﾄが閉じられました。</translation>
+        </message>
+        <message>
+            <source>The device was closed.</source>
+            <translation>ﾃﾞﾊﾞｲｽが閉じられました。</translation>
+        </message>
+        <message>
+            <source>The device has gone.</source>
+            <translation>ﾃﾞﾊﾞｲｽがなくなりました。</translation>
+        </message>
+        <message>
+            <source>The port stopped working: the cable or its adapter may have been unplugged.</source>
+            <translation>ﾎﾟｰﾄが動作しなくなりました。ｹｰﾌﾞﾙまたはｱﾀﾞﾌﾟﾀｰが抜けた可能性があります。</translation>
+        </message>
+        <message>
+            <source>The cable or its adapter was unplugged.</source>
+            <translation>ｹｰﾌﾞﾙまたはｱﾀﾞﾌﾟﾀｰが抜けました。</translation>
+        </message>
+        <message>
+            <source>The command could not be sent: the cable or its adapter may have been unplugged.</source>
+            <translation>ｺﾏﾝﾄﾞを送れませんでした。ｹｰﾌﾞﾙまたはｱﾀﾞﾌﾟﾀｰが抜けた可能性があります。</translation>
+        </message>
+    </context>
+</TS>
