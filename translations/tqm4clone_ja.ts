@@ -100,6 +100,65 @@
         </message>
     </context>
     <context>
+        <name>WriteChanges</name>
+        <message>
+            <source>, ... (%1 more)</source>
+            <translation>、... (ほか %1 件)</translation>
+        </message>
+        <message>
+            <source>bank %1</source>
+            <translation>ﾊﾞﾝｸ %1</translation>
+        </message>
+        <message>
+            <source>1 channel: %1</source>
+            <translation>1 ﾁｬﾝﾈﾙ: %1</translation>
+        </message>
+        <message>
+            <source>%1 channels: %2</source>
+            <translation>%1 ﾁｬﾝﾈﾙ: %2</translation>
+        </message>
+        <message>
+            <source>Enable flags of 1 slot: %1</source>
+            <translation>1 ｽﾛｯﾄの有効ﾌﾗｸﾞ: %1</translation>
+        </message>
+        <message>
+            <source>Enable flags of %1 slots: %2</source>
+            <translation>%1 ｽﾛｯﾄの有効ﾌﾗｸﾞ: %2</translation>
+        </message>
+        <message>
+            <source>Bank sizes: %1</source>
+            <translation>ﾊﾞﾝｸのﾁｬﾝﾈﾙ数: %1</translation>
+        </message>
+        <message>
+            <source>channels in no bank</source>
+            <translation>どのﾊﾞﾝｸにも属さないﾁｬﾝﾈﾙ</translation>
+        </message>
+        <message>
+            <source>Bank links: %1</source>
+            <translation>ﾊﾞﾝｸ ﾘﾝｸ: %1</translation>
+        </message>
+        <message>
+            <source>other links</source>
+            <translation>その他のﾘﾝｸ</translation>
+        </message>
+        <message>
+            <source>Search-pass order and count (the receiver's search-pass channels are read first)</source>
+            <translation>ｻｰﾁﾊﾟｽの順序と数 (受信機のｻｰﾁﾊﾟｽ ﾁｬﾝﾈﾙを先に読み出します)</translation>
+        </message>
+        <message>
+            <source>%1 of 1 block read back differs from what was written: %2</source>
+            <translation>読み返した 1 ﾌﾞﾛｯｸ中 %1 ﾌﾞﾛｯｸが書き込んだ内容と異なります: %2</translation>
+        </message>
+        <message>
+            <source>%1 of %3 blocks read back differs from what was written: %2</source>
+            <translation>読み返した %3 ﾌﾞﾛｯｸ中 %1 ﾌﾞﾛｯｸが書き込んだ内容と異なります: %2</translation>
+        </message>
+        <message>
+            <source>%1 of %3 blocks read back differ from what was written: %2</source>
+            <translation>読み返した %3 ﾌﾞﾛｯｸ中 %1 ﾌﾞﾛｯｸが書き込んだ内容と異なります: %2</translation>
+        </message>
+    </context>
+    <context>
         <name>tqm4::BankPageWidget</name>
         <message>
             <source>Channels per bank</source>
