@@ -2,6 +2,80 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
     <context>
+        <name>Backups</name>
+        <message>
+            <source>Backup failed: %1: %2</source>
+            <translation>ﾊﾞｯｸｱｯﾌﾟに失敗しました: %1: %2</translation>
+        </message>
+        <message>
+            <source>(no folder)</source>
+            <translation>(ﾌｫﾙﾀﾞなし)</translation>
+        </message>
+        <message>
+            <source>no backups folder is known</source>
+            <translation>ﾊﾞｯｸｱｯﾌﾟ ﾌｫﾙﾀﾞが分かりません</translation>
+        </message>
+        <message>
+            <source>the folder cannot be made</source>
+            <translation>ﾌｫﾙﾀﾞを作成できません</translation>
+        </message>
+        <message>
+            <source>no free file name</source>
+            <translation>空いているﾌｧｲﾙ名がありません</translation>
+        </message>
+    </context>
+    <context>
+        <name>Clipboard</name>
+        <message>
+            <source>a VFO band</source>
+            <translation>VFO ﾊﾞﾝﾄﾞ</translation>
+        </message>
+        <message>
+            <source>repeated label</source>
+            <translation>ﾗﾍﾞﾙの重複</translation>
+        </message>
+        <message>
+            <source>no slot left in the view</source>
+            <translation>表示中のﾋﾞｭｰに空きｽﾛｯﾄがない</translation>
+        </message>
+        <message>
+            <source>Nothing pasted: a quote is not closed</source>
+            <translation>貼り付けませんでした: 引用符が閉じていません</translation>
+        </message>
+        <message>
+            <source>Nothing pasted: a train value is too large</source>
+            <translation>貼り付けませんでした: 値が大きすぎます</translation>
+        </message>
+        <message>
+            <source>Nothing pasted: the text ends inside a record</source>
+            <translation>貼り付けませんでした: ﾚｺｰﾄﾞの途中で文字列が終わっています</translation>
+        </message>
+        <message>
+            <source>Nothing to paste</source>
+            <translation>貼り付けるものがありません</translation>
+        </message>
+        <message>
+            <source>1 row pasted</source>
+            <translation>1 行を貼り付けました</translation>
+        </message>
+        <message>
+            <source>%1 rows pasted</source>
+            <translation>%1 行を貼り付けました</translation>
+        </message>
+        <message>
+            <source>%1 %2</source>
+            <translation>%2 %1 件</translation>
+        </message>
+        <message>
+            <source>%1, %2 not pasted (%3)</source>
+            <translation>%1。%2 行は貼り付けませんでした (%3)</translation>
+        </message>
+        <message>
+            <source>, </source>
+            <translation>、</translation>
+        </message>
+    </context>
+    <context>
         <name>ImportReport</name>
         <message>
             <source>Import Report</source>
