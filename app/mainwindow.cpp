@@ -576,7 +576,7 @@ bool MainWindow::memoryReadBody(int view, bool backup)
     if (ok) {
         // The flags, the bank table, the links and the slots of the view by the sizes read.
         const SlotRange range = ViewRange(m_document->image(), view);
-        const QString source = QStringLiteral("Memory read of %1").arg(ViewName(view));
+        const QString source = tr("Memory read of %1").arg(ViewName(view));
         if (view == ViewAll && !m_document->hasBaseline())
             m_document->takeBaseline(source);
         else
@@ -597,7 +597,7 @@ bool MainWindow::memoryWriteBody(int view, bool backup)
     const bool ok = MemoryWrite(m_document->rawImage(), view, *m_link, *m_transfers);
     // What was sent, and the flags as merged on the receiver (the image holds them now).
     if (ok) {
-        const QString source = QStringLiteral("Memory write of %1").arg(ViewName(view));
+        const QString source = tr("Memory write of %1").arg(ViewName(view));
         if (view == ViewAll && !m_document->hasBaseline())
             m_document->takeBaseline(source);
         else
@@ -612,7 +612,7 @@ bool MainWindow::settingsReadBody(bool backup)
 {
     const bool ok = SettingsRead(m_document->rawImage(), *m_link, *m_transfers);
     if (ok)
-        m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, QStringLiteral("Settings read"));
+        m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, tr("Settings read"));
     if (ok && backup)
         keepBackup(BackupKind::ReadSettings, ViewAll);
     return ok;
@@ -625,7 +625,7 @@ bool MainWindow::settingsWriteBody(bool backup)
         keepBackup(BackupKind::WriteSettings, ViewAll);
     const bool ok = SettingsWrite(m_document->rawImage(), *m_link, *m_transfers);
     if (ok)
-        m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, QStringLiteral("Settings write"));
+        m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, tr("Settings write"));
     return ok;
 }
 
@@ -722,7 +722,7 @@ void MainWindow::toolReadAll()
         const bool memoryOk = RunGuarded(*m_transfers, [this] { return memoryReadBody(ViewAll, false); });
         // One backup of what both halves read.
         if (settingsOk && memoryOk) {
-            m_document->takeBaseline(QStringLiteral("Read ALL"));
+            m_document->takeBaseline(tr("Read ALL"));
             keepBackup(BackupKind::ReadAll, ViewAll);
         } else if (settingsOk) {
             keepBackup(BackupKind::ReadSettings, ViewAll);
@@ -746,7 +746,7 @@ void MainWindow::toolWriteAll()
         pageSwitch(MemoryTab);
         const bool memoryOk = RunGuarded(*m_transfers, [this] { return memoryWriteBody(ViewAll, false); });
         if (settingsOk && memoryOk) {
-            m_document->takeBaseline(QStringLiteral("Write ALL"));
+            m_document->takeBaseline(tr("Write ALL"));
             noteWholeWrite(backupName);
         }
         return settingsOk && memoryOk;

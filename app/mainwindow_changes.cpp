@@ -107,7 +107,7 @@ void MainWindow::toolWriteChanges()
     case WriteChangesResult::Status::Written:
         // The receiver's memory, as far as the changes go, is the image now; its
         // settings were not written and stay as the baseline had them.
-        m_document->takeIntoBaseline(Document::BaselineMemory, 0, RadioSlotCount, QStringLiteral("Write changes"));
+        m_document->takeIntoBaseline(Document::BaselineMemory, 0, RadioSlotCount, tr("Write changes"));
         noteWholeWrite(backupName);
         statusBar()->showMessage(tr("Changes written: %n block(s), all read back alike.", nullptr,
                                     result.blocksWritten));

@@ -516,6 +516,34 @@ About %3 exchanges; every block written is read back and compared.</source>
             <source>No view of the memory grid shows slot %1.</source>
             <translation>ｽﾛｯﾄ %1 を表示するﾒﾓﾘｰ表の表示はありません。</translation>
         </message>
+        <message>
+            <source>Memory read of %1</source>
+            <translation>%1 のﾒﾓﾘｰ読み出し</translation>
+        </message>
+        <message>
+            <source>Memory write of %1</source>
+            <translation>%1 のﾒﾓﾘｰ書き込み</translation>
+        </message>
+        <message>
+            <source>Settings read</source>
+            <translation>設定の読み出し</translation>
+        </message>
+        <message>
+            <source>Settings write</source>
+            <translation>設定の書き込み</translation>
+        </message>
+        <message>
+            <source>Read ALL</source>
+            <translation>すべて読み出し</translation>
+        </message>
+        <message>
+            <source>Write ALL</source>
+            <translation>すべて書き込み</translation>
+        </message>
+        <message>
+            <source>Write changes</source>
+            <translation>変更分の書き込み</translation>
+        </message>
     </context>
     <context>
         <name>tqm4::MemoryPage</name>
