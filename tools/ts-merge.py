@@ -6,9 +6,10 @@
 
 Every line of translations/ja-*.tsv gives the Japanese of one text of the window: the
 message of that context and source in translations/tqm4clone_ja.ts gets it as its
-finished translation (every plural form of a "%n" text alike: Japanese has one). Texts
-with a number in translations/tqm4clone_en.ts get their English forms from the source:
-"%n block(s)" gives "%n block" and "%n blocks", "(es)" alike.
+finished translation (every plural form of a "%n" text alike: Japanese has one).
+translations/tqm4clone_en.ts is made anew from the texts with a number there, with their
+English forms taken from the source: "%n block(s)" gives "%n block" and "%n blocks",
+"(es)" alike.
 
 A TSV line whose text lupdate did not find in the sources is reported and skipped.
 With --check nothing is written. Either way the exit status is 1 when a message is left
@@ -110,11 +111,22 @@ def main():
         print(f"no Japanese: {name}\t{source!r}", file=sys.stderr)
         status = 1
 
-    en = ET.parse(EN_TS)
-    for context in en.getroot().findall("context"):
-        for message in context.findall("message"):
-            if message.get("numerus") == "yes":
-                set_translation(message, english_forms(message.findtext("source")))
+    # English: the texts with a number, as the Japanese file has them, in their two forms.
+    en_root = ET.Element("TS", {"version": ja.getroot().get("version", "2.1"), "language": "en_US"})
+    for context in ja.getroot().findall("context"):
+        numerus = [m for m in context.findall("message") if m.get("numerus") == "yes"]
+        if not numerus:
+            continue
+        en_context = ET.SubElement(en_root, "context")
+        ET.SubElement(en_context, "name").text = context.findtext("name")
+        for message in numerus:
+            en_message = ET.SubElement(en_context, "message", {"numerus": "yes"})
+            ET.SubElement(en_message, "source").text = message.findtext("source")
+            translation = ET.SubElement(en_message, "translation")
+            ET.SubElement(translation, "numerusform")
+            ET.SubElement(translation, "numerusform")
+            set_translation(en_message, english_forms(message.findtext("source")))
+    en = ET.ElementTree(en_root)
 
     if not check:
         write(ja, JA_TS)
