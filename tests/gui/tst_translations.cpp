@@ -7,6 +7,7 @@
 #include "app/translations.h"
 #include "editor/ui/memorypage.h"
 #include "files/importreport.h"
+#include "link/writechanges.h"
 #include "scriptedmessageboxes.h"
 
 #include <QCoreApplication>
@@ -208,6 +209,10 @@ void TestTranslations::japaneseLoadedByLanguage()
              QStringLiteral("変更を書き込みました: 4 ﾌﾞﾛｯｸ、読み返しもすべて一致しました。"));
     QCOMPARE(QCoreApplication::translate("ImportReport", "1 record imported, %1 dropped.").arg(0),
              QStringLiteral("1 件をｲﾝﾎﾟｰﾄし、0 件を除外しました。"));
+    // Texts made outside the window's classes too (the summary of Write changes).
+    ChangePlan plan;
+    plan.channels = {3, 5, 7};
+    QCOMPARE(ChangePlanLines(plan).value(0), QStringLiteral("3 ﾁｬﾝﾈﾙ: 3, 5, 7"));
     // A window made for Japanese speaks it in its new texts; the fixed texts stay.
     ScriptedMessageBoxes messages;
     QTemporaryDir dir;

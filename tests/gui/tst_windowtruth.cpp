@@ -37,6 +37,7 @@ private slots:
     void closingDuringATransferSaysItWasCutShort();
     void statusBarShowsUnsavedChanges();
     void disabledSaveButtonLooksDisabled();
+    void japaneseWindowSpeaksJapaneseInItsNewTexts();
 
 private:
     // Read ALL, three channels edited, then Tool > Write > Changes: its result in the
@@ -214,6 +215,33 @@ void TestWindowTruth::disabledSaveButtonLooksDisabled()
     QCOMPARE(coloured, 0);
     QVERIFY2(alphaDisabled * 2 <= alphaNormal, qPrintable(QStringLiteral("%1 of %2").arg(alphaDisabled).arg(alphaNormal)));
     QCOMPARE(DisabledForm(ToolbarIcon(ToolbarImage::Save).pixmap(size)).size(), size);
+}
+
+void TestWindowTruth::japaneseWindowSpeaksJapaneseInItsNewTexts()
+{
+    // The summary of Write changes, its lines and its title; the status bar's field.
+    testing::EndDemoWindow(m_parts);
+    MainWindowOptions options;
+    options.language = Language::Japanese;
+    options.configFolder = m_dir->path();
+    options.backupFolder = m_dir->filePath(QStringLiteral("backups"));
+    testing::StartDemoWindow(m_parts, m_messages, options);
+    m_window->toolReadAll();
+    QVERIFY(m_messages.shown.isEmpty());
+    CloneImage &image = m_window->image();
+    testing::SetChannel(image, 5, 145.5);
+    testing::SetChannel(image, 17, 433.125, 0, 2);
+    image.Modified = true;
+    m_window->document().announce(Document::Slots);
+    QCOMPARE(modifiedField()->text(), QStringLiteral("未保存の変更あり"));
+    m_messages.answers = {Answer::Cancel};
+    m_window->action(QStringLiteral("mnuWrChanges"))->trigger();
+    QCOMPARE(m_messages.count(Kind::Confirm), 1);
+    QCOMPARE(m_messages.shown.last().title, QStringLiteral("変更分の書き込み"));
+    const QString summary = m_messages.lastText();
+    QVERIFY2(summary.startsWith(QStringLiteral("これらの変更を受信機に書き込みますか?")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("2 ﾁｬﾝﾈﾙ: ")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("すべて読み出し")), qPrintable(summary));
 }
 
 QTEST_MAIN(TestWindowTruth)
