@@ -346,6 +346,22 @@ void TestExtras::cutAsksFirst()
     QVERIFY(!image.MemEnable[slot]);
     QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("\r\n")));
     QCOMPARE(grid->model()->index(4, 0).data().toString(), QString());
+
+    // Rows 7 and 9 Ctrl-clicked: the question says how many, and exactly those two go.
+    grid->setFocus();
+    grid->scrollToTop();
+    const auto rowCentre = [grid](int row) { return grid->visualRect(grid->model()->index(row - 1, 1)).center(); };
+    const int s7 = SlotOfRow(image, ViewAll, 7), s8 = SlotOfRow(image, ViewAll, 8), s9 = SlotOfRow(image, ViewAll, 9);
+    QVERIFY(IsSlotFilled(image, s7) && IsSlotFilled(image, s8) && IsSlotFilled(image, s9));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, rowCentre(7));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(9));
+    m_messages.answers = {MessageBoxes::Answer::Ok};
+    m_window->action(QStringLiteral("mnuEditCut"))->trigger();
+    QCOMPARE(m_messages.lastText(), ConfirmationText(ChannelCommand::Clear).section(QStringLiteral("\r\n"), 0, 0)
+                                        + QStringLiteral("\r\nCut the 2 selected channels?"));
+    QVERIFY(!IsSlotFilled(image, s7) && !IsSlotFilled(image, s9));
+    QVERIFY(IsSlotFilled(image, s8));
+    QCOMPARE(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), 2);
 }
 
 void TestExtras::importSummary()
