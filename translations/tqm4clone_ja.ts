@@ -25,6 +25,77 @@
         </message>
     </context>
     <context>
+        <name>Check</name>
+        <message>
+            <source>Bank %1 row %2</source>
+            <translation>Bank %1 の %2 行目</translation>
+        </message>
+        <message>
+            <source>Memory %1 (no bank)</source>
+            <translation>ﾒﾓﾘｰ %1 (ﾊﾞﾝｸなし)</translation>
+        </message>
+        <message>
+            <source>Program Scan %1</source>
+            <translation>Program Scan %1</translation>
+        </message>
+        <message>
+            <source>Seach Pass %1</source>
+            <translation>Seach Pass %1</translation>
+        </message>
+        <message>
+            <source>Priority %1</source>
+            <translation>Priority %1</translation>
+        </message>
+        <message>
+            <source>%1 lies in a cellular telephone range the receiver refuses</source>
+            <translation>%1 は受信機が受け付けない携帯電話の周波数帯にあります</translation>
+        </message>
+        <message>
+            <source>%1 lies outside the bands of %2</source>
+            <translation>%1 は %2 のﾊﾞﾝﾄﾞの範囲外です</translation>
+        </message>
+        <message>
+            <source>step %1 is not offered by %2</source>
+            <translation>ｽﾃｯﾌﾟ %1 は %2 にはありません</translation>
+        </message>
+        <message>
+            <source>%1 is also in Seach Pass %2</source>
+            <translation>%1 は Seach Pass %2 にもあります</translation>
+        </message>
+        <message>
+            <source>Program Scan pair %1</source>
+            <translation>Program Scan ﾍﾟｱ %1</translation>
+        </message>
+        <message>
+            <source>edge A (%1) lies above edge B (%2)</source>
+            <translation>ｴｯｼﾞ A (%1) がｴｯｼﾞ B (%2) より上にあります</translation>
+        </message>
+        <message>
+            <source>Banks</source>
+            <translation>ﾊﾞﾝｸ</translation>
+        </message>
+        <message>
+            <source>the bank sizes add up to %1, more than 1000; saving or writing cuts them</source>
+            <translation>ﾊﾞﾝｸのﾁｬﾝﾈﾙ数の合計が %1 で、1000 を超えています。保存や書き込みで切り詰められます</translation>
+        </message>
+        <message>
+            <source>Bank %1</source>
+            <translation>Bank %1</translation>
+        </message>
+        <message>
+            <source>is linked but holds no channel</source>
+            <translation>ﾘﾝｸされていますが、ﾁｬﾝﾈﾙがありません</translation>
+        </message>
+        <message>
+            <source>No problems found.</source>
+            <translation>問題は見つかりませんでした。</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+    </context>
+    <context>
         <name>Clipboard</name>
         <message>
             <source>a VFO band</source>
