@@ -147,6 +147,37 @@
         </message>
     </context>
     <context>
+        <name>Compare</name>
+        <message>
+            <source>Settings</source>
+            <translation>設定</translation>
+        </message>
+        <message>
+            <source>VFO bands</source>
+            <translation>VFO ﾊﾞﾝﾄﾞ</translation>
+        </message>
+        <message>
+            <source>Banks and links</source>
+            <translation>ﾊﾞﾝｸとﾘﾝｸ</translation>
+        </message>
+        <message>
+            <source>Channels</source>
+            <translation>ﾁｬﾝﾈﾙ</translation>
+        </message>
+        <message>
+            <source>Enable flags</source>
+            <translation>有効ﾌﾗｸﾞ</translation>
+        </message>
+        <message>
+            <source>Notes</source>
+            <translation>ﾒﾓ</translation>
+        </message>
+        <message>
+            <source>Receiver blocks</source>
+            <translation>受信機のﾌﾞﾛｯｸ</translation>
+        </message>
+    </context>
+    <context>
         <name>ImportReport</name>
         <message>
             <source>Import Report</source>
@@ -242,6 +273,25 @@
         <message>
             <source>Loading...</source>
             <translation>読み込み中...</translation>
+        </message>
+    </context>
+    <context>
+        <name>Verify</name>
+        <message>
+            <source>Verify stopped: the transfer failed.</source>
+            <translation>照合を中止しました: 転送に失敗しました。</translation>
+        </message>
+        <message>
+            <source>All blocks match.</source>
+            <translation>すべてのﾌﾞﾛｯｸが一致しました。</translation>
+        </message>
+        <message>
+            <source>1 difference (image -&gt; receiver):</source>
+            <translation>相違 1 件 (ｲﾒｰｼﾞ -&gt; 受信機):</translation>
+        </message>
+        <message>
+            <source>%1 differences (image -&gt; receiver):</source>
+            <translation>相違 %1 件 (ｲﾒｰｼﾞ -&gt; 受信機):</translation>
         </message>
     </context>
     <context>
