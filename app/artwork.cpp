@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/artwork.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -125,7 +126,24 @@ QIcon ToolbarIcon(ToolbarImage image)
     case ToolbarImage::Help: drawHelp(p); break;
     }
     p.end();
-    return QIcon(pix);
+    QIcon icon(pix);
+    icon.addPixmap(DisabledForm(pix), QIcon::Disabled);
+    return icon;
+}
+
+QPixmap DisabledForm(const QPixmap &pixmap)
+{
+    // Grey, pale and half transparent: a disabled button reads as such at a glance.
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            const int grey = 128 + qGray(c) / 2;   // lightened towards white
+            line[x] = qRgba(grey, grey, grey, qAlpha(c) * 2 / 5);
+        }
+    }
+    return QPixmap::fromImage(image);
 }
 
 QPixmap ReceiverPicture(int height)
@@ -206,7 +224,7 @@ QPixmap SplashPicture(const QString &title, const QString &version)
     p.setFont(f);
     p.setPen(QColor(190, 205, 230));
     p.drawText(QRectF(150, 140, 280, 20), Qt::AlignLeft, version);
-    p.drawText(QRectF(150, 200, 280, 20), Qt::AlignLeft, QStringLiteral("Loading..."));
+    p.drawText(QRectF(150, 200, 280, 20), Qt::AlignLeft, QCoreApplication::translate("Splash", "Loading..."));
     p.setPen(QColor(80, 110, 170));
     p.drawRect(pix.rect().adjusted(0, 0, -1, -1));
     return pix;

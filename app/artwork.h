@@ -10,6 +10,8 @@ namespace tqm4 {
 
 enum class ToolbarImage { New, Open, Save, Print, Help };
 QIcon ToolbarIcon(ToolbarImage image);
+// The disabled form of a toolbar image: grey, pale and half transparent.
+QPixmap DisabledForm(const QPixmap &pixmap);
 // A handheld receiver, `height` pixels high.
 QPixmap ReceiverPicture(int height);
 // The splash window's picture: the receiver, the program's name and version.

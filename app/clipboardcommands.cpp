@@ -26,7 +26,7 @@ void ClipboardCommands::copyRows()
         return;
     QGuiApplication::clipboard()->setText(text);
     const int rows = int(text.count(QStringLiteral("\r\n")));
-    emit status(rows == 1 ? QStringLiteral("1 row copied") : QStringLiteral("%1 rows copied").arg(rows));
+    emit status(tr("%n row(s) copied", nullptr, rows));
 }
 
 void ClipboardCommands::cutRows()
@@ -36,7 +36,10 @@ void ClipboardCommands::cutRows()
     const QList<int> slotList = m_page.selectedSlots();
     if (slotList.isEmpty())
         return;
-    if (!m_messages.confirm(m_window, ClearTitle, ConfirmationText(ChannelCommand::Clear)))
+    const QString question = slotList.size() > 1
+        ? MemoryPage::selectionQuestion(MemoryPage::SelectionCommand::Cut, int(slotList.size()))
+        : ConfirmationText(ChannelCommand::Clear);
+    if (!m_messages.confirm(m_window, ClearTitle, question))
         return;
     const QString text = m_document.cutSlots(slotList);
     if (!text.isEmpty())
@@ -49,14 +52,14 @@ void ClipboardCommands::pasteRows()
         return;
     const int first = m_page.currentSlot();
     if (first < 0) {
-        emit status(QStringLiteral("Nothing to paste"));
+        emit status(tr("Nothing to paste"));
         return;
     }
     const PasteResult result = m_document.paste(m_page.grid()->view(), first, QGuiApplication::clipboard()->text());
     const QString summary = PasteSummary(result);
     emit status(summary);
     if (!result.ok || result.notPastedCount() > 0)
-        m_messages.notice(m_window, QStringLiteral("Paste"), summary);
+        m_messages.notice(m_window, tr("Paste"), summary);
 }
 
 } // namespace tqm4

@@ -2,6 +2,7 @@
 #include "app/extras.h"
 #include "ui/messageboxes.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -90,9 +91,9 @@ QVariant DifferenceModel::data(const QModelIndex &index, int role) const
         }
     }
     if (role == Qt::ToolTipRole && d.slot >= 0)
-        return QStringLiteral("Double-click to show this channel in the memory grid");
+        return tr("Double-click to show this channel in the memory grid");
     if (role == Qt::ToolTipRole && d.band >= 0)
-        return QStringLiteral("Double-click to show this band in the VFO grid");
+        return tr("Double-click to show this band in the VFO grid");
     return {};
 }
 
@@ -101,11 +102,11 @@ QVariant DifferenceModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case GroupColumn: return QStringLiteral("Group");
-    case WhereColumn: return QStringLiteral("Where");
-    case FieldColumn: return QStringLiteral("Field");
-    case ThisColumn: return QStringLiteral("This image");
-    case OtherColumn: return QStringLiteral("Other file");
+    case GroupColumn: return tr("Group");
+    case WhereColumn: return tr("Where");
+    case FieldColumn: return tr("Field");
+    case ThisColumn: return tr("This image");
+    case OtherColumn: return tr("Other file");
     default: return {};
     }
 }
@@ -132,7 +133,7 @@ CompareDialog::CompareDialog(QWidget *parent) : QDialog(parent)
         else if (d.band >= 0)
             emit bandJumpRequested(d.band);
     });
-    auto *note = new QLabel(QStringLiteral("Double-click a channel or VFO band row to show it."), this);
+    auto *note = new QLabel(tr("Double-click a channel or VFO band row to show it."), this);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
@@ -144,9 +145,8 @@ CompareDialog::CompareDialog(QWidget *parent) : QDialog(parent)
 
 void CompareDialog::setComparison(const QString &otherPath, const QList<ImageDifference> &differences)
 {
-    setWindowTitle(QStringLiteral("Compare with %1 - %2 differences")
-                       .arg(QFileInfo(otherPath).fileName())
-                       .arg(differences.size()));
+    setWindowTitle(tr("Compare with %1 - %n difference(s)", nullptr, int(differences.size()))
+                       .arg(QFileInfo(otherPath).fileName()));
     m_model->setDifferences(differences);
     m_table->resizeColumnsToContents();
 }
@@ -157,9 +157,9 @@ void ShowImportSummary(QWidget *parent, MessageBoxes &messages, const CsvImportR
                        const CloneImage *image)
 {
     // An information box with OK the default; "Show Report" opens every record's line.
-    const QString title = QStringLiteral("Import Report");
+    const QString title = QCoreApplication::translate("ImportReport", "Import Report");
     const bool any = !report.records.isEmpty() || report.error != CsvError::None;
-    if (messages.information(parent, title, ImportSummaryText(report), any ? QStringLiteral("Show Report") : QString()))
+    if (messages.information(parent, title, ImportSummaryText(report), any ? QCoreApplication::translate("ImportReport", "Show Report") : QString()))
         ShowReport(parent, QStringLiteral("dlgImportReport"), title, ImportReportLines(report, image));
 }
 

@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "ui/messageboxes.h"
 #include "app/stringtable.h"
+#include "app/translations.h"
 #include "link/seriallink.h"
 #include "link/virtualreceiverdevice.h"
 
@@ -12,8 +13,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QEventLoop>
 #include <QSplashScreen>
 #include <QStandardPaths>
@@ -160,12 +159,9 @@ int main(int argc, char *argv[])
 
     MainWindowOptions options;
     options.language = ChooseLanguage(parser.value(langOption));
-    // Qt's own texts (message box buttons, file and printer dialogs) follow the language
-    // when Qt's translations are installed.
-    QTranslator qtTexts;
-    if (options.language == Language::Japanese
-        && qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
+    // The window's texts and Qt's own (message box buttons, file and printer dialogs)
+    // follow the language.
+    InstallTranslations(options.language);
     options.configFolder = parser.isSet(configOption)
         ? parser.value(configOption)
         : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);

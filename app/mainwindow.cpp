@@ -6,6 +6,7 @@
 #include "app/clipboardcommands.h"
 #include "app/filecommands.h"
 #include "app/transfercontroller.h"
+#include "app/translations.h"
 #include "ui/messageboxes.h"
 #include "editor/document.h"
 #include "model/memoryview.h"
@@ -35,6 +36,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tqm4 {
 
@@ -122,6 +124,9 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     : QMainWindow(parent), m_messages(messages), m_options(options)
 {
     setObjectName(QStringLiteral("frmMain"));
+    // The texts of the window's language (the whole program's; main() installed them
+    // already, tests choose the language by the options).
+    InstallTranslations(m_options.language);
     setWindowIcon(ProgramIcon());
     m_document = new Document(this);
     m_mapping = std::make_unique<PortMapping>(m_options.configFolder);
@@ -200,6 +205,11 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
         statusBar()->showMessage(text);
     });
 
+    // A result in the status bar belongs to the command that put it there: the next
+    // command (a menu entry, a toolbar or page button, a transfer) takes it away.
+    connect(m_memory, &MemoryPage::commandStarted, this, &MainWindow::commandStarting);
+    connect(m_document, &Document::modifiedChanged, this, &MainWindow::showModified);
+
     // The transfer: its meanings mapped to the pages.
     connect(m_transfers, &TransferController::started, this, &MainWindow::transferStarted);
     connect(m_transfers, &TransferController::finished, this, &MainWindow::transferFinished);
@@ -275,7 +285,10 @@ void MainWindow::buildMenus()
             }
             if (e.run) {
                 const auto run = e.run;
-                connect(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
+                connect(a, &QAction::triggered, this, [this, run] {
+                    commandStarting();
+                    (this->*run)();
+                });
             }
             if (e.kind == MenuEntry::Toggle) {
                 a->setCheckable(true);
@@ -291,8 +304,14 @@ void MainWindow::buildMenus()
         }
         }
     }
-    connect(action(QStringLiteral("mnuFileSave")), &QAction::triggered, this, [this] { fileSave(); });
-    connect(action(QStringLiteral("mnuFileSaveAs")), &QAction::triggered, this, [this] { fileSaveAs(); });
+    connect(action(QStringLiteral("mnuFileSave")), &QAction::triggered, this, [this] {
+        commandStarting();
+        fileSave();
+    });
+    connect(action(QStringLiteral("mnuFileSaveAs")), &QAction::triggered, this, [this] {
+        commandStarting();
+        fileSaveAs();
+    });
     connect(action(QStringLiteral("mnuViewToolbar")), &QAction::toggled, this,
             [this](bool on) { m_toolbar->setVisible(on); });
     connect(action(QStringLiteral("mnuStatusBar")), &QAction::toggled, this,
@@ -400,12 +419,34 @@ void MainWindow::buildStatusBar()
         l->setAlignment(Qt::AlignCenter);
         l->setMinimumWidth(80);
     }
+    // Whether the image holds changes that are saved in no clone file.
+    m_modifiedField = new QLabel(this);
+    m_modifiedField->setObjectName(QStringLiteral("sbModified"));
+    m_modifiedField->setFrameShape(QFrame::Panel);
+    m_modifiedField->setFrameShadow(QFrame::Sunken);
+    m_modifiedField->setAlignment(Qt::AlignCenter);
+    m_modifiedField->setMinimumWidth(std::max(80, m_modifiedField->fontMetrics().horizontalAdvance(tr("Unsaved changes")) + 12));
     bar->addWidget(text, 1);
+    bar->addPermanentWidget(m_modifiedField);
     bar->addPermanentWidget(m_date);
     bar->addPermanentWidget(m_time);
     m_clock = new QTimer(this);
     connect(m_clock, &QTimer::timeout, this, &MainWindow::updateClock);
     updateClock();
+    showModified();
+}
+
+void MainWindow::commandStarting()
+{
+    statusBar()->clearMessage();
+}
+
+void MainWindow::showModified()
+{
+    const bool modified = m_document->isModified();
+    m_modifiedField->setText(modified ? tr("Unsaved changes") : QString());
+    m_modifiedField->setToolTip(modified ? tr("The image holds changes that are in no clone file yet.")
+                                         : tr("Every change is saved in the clone file."));
 }
 
 void MainWindow::updateClock()
@@ -544,6 +585,8 @@ void MainWindow::fileExit()
 
 void MainWindow::transferStarted()
 {
+    commandStarting();
+    m_transferWrites = false;
     m_memory->setLocked(true);
     m_bank->setLocked(true);
     m_settings1->setLocked(true);
@@ -552,8 +595,12 @@ void MainWindow::transferStarted()
     updateHistoryCommands();
 }
 
-void MainWindow::transferFinished()
+void MainWindow::transferFinished(bool ok)
 {
+    // A transfer the window's closing stopped is said to be cut short before the window
+    // asks about saving.
+    if (m_closePending && !ok)
+        m_cutShort = m_transferWrites ? CutShort::Write : CutShort::Read;
     m_memory->setLocked(false);
     m_bank->setLocked(false);
     m_settings1->setLocked(false);
@@ -587,7 +634,7 @@ void MainWindow::takeMemoryRead(int view)
 {
     // The flags, the bank table, the links and the slots of the view by the sizes read.
     const SlotRange range = ViewRange(m_document->image(), view);
-    const QString source = QStringLiteral("Memory read of %1").arg(ViewName(view));
+    const QString source = tr("Memory read of %1").arg(ViewName(view));
     if (view == ViewAll && !m_document->hasBaseline())
         m_document->takeBaseline(source);
     else
@@ -598,7 +645,7 @@ void MainWindow::takeMemoryRead(int view)
 void MainWindow::takeMemoryWrite(int view, const SlotRange &range)
 {
     // What was sent, and the flags as merged on the receiver (the image holds them now).
-    const QString source = QStringLiteral("Memory write of %1").arg(ViewName(view));
+    const QString source = tr("Memory write of %1").arg(ViewName(view));
     if (view == ViewAll && !m_document->hasBaseline())
         m_document->takeBaseline(source);
     else
@@ -618,6 +665,7 @@ bool MainWindow::memoryReadBody(CloneImage &image, int view)
 
 bool MainWindow::memoryWriteBody(CloneImage &image, int view)
 {
+    m_transferWrites = true;
     showTransferView(view);
     const QString backupName = keepBackup(BackupKind::WriteMemory, view);
     const SlotRange range = ViewRange(image, view);   // as the write takes it
@@ -634,7 +682,7 @@ bool MainWindow::settingsReadBody(CloneImage &image)
 {
     const bool ok = SettingsRead(image, *m_link, *m_transfers);
     if (ok) {
-        m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, QStringLiteral("Settings read"));
+        m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, tr("Settings read"));
         keepBackup(BackupKind::ReadSettings, ViewAll);
     }
     return ok;
@@ -642,10 +690,11 @@ bool MainWindow::settingsReadBody(CloneImage &image)
 
 bool MainWindow::settingsWriteBody(CloneImage &image)
 {
+    m_transferWrites = true;
     keepBackup(BackupKind::WriteSettings, ViewAll);
     const bool ok = SettingsWrite(image, *m_link, *m_transfers);
     if (ok)
-        m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, QStringLiteral("Settings write"));
+        m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, tr("Settings write"));
     return ok;
 }
 
@@ -676,6 +725,7 @@ void MainWindow::readBank()
 void MainWindow::writeBank()
 {
     m_transfers->run(QString(), [this](CloneImage &image) {
+        m_transferWrites = true;
         keepBackup(BackupKind::WriteBank, ViewAll);
         const bool ok = WriteBankTransfer(image, *m_link, *m_transfers);
         if (ok)
@@ -743,11 +793,11 @@ void MainWindow::toolReadAll()
         AllHalves halves;
         ReadAll(image, *m_link, *m_transfers, &halves);
         if (halves.settings)
-            m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, QStringLiteral("Settings read"));
+            m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, tr("Settings read"));
         if (halves.memory)
             takeMemoryRead(ViewAll);
         if (halves.settings && halves.memory) {
-            m_document->takeBaseline(QStringLiteral("Read ALL"));
+            m_document->takeBaseline(tr("Read ALL"));
             keepBackup(BackupKind::ReadAll, ViewAll);
         } else if (halves.settings) {
             keepBackup(BackupKind::ReadSettings, ViewAll);
@@ -762,16 +812,17 @@ void MainWindow::toolWriteAll()
 {
     m_transfers->run(QString(), [this](CloneImage &image) {
         // One backup of the whole image before both halves.
+        m_transferWrites = true;
         const QString backupName = keepBackup(BackupKind::WriteAll, ViewAll);
         const SlotRange range = ViewRange(image, ViewAll);
         AllHalves halves;
         WriteAll(image, *m_link, *m_transfers, &halves);
         if (halves.settings)
-            m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, QStringLiteral("Settings write"));
+            m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, tr("Settings write"));
         if (halves.memory)
             takeMemoryWrite(ViewAll, range);
         if (halves.settings && halves.memory) {
-            m_document->takeBaseline(QStringLiteral("Write ALL"));
+            m_document->takeBaseline(tr("Write ALL"));
             noteWholeWrite(backupName);
         }
         return halves.settings && halves.memory;
@@ -836,6 +887,16 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_closePending = false;
+    const CutShort cutShort = std::exchange(m_cutShort, CutShort::None);
+    if (cutShort == CutShort::Read)
+        m_messages.notice(this, tr("Read Stopped"),
+                          tr("The read from the receiver was cut short when the window was closed: "
+                             "the image holds only part of what the receiver holds."));
+    else if (cutShort == CutShort::Write)
+        m_messages.notice(this, tr("Write Stopped"),
+                          tr("The write to the receiver was cut short when the window was closed: "
+                             "the receiver may now hold part of the new data and part of the old. "
+                             "Write the image to it again."));
     if (!m_files->askToSave()) {
         event->ignore();
         return;

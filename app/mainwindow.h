@@ -185,7 +185,11 @@ private:
     // none of them while a transfer runs.
     void updateTabCommands();
     void transferStarted();
-    void transferFinished();
+    void transferFinished(bool ok);
+    // A command starts: the status bar's result of the one before goes.
+    void commandStarting();
+    // The status bar's field of unsaved changes follows Modified.
+    void showModified();
     // The bodies of the transfers, run inside the controller on the image it holds.
     bool memoryReadBody(CloneImage &image, int view);
     bool memoryWriteBody(CloneImage &image, int view);
@@ -227,6 +231,7 @@ private:
     ComDialog *m_com = nullptr;
     AboutDialog *m_about = nullptr;
     QToolBar *m_toolbar = nullptr;
+    QLabel *m_modifiedField = nullptr;
     QLabel *m_date = nullptr;
     QLabel *m_time = nullptr;
     QTimer *m_clock = nullptr;
@@ -239,6 +244,10 @@ private:
     QAction *m_redo = nullptr;
     QString m_startupArgument;
     bool m_closePending = false;
+    // Whether the running transfer writes to the receiver; what a close cut short.
+    bool m_transferWrites = false;
+    enum class CutShort { None, Read, Write };
+    CutShort m_cutShort = CutShort::None;
 };
 
 } // namespace tqm4

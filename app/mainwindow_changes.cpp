@@ -17,7 +17,7 @@
 namespace tqm4 {
 
 namespace {
-const QString ChangesTitle = QStringLiteral("Write Changes");
+QString changesTitle() { return MainWindow::tr("Write Changes"); }
 constexpr int ChangesMemoryTab = 3;
 } // namespace
 
@@ -43,20 +43,20 @@ void MainWindow::toolWriteChanges()
     QString fullWriteReason;
     ChangePlan plan;
     if (!m_document->hasBaseline()) {
-        fullWriteReason = QStringLiteral("This program has no record of what the receiver holds: it has not read "
+        fullWriteReason = tr("This program has no record of what the receiver holds: it has not read "
                                          "the whole memory from the receiver or written it there, and no backup "
                                          "of such a read or write opens.");
     } else {
         plan = PlanChanges(m_document->image(), m_document->baseline());
         if (!plan.sameModel())
-            fullWriteReason = QStringLiteral("The receiver was last read or written as the %1 (%2), and this image "
+            fullWriteReason = tr("The receiver was last read or written as the %1 (%2), and this image "
                                              "is for the %3: the changes cannot be told apart.")
                                   .arg(ModelName(plan.baselineModel), m_document->baselineOrigin(),
                                        ModelName(plan.imageModel));
     }
     if (!fullWriteReason.isEmpty()) {
-        if (!m_messages.confirm(this, ChangesTitle,
-                                fullWriteReason + QStringLiteral("\n\nWrite the whole memory (Memory of All) instead?")))
+        if (!m_messages.confirm(this, changesTitle(),
+                                fullWriteReason + tr("\n\nWrite the whole memory (Memory of All) instead?")))
             return;
         m_transfers->run(QString(), [this](CloneImage &image) {
             pageSwitch(ChangesMemoryTab);
@@ -67,18 +67,18 @@ void MainWindow::toolWriteChanges()
     }
 
     if (plan.isEmpty()) {
-        m_messages.notice(this, ChangesTitle,
-                          QStringLiteral("Nothing to write: the memory is as the receiver held it when last read or "
+        m_messages.notice(this, changesTitle(),
+                          tr("Nothing to write: the memory is as the receiver held it when last read or "
                                          "written (%1).")
                               .arg(m_document->baselineOrigin()));
         return;
     }
-    const QString summary = QStringLiteral("Write these changes to the receiver?\n\n%1\n\n"
+    const QString summary = tr("Write these changes to the receiver?\n\n%1\n\n"
                                            "Against the receiver's memory as of %2.\n"
                                            "About %3 exchanges; every block written is read back and compared.")
                                 .arg(ChangePlanLines(plan).join(QLatin1Char('\n')), m_document->baselineOrigin())
                                 .arg(plan.estimatedExchanges());
-    if (!m_messages.confirm(this, ChangesTitle, summary))
+    if (!m_messages.confirm(this, changesTitle(), summary))
         return;
 
     WriteChangesResult result;
@@ -86,6 +86,7 @@ void MainWindow::toolWriteChanges()
     bool started = false;
     m_transfers->run([&] {
         started = true;
+        m_transferWrites = true;
         pageSwitch(ChangesMemoryTab);   // the progress bar is on the Memory page
         backupName = keepBackup(BackupKind::WriteChanges, ViewAll);
         result = WriteChanges(m_document->image(), m_document->baseline(), *m_link, *m_transfers);
@@ -98,17 +99,17 @@ void MainWindow::toolWriteChanges()
     case WriteChangesResult::Status::Written:
         // The receiver's memory, as far as the changes go, is the image now; its
         // settings were not written and stay as the baseline had them.
-        m_document->takeIntoBaseline(Document::BaselineMemory, 0, RadioSlotCount, QStringLiteral("Write changes"));
+        m_document->takeIntoBaseline(Document::BaselineMemory, 0, RadioSlotCount, tr("Write changes"));
         noteWholeWrite(backupName);
-        statusBar()->showMessage(QStringLiteral("Changes written: %1 blocks, all read back alike.")
-                                     .arg(result.blocksWritten));
+        statusBar()->showMessage(tr("Changes written: %n block(s), all read back alike.", nullptr,
+                                    result.blocksWritten));
         break;
     case WriteChangesResult::Status::NothingToWrite:
-        m_messages.notice(this, ChangesTitle, QStringLiteral("Nothing to write."));
+        m_messages.notice(this, changesTitle(), tr("Nothing to write."));
         break;
     case WriteChangesResult::Status::VerifyFailed:
         // The baseline stays: the next write of the changes sends them again.
-        m_messages.error(this, QStringLiteral("ERROR"), QStringLiteral("Verify Error"),
+        m_messages.error(this, QStringLiteral("ERROR"), tr("Verify Error"),
                          WriteChangesMismatchText(result));
         break;
     case WriteChangesResult::Status::Busy:

@@ -46,11 +46,11 @@ void MainWindow::openBackupsFolder()
 {
     const QString folder = backupFolder();
     if (!QDir().mkpath(folder)) {
-        m_messages.error(this, QStringLiteral("ERROR"), QStringLiteral("The backups folder cannot be made."), folder);
+        m_messages.error(this, QStringLiteral("ERROR"), tr("The backups folder cannot be made."), folder);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        m_messages.error(this, QStringLiteral("ERROR"), QStringLiteral("The backups folder cannot be opened."), folder);
+        m_messages.error(this, QStringLiteral("ERROR"), tr("The backups folder cannot be opened."), folder);
 }
 
 // ---- Verify ---------------------------------------------------------------------------
@@ -69,7 +69,7 @@ void MainWindow::toolVerify()
     });
     if (!started || m_closePending)
         return;
-    const QString title = QStringLiteral("Verify - %1").arg(ViewName(view));
+    const QString title = tr("Verify - %1").arg(ViewName(view));
     const QStringList lines = VerifyResultLines(result);
     if (result.status == VerifyResult::Status::Match)
         m_messages.notice(this, title, lines.join(QLatin1Char('\n')));
@@ -88,9 +88,9 @@ void MainWindow::toolCheck()
     const QList<ConsistencyFinding> findings = CheckConsistency(m_document->image());
     const QStringList lines = ConsistencyLines(findings);
     if (findings.isEmpty())
-        m_messages.notice(this, QStringLiteral("Check"), lines.join(QLatin1Char('\n')));
+        m_messages.notice(this, tr("Check"), lines.join(QLatin1Char('\n')));
     else
-        ShowReport(this, QStringLiteral("dlgCheck"), QStringLiteral("Check"), lines);
+        ShowReport(this, QStringLiteral("dlgCheck"), tr("Check"), lines);
 }
 
 // ---- Compare --------------------------------------------------------------------------
@@ -111,8 +111,8 @@ void MainWindow::fileCompare()
     }
     const QList<ImageDifference> differences = CompareImages(m_document->image(), other);
     if (differences.isEmpty()) {
-        m_messages.notice(this, QStringLiteral("Compare"),
-                          QStringLiteral("%1 holds the same data as this image.").arg(QFileInfo(path).fileName()));
+        m_messages.notice(this, tr("Compare"),
+                          tr("%1 holds the same data as this image.").arg(QFileInfo(path).fileName()));
         return;
     }
     auto *dialog = findChild<CompareDialog *>(QStringLiteral("dlgCompare"), Qt::FindDirectChildrenOnly);
@@ -132,7 +132,7 @@ void MainWindow::jumpToSlot(int slot)
         return;
     const SlotPlace place = PlaceOfSlot(m_document->image(), slot);
     if (place.view < 0) {
-        statusBar()->showMessage(QStringLiteral("No view of the memory grid shows slot %1.").arg(slot));
+        statusBar()->showMessage(tr("No view of the memory grid shows slot %1.").arg(slot));
         return;
     }
     pageSwitch(3);

@@ -222,7 +222,8 @@ int writeChanges(const QCommandLineParser &parser, const LinkOptions &options, c
     link.close();
     switch (written.status) {
     case WriteChangesResult::Status::Written:
-        return writeStandardOutput(QStringLiteral("Written and read back: %1 blocks.\n").arg(written.blocksWritten).toLocal8Bit())
+        return writeStandardOutput((written.blocksWritten == 1 ? QStringLiteral("Written and read back: 1 block.\n")
+                                                        : QStringLiteral("Written and read back: %1 blocks.\n").arg(written.blocksWritten)).toLocal8Bit())
             ? ExitOk
             : ExitFileError;
     case WriteChangesResult::Status::NothingToWrite:

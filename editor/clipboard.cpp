@@ -5,6 +5,7 @@
 #include "editor/channelcommands.h"
 #include "model/memoryview.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QHash>
 #include <QMap>
@@ -23,9 +24,9 @@ QString outcomeText(const PastedRecord &record)
     switch (record.outcome) {
     case PastedRecord::Outcome::Pasted: return {};
     case PastedRecord::Outcome::Dropped: return CsvDropReasonText(record.record.reason);
-    case PastedRecord::Outcome::NotAChannel: return QStringLiteral("a VFO band");
-    case PastedRecord::Outcome::Repeated: return QStringLiteral("repeated label");
-    case PastedRecord::Outcome::NoSlot: return QStringLiteral("no slot left in the view");
+    case PastedRecord::Outcome::NotAChannel: return QCoreApplication::translate("Clipboard", "a VFO band");
+    case PastedRecord::Outcome::Repeated: return QCoreApplication::translate("Clipboard", "repeated label");
+    case PastedRecord::Outcome::NoSlot: return QCoreApplication::translate("Clipboard", "no slot left in the view");
     }
     return {};
 }
@@ -137,15 +138,15 @@ QString PasteSummary(const PasteResult &result)
 {
     if (!result.ok) {
         switch (result.error) {
-        case CsvError::UnclosedQuote: return QStringLiteral("Nothing pasted: a quote is not closed");
-        case CsvError::NumberTooLarge: return QStringLiteral("Nothing pasted: a train value is too large");
-        default: return QStringLiteral("Nothing pasted: the text ends inside a record");
+        case CsvError::UnclosedQuote: return QCoreApplication::translate("Clipboard", "Nothing pasted: a quote is not closed");
+        case CsvError::NumberTooLarge: return QCoreApplication::translate("Clipboard", "Nothing pasted: a train value is too large");
+        default: return QCoreApplication::translate("Clipboard", "Nothing pasted: the text ends inside a record");
         }
     }
     if (result.records.isEmpty())
-        return QStringLiteral("Nothing to paste");
+        return QCoreApplication::translate("Clipboard", "Nothing to paste");
     const int pasted = result.pastedCount();
-    QString text = pasted == 1 ? QStringLiteral("1 row pasted") : QStringLiteral("%1 rows pasted").arg(pasted);
+    QString text = pasted == 1 ? QCoreApplication::translate("Clipboard", "1 row pasted") : QCoreApplication::translate("Clipboard", "%1 rows pasted").arg(pasted);
     const int notPasted = result.notPastedCount();
     if (notPasted == 0)
         return text;
@@ -160,8 +161,11 @@ QString PasteSummary(const PasteResult &result)
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     QStringList parts;
     for (const auto &p : ordered)
-        parts << (ordered.size() == 1 ? p.second : QStringLiteral("%1 %2").arg(p.first).arg(p.second));
-    text += QStringLiteral(", %1 not pasted (%2)").arg(notPasted).arg(parts.join(QStringLiteral(", ")));
+        parts << (ordered.size() == 1 ? p.second : QCoreApplication::translate("Clipboard", "%1 %2").arg(p.first).arg(p.second));
+    text = QCoreApplication::translate("Clipboard", "%1, %2 not pasted (%3)")
+               .arg(text)
+               .arg(notPasted)
+               .arg(parts.join(QCoreApplication::translate("Clipboard", ", ")));
     return text;
 }
 

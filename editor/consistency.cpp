@@ -4,6 +4,7 @@
 #include "editor/channeledit.h"
 #include "model/memoryview.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace tqm4 {
@@ -17,15 +18,15 @@ QString placeOfSlot(const CloneImage &image, int slot)
         for (int b = 0; b < BankCount; ++b) {
             const SlotRange r = ViewRange(image, b);
             if (r.contains(slot))
-                return QStringLiteral("Bank %1 row %2").arg(b).arg(slot - r.first);
+                return QCoreApplication::translate("Check", "Bank %1 row %2").arg(b).arg(slot - r.first);
         }
-        return QStringLiteral("Memory %1 (no bank)").arg(slot);
+        return QCoreApplication::translate("Check", "Memory %1 (no bank)").arg(slot);
     }
     if (slot < FirstSearchPassSlot)
-        return QStringLiteral("Program Scan %1").arg(AllViewLabel(slot));
+        return QCoreApplication::translate("Check", "Program Scan %1").arg(AllViewLabel(slot));
     if (slot < FirstPrioritySlot)
-        return QStringLiteral("Seach Pass %1").arg(slot - FirstSearchPassSlot);
-    return QStringLiteral("Priority %1").arg(slot - FirstPrioritySlot);
+        return QCoreApplication::translate("Check", "Seach Pass %1").arg(slot - FirstSearchPassSlot);
+    return QCoreApplication::translate("Check", "Priority %1").arg(slot - FirstPrioritySlot);
 }
 
 bool inside(double mhz, double low, double high)
@@ -71,15 +72,18 @@ QList<ConsistencyFinding> CheckConsistency(const CloneImage &image)
         if (image.MemEnable[s]) {
             if (cellular(group, mhz))
                 findings.append({Rule::CellularRange, s, -1, place,
-                                 mhzText(mhz) + QStringLiteral(" lies in a cellular telephone range the receiver refuses")});
+                                 QCoreApplication::translate("Check", "%1 lies in a cellular telephone range the "
+                                                                      "receiver refuses")
+                                     .arg(mhzText(mhz))});
             else if (!covered(group, mhz))
                 findings.append({Rule::OutsideCoverage, s, -1, place,
-                                 mhzText(mhz) + QStringLiteral(" lies outside the bands of ") + ModelName(group)});
+                                 QCoreApplication::translate("Check", "%1 lies outside the bands of %2")
+                                     .arg(mhzText(mhz), ModelName(group))});
         }
         const int step = int(v[FieldStep]);
         if (step < 0 || step >= StepItemCount || !form.stepEnabled[step])
             findings.append({Rule::StepNotOffered, s, -1, place,
-                             QStringLiteral("step %1 is not offered by %2")
+                             QCoreApplication::translate("Check", "step %1 is not offered by %2")
                                  .arg(step >= 0 && step < StepLabels().size() ? StepLabels().at(step) : QString::number(step),
                                       ModelName(group))});
     }
@@ -92,7 +96,7 @@ QList<ConsistencyFinding> CheckConsistency(const CloneImage &image)
             if (image.MemValue[FirstSearchPassSlot + j][FieldFrequency] == a) {
                 findings.append({Rule::SearchPassDuplicate, FirstSearchPassSlot + i, -1,
                                  placeOfSlot(image, FirstSearchPassSlot + i),
-                                 mhzText(a) + QStringLiteral(" is also in Seach Pass %1").arg(j)});
+                                 QCoreApplication::translate("Check", "%1 is also in Seach Pass %2").arg(mhzText(a)).arg(j)});
                 break;
             }
         }
@@ -103,32 +107,33 @@ QList<ConsistencyFinding> CheckConsistency(const CloneImage &image)
         const double a = image.MemValue[slotA][FieldFrequency];
         const double b = image.MemValue[slotA + 1][FieldFrequency];
         if (a != 0 && b != 0 && a > b)
-            findings.append({Rule::ScanEdgesReversed, slotA, -1, QStringLiteral("Program Scan pair %1").arg(n),
-                             QStringLiteral("edge A (%1) lies above edge B (%2)").arg(mhzText(a), mhzText(b))});
+            findings.append({Rule::ScanEdgesReversed, slotA, -1, QCoreApplication::translate("Check", "Program Scan pair %1").arg(n),
+                             QCoreApplication::translate("Check", "edge A (%1) lies above edge B (%2)").arg(mhzText(a), mhzText(b))});
     }
 
     int total = 0;
     for (int b = 0; b < BankCount; ++b)
         total += image.BankSizes[b];
     if (total > MemoryChannelCount)
-        findings.append({Rule::BanksOverfull, -1, -1, QStringLiteral("Banks"),
-                         QStringLiteral("the bank sizes add up to %1, more than 1000; saving or writing cuts them")
+        findings.append({Rule::BanksOverfull, -1, -1, QCoreApplication::translate("Check", "Banks"),
+                         QCoreApplication::translate("Check", "the bank sizes add up to %1, more than 1000; saving or "
+                                                              "writing cuts them")
                              .arg(total)});
 
     for (int b = 0; b < BankCount; ++b)
         if (image.LinkFlags[b] && image.BankSizes[b] <= 0)
-            findings.append({Rule::LinkOnEmptyBank, -1, b, QStringLiteral("Bank %1").arg(b),
-                             QStringLiteral("is linked but holds no channel")});
+            findings.append({Rule::LinkOnEmptyBank, -1, b, QCoreApplication::translate("Check", "Bank %1").arg(b),
+                             QCoreApplication::translate("Check", "is linked but holds no channel")});
     return findings;
 }
 
 QStringList ConsistencyLines(const QList<ConsistencyFinding> &findings)
 {
     if (findings.isEmpty())
-        return {QStringLiteral("No problems found.")};
+        return {QCoreApplication::translate("Check", "No problems found.")};
     QStringList lines;
     for (const ConsistencyFinding &f : findings)
-        lines << f.place + QStringLiteral(": ") + f.text;
+        lines << QCoreApplication::translate("Check", "%1: %2").arg(f.place, f.text);
     return lines;
 }
 

@@ -22,20 +22,15 @@
 namespace tqm4 {
 
 namespace {
-QString stepName(const char *text)
-{
-    return QCoreApplication::translate("Document", text);
-}
-
 QString commandStepName(ChannelCommand command)
 {
     switch (command) {
-    case ChannelCommand::Clear: return stepName("Clear");
-    case ChannelCommand::ClearAll: return stepName("Clear All");
-    case ChannelCommand::Enable: return stepName("Enable");
-    case ChannelCommand::Disable: return stepName("Disable");
-    case ChannelCommand::EnableAll: return stepName("Enable All");
-    case ChannelCommand::DisableAll: return stepName("Disable All");
+    case ChannelCommand::Clear: return QCoreApplication::translate("Document", "Clear");
+    case ChannelCommand::ClearAll: return QCoreApplication::translate("Document", "Clear All");
+    case ChannelCommand::Enable: return QCoreApplication::translate("Document", "Enable");
+    case ChannelCommand::Disable: return QCoreApplication::translate("Document", "Disable");
+    case ChannelCommand::EnableAll: return QCoreApplication::translate("Document", "Enable All");
+    case ChannelCommand::DisableAll: return QCoreApplication::translate("Document", "Disable All");
     }
     return {};
 }
@@ -323,7 +318,7 @@ FileResult Document::importCsv(const QString &path, CsvImportReport *report)
         return FileResult::FileOpenError;
     const FileState before = fileState();
     FileResult result = FileResult::Ok;
-    recordEdit(stepName("Import"), [&](CloneImage &image) { result = ImportCsv(image, path, report); });
+    recordEdit(QCoreApplication::translate("Document", "Import"), [&](CloneImage &image) { result = ImportCsv(image, path, report); });
     if (result == FileResult::Ok)
         m_filePath.clear();   // a later Save asks for a clone file's name
     announce(Slots | Vfo);
@@ -349,7 +344,7 @@ void Document::applyChannelList(const ChannelListImport &import)
     if (m_locked || !import.ok() || import.channels.isEmpty())
         return;
     const FileState before = fileState();
-    recordEdit(stepName("Import Channel List"), [&](CloneImage &image) { ApplyChannelList(image, import); });
+    recordEdit(QCoreApplication::translate("Document", "Import Channel List"), [&](CloneImage &image) { ApplyChannelList(image, import); });
     emit slotsChanged(import.firstSlot(), import.slotCount());
     announceFileState(before);
 }
@@ -361,7 +356,7 @@ void Document::commitEdit(const EditContext &context, const EditForm &form)
     if (isLocked())
         return;
     const FileState before = fileState();
-    recordEdit(context.kind == EditVfo ? stepName("Edit VFO Band") : stepName("Edit Channel"),
+    recordEdit(context.kind == EditVfo ? QCoreApplication::translate("Document", "Edit VFO Band") : QCoreApplication::translate("Document", "Edit Channel"),
                [&](CloneImage &image) { CommitForm(image, context, form); });
     if (context.kind == EditVfo)
         emit vfoChanged(context.band(), 1);
@@ -415,7 +410,7 @@ BankBoxOutcome Document::leaveBankBox(int bank, const QString &typed,
     const auto sizes = m_image.BankSizes;
     const auto checks = m_image.LinkFlags;
     BankBoxOutcome out;
-    recordEdit(stepName("Bank Size"),
+    recordEdit(QCoreApplication::translate("Document", "Bank Size"),
                [&](CloneImage &image) { out = LeaveBankBox(image, bank, typed, boxTexts, edited); });
     if (sizes != m_image.BankSizes || checks != m_image.LinkFlags)
         emit banksChanged();
@@ -430,7 +425,7 @@ bool Document::clickBankLink(int bank, bool checked, const QString &boxText)
     const FileState before = fileState();
     const auto checks = m_image.LinkFlags;
     bool state = false;
-    recordEdit(stepName("Bank Link"),
+    recordEdit(QCoreApplication::translate("Document", "Bank Link"),
                [&](CloneImage &image) { state = ClickBankLink(image, bank, checked, boxText); });
     if (checks != m_image.LinkFlags)
         emit banksChanged();
@@ -444,7 +439,7 @@ bool Document::chooseModel(int model)
         return false;
     const FileState before = fileState();
     bool chosen = false;
-    recordEdit(stepName("Model"), [&](CloneImage &image) { chosen = ChooseModel(image, model); });
+    recordEdit(QCoreApplication::translate("Document", "Model"), [&](CloneImage &image) { chosen = ChooseModel(image, model); });
     if (!chosen)
         return false;
     if (before.model != m_image.Settings.model) {
@@ -462,7 +457,7 @@ void Document::storeSetting(T RadioSettings::*field, T value)
         return;
     const FileState before = fileState();
     const bool changed = m_image.Settings.*field != value;
-    recordEdit(stepName("Settings"), [&](CloneImage &image) { image.Settings.*field = value; });
+    recordEdit(QCoreApplication::translate("Document", "Settings"), [&](CloneImage &image) { image.Settings.*field = value; });
     if (changed)
         emit settingsChanged();
     announceFileState(before);
@@ -492,7 +487,7 @@ QString Document::cutSlots(const QList<int> &slotList)
         return {};
     const FileState before = fileState();
     QString text;
-    recordEdit(stepName("Cut"), [&](CloneImage &image) { text = CutSlots(image, slotList); });
+    recordEdit(QCoreApplication::translate("Document", "Cut"), [&](CloneImage &image) { text = CutSlots(image, slotList); });
     announceSlotList(slotList);
     announceFileState(before);
     return text;
@@ -507,7 +502,7 @@ PasteResult Document::paste(int view, int firstSlot, const QString &text)
     }
     const FileState before = fileState();
     PasteResult result;
-    recordEdit(stepName("Paste"), [&](CloneImage &image) { result = PasteSlotsText(image, view, firstSlot, text); });
+    recordEdit(QCoreApplication::translate("Document", "Paste"), [&](CloneImage &image) { result = PasteSlotsText(image, view, firstSlot, text); });
     announceSlotList(result.pastedSlots());
     announceFileState(before);
     return result;

@@ -3,6 +3,7 @@
 
 #include "files/clonefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,19 +159,21 @@ BackupResult KeepBackup(const CloneImage &image, const QString &folder, const QS
 {
     BackupResult result;
     auto failed = [&](const QString &where, const QString &why) {
-        result.message = QStringLiteral("Backup failed: %1: %2").arg(QDir::toNativeSeparators(where), why);
+        result.message =
+            QCoreApplication::translate("Backups", "Backup failed: %1: %2").arg(QDir::toNativeSeparators(where), why);
         return result;
     };
     if (folder.isEmpty())
-        return failed(QStringLiteral("(no folder)"), QStringLiteral("no backups folder is known"));
+        return failed(QCoreApplication::translate("Backups", "(no folder)"),
+                      QCoreApplication::translate("Backups", "no backups folder is known"));
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
-        return failed(folder, QStringLiteral("the folder cannot be made"));
+        return failed(folder, QCoreApplication::translate("Backups", "the folder cannot be made"));
 
     const QString base = BackupFileName(now, label);
     const QString path = freePath(dir, base);
     if (path.isEmpty())
-        return failed(dir.filePath(base), QStringLiteral("no free file name"));
+        return failed(dir.filePath(base), QCoreApplication::translate("Backups", "no free file name"));
 
     CloneImage copy = image; // saving encodes and sets the file path: never on the caller's image
     const FileResult saved = SaveCloneFile(copy, path);

@@ -11,8 +11,9 @@ namespace tqm4 {
 // "zero frequency", "unknown mode", ... ("" for a stored record).
 QString CsvDropReasonText(CsvDropReason reason);
 // One line per recognised record of an import: "Line 12  MEMORY 0A  stored in Bank 3
-// row 5" or "Line 14  BANK 3 7  dropped: zero frequency". The image (optional) names
-// the places of slots as the memory grid does.
+// row 5" or "Line 14  MEMORY 7  dropped: zero frequency (for Bank 0 row 8)": a dropped
+// record names the channel or band it was for when its label named one. The image
+// (optional) names the places of slots as the memory grid does.
 QStringList ImportReportLines(const CsvImportReport &report, const CloneImage *image = nullptr);
 // "5 records imported, 2 dropped." (no records: "No records of this model were found.");
 // after a failed import "The import failed at line 12 (File Open Error): 5 records read

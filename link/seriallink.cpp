@@ -201,18 +201,29 @@ void SerialLink::attachDevice()
     connect(device, &QIODevice::readyRead, this, &SerialLink::onReadyRead);
     connect(device, &QIODevice::aboutToClose, this,
             [this] { onDeviceFailed(tr("The device was closed.")); });
-    connect(device, &QObject::destroyed, this, [this] { onDeviceFailed(tr("The device has gone.")); });
+    connect(device, &QObject::destroyed, this, [this] { onDeviceFailed(unpluggedText(tr("The device has gone."))); });
     connect(device, &QIODevice::readChannelFinished, this,
-            [this] { onDeviceFailed(tr("The device has gone.")); });
+            [this] { onDeviceFailed(unpluggedText(tr("The device has gone."))); });
     if (device == m_port) {
         connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
             // A vanished or failing device; other errors (an unsupported control line
             // on a pseudo-terminal, say) do not end the exchange.
-            if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError
-                || error == QSerialPort::WriteError)
-                onDeviceFailed(tr("%1: %2").arg(m_portName, m_port->errorString()));
+            // The system's own text varies from run to run ("Resource temporarily
+            // unavailable", "Inappropriate ioctl for device"): the detail says first what
+            // happened, then the system's text.
+            const QString system = tr("%1: %2").arg(m_portName, m_port->errorString());
+            if (error == QSerialPort::ResourceError)
+                onDeviceFailed(unpluggedText(system));
+            else if (error == QSerialPort::ReadError || error == QSerialPort::WriteError)
+                onDeviceFailed(tr("The port stopped working: the cable or its adapter may have been unplugged.")
+                               + QLatin1Char('\n') + system);
         });
     }
+}
+
+QString SerialLink::unpluggedText(const QString &systemText)
+{
+    return tr("The cable or its adapter was unplugged.") + QLatin1Char('\n') + systemText;
 }
 
 void SerialLink::detachDevice()
@@ -507,7 +518,8 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
         m_phase = Phase::Waiting;
         if (device->write(line) != line.size()) {
             if (!m_deviceFailed)
-                m_errorDetail = tr("%1: %2").arg(m_portName, device->errorString());
+                m_errorDetail = tr("The command could not be sent: the cable or its adapter may have been unplugged.")
+                                + QLatin1Char('\n') + tr("%1: %2").arg(m_portName, device->errorString());
             m_waiting = false;
             close();
             outcome.portFailed = true;

@@ -122,6 +122,8 @@ public:
     qint64 exchangeCount() const { return m_exchanges; }
 
 private:
+    // "The cable or its adapter was unplugged.", then the system's own text.
+    static QString unpluggedText(const QString &systemText);
     friend class TransferLock;
     enum class Expect { Read, Write };
     enum class Phase { Idle, Settling, Waiting };

@@ -8,6 +8,7 @@
 #include "model/codecs.h"
 #include "model/memorymap.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <exception>
 #include <new>
@@ -251,14 +252,16 @@ QStringList VerifyResultLines(const VerifyResult &result)
 {
     QStringList lines;
     if (result.status == VerifyResult::Status::TransferFailed)
-        lines << QStringLiteral("Verify stopped: the transfer failed.");
+        lines << QCoreApplication::translate("Verify", "Verify stopped: the transfer failed.");
     if (result.differences.isEmpty()) {
         if (result.status == VerifyResult::Status::Match)
-            lines << QStringLiteral("All blocks match.");
+            lines << QCoreApplication::translate("Verify", "All blocks match.");
         return lines;
     }
-    lines << (result.differences.size() == 1 ? QStringLiteral("1 difference (image -> receiver):")
-                                             : QStringLiteral("%1 differences (image -> receiver):").arg(result.differences.size()));
+    lines << (result.differences.size() == 1
+                  ? QCoreApplication::translate("Verify", "1 difference (image -> receiver):")
+                  : QCoreApplication::translate("Verify", "%1 differences (image -> receiver):")
+                        .arg(result.differences.size()));
     lines << DifferenceLines(result.differences);
     return lines;
 }

@@ -8,6 +8,7 @@
 #include "model/codecs.h"
 #include "model/memoryview.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
 #include <map>
@@ -232,7 +233,7 @@ QString slotList(const QList<int> &list)
         labels << AllViewLabel(list[i]);
     QString text = labels.join(QStringLiteral(", "));
     if (list.size() > shown)
-        text += QStringLiteral(", ... (%1 more)").arg(list.size() - shown);
+        text += QCoreApplication::translate("WriteChanges", ", ... (%1 more)").arg(list.size() - shown);
     return text;
 }
 
@@ -240,7 +241,7 @@ QString bankList(const QList<int> &items, const QString &noBank)
 {
     QStringList names;
     for (int i : items)
-        names << (i < BankCount ? QStringLiteral("bank %1").arg(i) : noBank);
+        names << (i < BankCount ? QCoreApplication::translate("WriteChanges", "bank %1").arg(i) : noBank);
     return names.join(QStringLiteral(", "));
 }
 
@@ -290,20 +291,29 @@ ChangePlan PlanChanges(const CloneImage &image, const CloneImage &baseline)
 QStringList ChangePlanLines(const ChangePlan &plan)
 {
     QStringList lines;
-    if (!plan.channels.isEmpty())
-        lines << QStringLiteral("%1 channel%2: %3")
+    // Whole lines for one and for several (tqm4 words them without a translation; the
+    // window's translation gives each its own).
+    if (plan.channels.size() == 1)
+        lines << QCoreApplication::translate("WriteChanges", "1 channel: %1").arg(slotList(plan.channels));
+    else if (!plan.channels.isEmpty())
+        lines << QCoreApplication::translate("WriteChanges", "%1 channels: %2")
                      .arg(plan.channels.size())
-                     .arg(plan.channels.size() == 1 ? QString() : QStringLiteral("s"), slotList(plan.channels));
-    if (!plan.flags.isEmpty())
-        lines << QStringLiteral("Enable flags of %1 slot%2: %3")
+                     .arg(slotList(plan.channels));
+    if (plan.flags.size() == 1)
+        lines << QCoreApplication::translate("WriteChanges", "Enable flags of 1 slot: %1").arg(slotList(plan.flags));
+    else if (!plan.flags.isEmpty())
+        lines << QCoreApplication::translate("WriteChanges", "Enable flags of %1 slots: %2")
                      .arg(plan.flags.size())
-                     .arg(plan.flags.size() == 1 ? QString() : QStringLiteral("s"), slotList(plan.flags));
+                     .arg(slotList(plan.flags));
     if (!plan.banks.isEmpty())
-        lines << QStringLiteral("Bank sizes: %1").arg(bankList(plan.banks, QStringLiteral("channels in no bank")));
+        lines << QCoreApplication::translate("WriteChanges", "Bank sizes: %1")
+                     .arg(bankList(plan.banks, QCoreApplication::translate("WriteChanges", "channels in no bank")));
     if (!plan.links.isEmpty())
-        lines << QStringLiteral("Bank links: %1").arg(bankList(plan.links, QStringLiteral("other links")));
+        lines << QCoreApplication::translate("WriteChanges", "Bank links: %1")
+                     .arg(bankList(plan.links, QCoreApplication::translate("WriteChanges", "other links")));
     if (plan.searchPass)
-        lines << QStringLiteral("Search-pass order and count (the receiver's search-pass channels are read first)");
+        lines << QCoreApplication::translate("WriteChanges", "Search-pass order and count (the receiver's "
+                                                             "search-pass channels are read first)");
     return lines;
 }
 
@@ -360,10 +370,13 @@ QString WriteChangesMismatchText(const WriteChangesResult &result)
     QStringList addresses;
     for (int a : result.mismatches)
         addresses << QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper();
-    return QStringLiteral("%1 of %2 blocks read back differ from what was written: %3")
-        .arg(result.mismatches.size())
-        .arg(result.blocksVerified)
-        .arg(addresses.join(QStringLiteral(", ")));
+    // "1 of 1 block read back differs", "2 of 5 blocks read back differ".
+    const QString text = result.blocksVerified == 1
+        ? QCoreApplication::translate("WriteChanges", "%1 of 1 block read back differs from what was written: %2")
+        : result.mismatches.size() == 1
+        ? QCoreApplication::translate("WriteChanges", "%1 of %3 blocks read back differs from what was written: %2")
+        : QCoreApplication::translate("WriteChanges", "%1 of %3 blocks read back differ from what was written: %2");
+    return text.arg(result.mismatches.size()).arg(addresses.join(QStringLiteral(", "))).arg(result.blocksVerified);
 }
 
 } // namespace tqm4

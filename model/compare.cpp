@@ -3,6 +3,7 @@
 
 #include "model/memoryview.h"
 
+#include <QCoreApplication>
 #include <array>
 #include <cmath>
 
@@ -196,13 +197,13 @@ QString placeOfBoth(const BankMap &mapA, const BankMap &mapB, int slot)
 QString DiffGroupName(DiffGroup group)
 {
     switch (group) {
-    case DiffGroup::Settings: return QStringLiteral("Settings");
-    case DiffGroup::VfoBands: return QStringLiteral("VFO bands");
-    case DiffGroup::BanksAndLinks: return QStringLiteral("Banks and links");
-    case DiffGroup::Channels: return QStringLiteral("Channels");
-    case DiffGroup::EnableFlags: return QStringLiteral("Enable flags");
-    case DiffGroup::Notes: return QStringLiteral("Notes");
-    case DiffGroup::ReceiverBlocks: return QStringLiteral("Receiver blocks");
+    case DiffGroup::Settings: return QCoreApplication::translate("Compare", "Settings");
+    case DiffGroup::VfoBands: return QCoreApplication::translate("Compare", "VFO bands");
+    case DiffGroup::BanksAndLinks: return QCoreApplication::translate("Compare", "Banks and links");
+    case DiffGroup::Channels: return QCoreApplication::translate("Compare", "Channels");
+    case DiffGroup::EnableFlags: return QCoreApplication::translate("Compare", "Enable flags");
+    case DiffGroup::Notes: return QCoreApplication::translate("Compare", "Notes");
+    case DiffGroup::ReceiverBlocks: return QCoreApplication::translate("Compare", "Receiver blocks");
     }
     return {};
 }

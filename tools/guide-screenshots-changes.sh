@@ -42,7 +42,10 @@ edit 5 156.825
 edit 7 118.300
 # Tool > Write > Changes: what will be written, against which read; OK writes it.
 keys alt+t w c
-xdotool search --sync --onlyvisible --name '^Write Changes$' >/dev/null
+# The summary's title is in the window's language.
+changes_title='Write Changes'
+[ "$lang" = ja ] && changes_title='変更分の書き込み'
+xdotool search --sync --onlyvisible --name "^$changes_title\$" >/dev/null
 shot write-changes
 keys shift+Tab space
 sleep 6

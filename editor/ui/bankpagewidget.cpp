@@ -59,7 +59,7 @@ BankPageWidget::BankPageWidget(Document &document, MessageBoxes &messages, QWidg
         matrix->addWidget(check, 1 + row, 2 + col * 3, Qt::AlignCenter);
     }
 
-    auto *frame = new QGroupBox(QStringLiteral("Channels per bank"), this);
+    auto *frame = new QGroupBox(tr("Channels per bank"), this);
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->addLayout(matrix);
 

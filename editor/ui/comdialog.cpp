@@ -63,16 +63,16 @@ ComDialog::ComDialog(PortMapping &mapping, QWidget *parent)
         m_device->setEditText(pendingDevice(id + 1));
     });
 
-    auto *deviceFrame = new QGroupBox(QStringLiteral("Device of the selected port"), this);
+    auto *deviceFrame = new QGroupBox(tr("Device of the selected port"), this);
     m_device = new QComboBox(deviceFrame);
     m_device->setObjectName(QStringLiteral("cbbDevice"));
     m_device->setEditable(true);
     m_device->setInsertPolicy(QComboBox::NoInsert);
     m_device->setMinimumWidth(260);
-    auto *use = new QPushButton(QStringLiteral("Use"), deviceFrame);
+    auto *use = new QPushButton(tr("Use"), deviceFrame);
     use->setObjectName(QStringLiteral("cmdUseDevice"));
     use->setAutoDefault(false);
-    auto *reset = new QPushButton(QStringLiteral("Default"), deviceFrame);
+    auto *reset = new QPushButton(tr("Default"), deviceFrame);
     reset->setObjectName(QStringLiteral("cmdDefaultDevice"));
     reset->setAutoDefault(false);
     connect(use, &QPushButton::clicked, this, [this] { assignToSelected(m_device->currentText().trimmed()); });
@@ -83,7 +83,7 @@ ComDialog::ComDialog(PortMapping &mapping, QWidget *parent)
     deviceRow->addWidget(reset);
 
     // Finding the receiver: the devices there are, Detect and Stop, the progress.
-    auto *findFrame = new QGroupBox(QStringLiteral("Serial devices"), this);
+    auto *findFrame = new QGroupBox(tr("Serial devices"), this);
     m_deviceList = new QListWidget(findFrame);
     m_deviceList->setObjectName(QStringLiteral("lstDevices"));
     m_deviceList->setFont(small);
@@ -275,7 +275,7 @@ void ComDialog::refreshDevices()
     QList<SerialDevice> devices = m_lister();
     if (!m_runDevice.isEmpty()
         && std::none_of(devices.begin(), devices.end(), [&](const SerialDevice &d) { return d.path == m_runDevice; }))
-        devices.prepend(SerialDevice{m_runDevice, {}, QStringLiteral("the device of this run"), {}, -1, -1});
+        devices.prepend(SerialDevice{m_runDevice, {}, tr("the device of this run"), {}, -1, -1});
     QStringList lines;
     for (const SerialDevice &d : devices)
         lines << SerialDeviceLine(d);
@@ -289,7 +289,7 @@ void ComDialog::refreshDevices()
         item->setData(Qt::UserRole, d.byId.isEmpty() ? d.path : d.byId);
     }
     if (devices.isEmpty())
-        new QListWidgetItem(QStringLiteral("(no serial device)"), m_deviceList);
+        new QListWidgetItem(tr("(no serial device)"), m_deviceList);
     // The choices of the device box follow too; what is typed there stays.
     const QString typed = m_device->currentText();
     QStringList choices;
@@ -357,7 +357,7 @@ QString ComDialog::detect()
     refreshDevices();
     const QList<SerialDevice> devices = m_shownDevices;
     if (devices.isEmpty()) {
-        setDetectStatus(QStringLiteral("No serial device was found on this computer. Plug the cable in: "
+        setDetectStatus(tr("No serial device was found on this computer. Plug the cable in: "
                                        "the list follows by itself."));
         emit detectFinished(QString());
         return {};
@@ -368,6 +368,7 @@ QString ComDialog::detect()
     m_detect->setEnabled(false);
     m_stop->setEnabled(true);
     m_detectBar->setRange(0, int(devices.size()));
+    m_detectBar->setFormat(QStringLiteral("%v / %m"));
     m_detectBar->setValue(0);
     m_detectBar->setVisible(true);
 
@@ -384,7 +385,7 @@ QString ComDialog::detect()
         const QString name = d.byId.isEmpty() ? d.path
                                               : d.path + QStringLiteral(" (") + QFileInfo(d.byId).fileName()
                                                     + QLatin1Char(')');
-        setDetectStatus(QStringLiteral("Trying %1 ...").arg(name));
+        setDetectStatus(tr("Trying %1 ...").arg(name));
         m_detectBar->setValue(i);
         emit detectProgress(i, int(devices.size()), d.path);
         const ProbeResult r = m_prober(d.path, m_probeBudgetMs);
@@ -398,39 +399,44 @@ QString ComDialog::detect()
         if (r.status == ProbeResult::Status::CannotOpen && !r.detail.isEmpty())
             problems << r.detail;
         else if (r.status == ProbeResult::Status::CannotOpen)
-            problems << QStringLiteral("%1 cannot be opened.").arg(d.path);
+            problems << tr("%1 cannot be opened.").arg(d.path);
         else if (r.status == ProbeResult::Status::Garbled)
-            problems << QStringLiteral("%1 answered, but not as the receiver does.").arg(d.path);
+            problems << tr("%1 answered, but not as the receiver does.").arg(d.path);
     }
     const bool stopped = m_stopRequested && found < 0;
     m_detecting = false;
     m_stopRequested = false;
     m_detect->setEnabled(true);
     m_stop->setEnabled(false);
-    m_detectBar->setValue(found >= 0 ? found + 1 : tried);
+    // A search that ended (the receiver found, or every device tried) fills the bar; one
+    // stopped shows how far it went.
+    if (stopped) {
+        m_detectBar->setValue(tried);
+    } else {
+        m_detectBar->setFormat(QStringLiteral("%p%"));
+        m_detectBar->setValue(m_detectBar->maximum());
+    }
 
     QString answered;
     if (found >= 0) {
         const SerialDevice &d = devices.at(found);
         const int port = selectDevice(d.path, d.byId);
         answered = d.path;
-        setDetectStatus(QStringLiteral("The receiver answered on %1: COM %2 is selected. Press OK to use it.")
+        setDetectStatus(tr("The receiver answered on %1: COM %2 is selected. Press OK to use it.")
                             .arg(d.byId.isEmpty() ? d.path : d.byId)
                             .arg(port));
     } else {
-        QString text = stopped ? QStringLiteral("Stopped after %1 of %2 devices: no receiver answered.")
+        QString text = stopped ? tr("Stopped after %1 of %n device(s): no receiver answered.", nullptr,
+                                    int(devices.size()))
                                      .arg(tried)
-                                     .arg(devices.size())
-                               : QStringLiteral("No receiver answered on the %1 device%2 tried. Check that it is "
-                                                "switched on and its cable plugged in.")
-                                     .arg(tried)
-                                     .arg(tried == 1 ? QString() : QStringLiteral("s"));
+                               : tr("No receiver answered on the %n device(s) tried. Check that it is "
+                                    "switched on and its cable plugged in.", nullptr, tried);
         // Ports that could not be tried say why (another program holding one among them).
         const int shown = std::min<int>(int(problems.size()), 4);
         for (int i = 0; i < shown; ++i)
             text += QLatin1Char('\n') + problems.at(i);
         if (problems.size() > shown)
-            text += QStringLiteral("\n... and %1 more that could not be tried.").arg(problems.size() - shown);
+            text += tr("\n... and %1 more that could not be tried.").arg(problems.size() - shown);
         setDetectStatus(text);
     }
     emit detectFinished(answered);

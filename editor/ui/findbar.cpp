@@ -20,28 +20,28 @@ FindBar::FindBar(Document &document, std::function<int()> currentSlot, QWidget *
     : QWidget(parent), m_document(document), m_currentSlot(std::move(currentSlot))
 {
     setObjectName(QStringLiteral("fraFind"));
-    auto *label = new QLabel(QStringLiteral("Find:"), this);
+    auto *label = new QLabel(tr("Find:"), this);
     m_query = new QLineEdit(this);
     m_query->setObjectName(QStringLiteral("txtFind"));
-    m_query->setPlaceholderText(QStringLiteral("145.5, 144-146 or note text"));
+    m_query->setPlaceholderText(tr("145.5, 144-146 or note text"));
     m_query->setClearButtonEnabled(true);
-    m_query->setToolTip(QStringLiteral("A frequency in MHz, a range such as 144-146, or a text "
+    m_query->setToolTip(tr("A frequency in MHz, a range such as 144-146, or a text "
                                        "in the note. Enter: next, Shift+Enter: previous."));
     m_query->installEventFilter(this);
     label->setBuddy(m_query);
-    m_previous = new QPushButton(QStringLiteral("Previous"), this);
+    m_previous = new QPushButton(tr("Previous"), this);
     m_previous->setObjectName(QStringLiteral("cmbFindPrevious"));
-    m_next = new QPushButton(QStringLiteral("Next"), this);
+    m_next = new QPushButton(tr("Next"), this);
     m_next->setObjectName(QStringLiteral("cmbFindNext"));
     for (QPushButton *b : {m_previous, m_next})
         b->setAutoDefault(false);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("lblFindCount"));
-    m_count->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000 matches")));
+    m_count->setMinimumWidth(fontMetrics().horizontalAdvance(tr("%n match(es)", nullptr, 8888)));
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("cmbFindClose"));
     m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    m_close->setToolTip(QStringLiteral("Close (Esc)"));
+    m_close->setToolTip(tr("Close (Esc)"));
     m_close->setAutoRaise(true);
 
     auto *layout = new QHBoxLayout(this);
@@ -139,12 +139,11 @@ QString FindBar::countText() const
     if (ParseFindQuery(m_query->text()).kind == FindQuery::Kind::Empty)
         return {};
     if (m_matches.isEmpty())
-        return QStringLiteral("No match");
+        return tr("No match");
     const int at = m_found >= 0 ? int(m_matches.indexOf(m_found)) : -1;
     if (at >= 0)
-        return QStringLiteral("%1 of %2").arg(at + 1).arg(m_matches.size());
-    return m_matches.size() == 1 ? QStringLiteral("1 match")
-                                 : QStringLiteral("%1 matches").arg(m_matches.size());
+        return tr("%1 of %2").arg(at + 1).arg(m_matches.size());
+    return tr("%n match(es)", nullptr, int(m_matches.size()));
 }
 
 void FindBar::showCount()

@@ -53,7 +53,7 @@ MemoryGrid::MemoryGrid(const CloneImage &image, QWidget *parent)
     setModel(m_model);
     setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -185,8 +185,8 @@ void MemoryGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
 void MemoryGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     QTableView::mouseReleaseEvent(event);
-    // A Shift or Ctrl click extends the selection (rows to copy); the current row stays
-    // the one the channel commands act on.
+    // A Ctrl click adds or takes away one row, a Shift click extends the selection to a
+    // range, as in any table: the commands on rows act on exactly the rows selected.
     if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
         return;
     // The selection shrinks to the one row where the drag ended.

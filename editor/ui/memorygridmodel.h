@@ -20,7 +20,7 @@ public:
     static QString HeaderText(int column, int modelIndex); // column 1..10
     // Disabled rows are grey and struck through, with at least this contrast against the
     // grid's background so that they can be read.
-    static constexpr double MinimumGreyContrast = 3.0;
+    static constexpr double MinimumGreyContrast = 4.5;
     static double ContrastRatio(const QColor &a, const QColor &b);
     // `grey`, or a mix of it with `text` that has MinimumGreyContrast on `background`.
     static QColor ReadableGrey(const QColor &grey, const QColor &text, const QColor &background);

@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -72,6 +73,17 @@ MemoryPage::MemoryPage(Document &document, MessageBoxes &messages, QWidget *pare
     m_find->hide();
     connect(m_find, &FindBar::slotRequested, this, &MemoryPage::showSlot);
     connect(m_find, &FindBar::closed, this, [this] { m_grid->setFocus(Qt::OtherFocusReason); });
+    // Escape closes the bar wherever the focus is on the page (the grid, the selector,
+    // a button), not only in the find box.
+    // It is on only while the bar is shown.
+    m_closeFind = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_closeFind->setContext(Qt::WidgetWithChildrenShortcut);
+    m_closeFind->setEnabled(false);
+    connect(m_closeFind, &QShortcut::activated, this, [this] {
+        if (!m_find->isHidden())
+            m_find->closeBar();
+    });
+    connect(m_find, &FindBar::closed, this, [this] { m_closeFind->setEnabled(false); });
 
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
@@ -259,8 +271,10 @@ void MemoryPage::showSlot(int slot)
 
 void MemoryPage::openFind()
 {
-    if (!m_locked)
-        m_find->openBar();
+    if (m_locked)
+        return;
+    m_find->openBar();
+    m_closeFind->setEnabled(true);
 }
 
 void MemoryPage::editCurrentRow()
@@ -287,24 +301,40 @@ void MemoryPage::selectFirstRow()
     m_grid->selectRow(1);
 }
 
+QString MemoryPage::selectionQuestion(SelectionCommand command, int count)
+{
+    // The confirmation's lines before its question stay; the question says how many.
+    const QString text = ConfirmationText(ChannelCommand::Clear);
+    const qsizetype lastBreak = text.lastIndexOf(QLatin1String("\r\n"));
+    const QString head = lastBreak >= 0 ? text.left(lastBreak) : QString();
+    const QString question = command == SelectionCommand::Clear
+        ? tr("Clear the %n selected channel(s)?", nullptr, count)
+        : tr("Cut the %n selected channel(s)?", nullptr, count);
+    return head.isEmpty() ? question : head + QLatin1String("\r\n") + question;
+}
+
 void MemoryPage::runCommand(ChannelCommand command)
 {
     if (m_locked)
         return;
-    if (NeedsConfirmation(command)
-        && !m_messages.confirm(window(), ClearTitle, ConfirmationText(command)))
-        return;
-    // Clear, Enable and Disable act on every row of a Shift or Ctrl selection (Clear
-    // asked once); otherwise the commands act on the view the grid shows and its current
-    // row. The grid follows the document.
+    emit commandStarted();
+    // Clear, Enable and Disable act on exactly the rows selected (a Ctrl click adds or
+    // takes away one row, a Shift click a range), in slot order; with the current row
+    // alone selected, or nothing selected, on the current row of the view the grid shows.
+    // The range commands act on the whole view. The grid follows the document.
     const bool onRows = command == ChannelCommand::Clear || command == ChannelCommand::Enable
                         || command == ChannelCommand::Disable;
-    if (onRows) {
-        const QList<int> selected = selectedSlots();
-        if (selected.size() > 1) {
-            m_document.runChannelCommandOnSlots(command, selected);
+    const QList<int> selected = onRows ? selectedSlots() : QList<int>();
+    const bool currentOnly = selected.isEmpty() || (selected.size() == 1 && selected.first() == currentSlot());
+    if (NeedsConfirmation(command)) {
+        const QString text = onRows && selected.size() > 1 ? selectionQuestion(SelectionCommand::Clear, int(selected.size()))
+                                                           : ConfirmationText(command);
+        if (!m_messages.confirm(window(), ClearTitle, text))
             return;
-        }
+    }
+    if (onRows && !currentOnly) {
+        m_document.runChannelCommandOnSlots(command, selected);
+        return;
     }
     const int view = m_grid->view();
     const int row = m_grid->dataRowCount() > 0 ? m_grid->currentRow() : 0;

@@ -10,6 +10,7 @@
 class QComboBox;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 
 namespace tqm4 {
 
@@ -49,6 +50,10 @@ public:
     bool isLocked() const { return m_locked; }
     // Channel commands and the row moves (buttons and tests).
     void runCommand(ChannelCommand command);
+    // The confirmation of Clear (or Cut) on `count` selected rows: the confirmation's
+    // first lines, then a question that says how many.
+    enum class SelectionCommand { Clear, Cut };
+    static QString selectionQuestion(SelectionCommand command, int count);
     void moveUp();
     void moveDown();
 
@@ -84,6 +89,8 @@ signals:
     void writeRequested();
     // Double-click on data row `row` (1..) of the grid.
     void editRequested(int row);
+    // A channel command button was pressed (before its confirmation).
+    void commandStarted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -98,6 +105,7 @@ private:
     MemoryGrid *m_grid;
     QProgressBar *m_progress;
     FindBar *m_find;
+    QShortcut *m_closeFind;
     QPushButton *m_read;
     QPushButton *m_write;
     QList<QPushButton *> m_commands;

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tqm4 {
 
@@ -166,7 +167,12 @@ ModifyDialog::ModifyDialog(Document &document, MessageBoxes &messages, QWidget *
 
     m_note = new QLineEdit(this);
     m_note->setObjectName(QStringLiteral("txtNote"));
-    m_note->setMaxLength(30);
+    m_note->setMaxLength(NoteTypedLength);
+    // The limit is for what the user types: a longer note kept in a file is shown whole
+    // and comes back unchanged; the user can shorten it but not lengthen it.
+    connect(m_note, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_note->setMaxLength(std::max<int>(NoteTypedLength, int(text.size())));
+    });
 
     m_skip = new QCheckBox(QStringLiteral("Skip"), this);
     m_skip->setObjectName(QStringLiteral("chkSkip"));
@@ -281,6 +287,7 @@ void ModifyDialog::setForm(const EditForm &f)
     m_sec->setProperty("unmatched", f.secUnmatched);
     m_air->setProperty("unmatched", f.airUnmatched);
     m_offset->setText(f.offset);
+    m_note->setMaxLength(std::max<int>(NoteTypedLength, int(f.note.size())));
     m_note->setText(f.note);
     m_skip->setChecked(f.skip);
     m_enable->setChecked(f.enable);

@@ -27,6 +27,8 @@ class ModifyDialog : public QDialog {
     Q_OBJECT
 public:
     ModifyDialog(Document &document, MessageBoxes &messages, QWidget *parent = nullptr);
+    // The most characters the user can type into the note box.
+    static constexpr int NoteTypedLength = 30;
 
     // Prepares the dialog for memory-grid row `row` of view `view` and shows it. False
     // (nothing shown) for a row that is not a data row.

@@ -76,9 +76,9 @@ void selectItem(QButtonGroup *group, int id)
 // The pair of transfer buttons, "Write Settings" over "Read Settings", top right.
 QVBoxLayout *transferButtons(QWidget *page, int n, QPushButton *&read, QPushButton *&write)
 {
-    write = new QPushButton(QObject::tr("Write Settings"), page);
+    write = new QPushButton(QStringLiteral("Write Settings"), page);
     write->setObjectName(QStringLiteral("cmbTxData%1").arg(n));
-    read = new QPushButton(QObject::tr("Read Settings"), page);
+    read = new QPushButton(QStringLiteral("Read Settings"), page);
     read->setObjectName(QStringLiteral("cmbRxData%1").arg(n));
     const int width = qMax(write->sizeHint().width(), read->sizeHint().width()) + 16;
     write->setFixedWidth(width);
@@ -99,7 +99,7 @@ Settings1Page::Settings1Page(Document &document, QWidget *parent)
     : QWidget(parent), m_document(document), m_image(document.image())
 {
     // Model: items 0..3 in one row; items 4 and 5 exist but are never shown.
-    auto *modelFrame = new QGroupBox(tr("Model"), this);
+    auto *modelFrame = new QGroupBox(QStringLiteral("Model"), this);
     modelFrame->setObjectName(QStringLiteral("fraModel"));
     auto *modelRow = new QHBoxLayout(modelFrame);
     modelRow->setContentsMargins(8, 2, 8, 4);
@@ -146,10 +146,10 @@ Settings1Page::Settings1Page(Document &document, QWidget *parent)
         slider = s;
         return frame;
     };
-    QGroupBox *volumeFrame = makeSlider(QStringLiteral("fraVolume"), tr("Volume"),
+    QGroupBox *volumeFrame = makeSlider(QStringLiteral("fraVolume"), QStringLiteral("Volume"),
                                         QStringLiteral("Slider1"), QStringLiteral("lblVol"),
                                         50, 5, m_volume, m_volumeLabel);
-    QGroupBox *squelchFrame = makeSlider(QStringLiteral("fraSquelch"), tr("Squelch"),
+    QGroupBox *squelchFrame = makeSlider(QStringLiteral("fraSquelch"), QStringLiteral("Squelch"),
                                          QStringLiteral("Slider2"), QStringLiteral("lblSql"),
                                          9, 1, m_squelch, m_squelchLabel);
     connect(m_volume, &QAbstractSlider::valueChanged, this, [this](int v) {
@@ -368,31 +368,31 @@ QGroupBox *Settings2Page::addOptionArray(const QString &frameName, const QString
 Settings2Page::Settings2Page(Document &document, QWidget *parent)
     : QWidget(parent), m_document(document), m_image(document.image())
 {
-    QGroupBox *opMode = addOptionArray(QStringLiteral("fraOpMode"), tr("Operating Mode"),
+    QGroupBox *opMode = addOptionArray(QStringLiteral("fraOpMode"), QStringLiteral("Operating Mode"),
                                        QStringLiteral("opbOpMode"), {0, 1, 11},
-                                       {tr("VFO"), tr("Memory"), tr("Preset")},
+                                       {QStringLiteral("VFO"), QStringLiteral("Memory"), QStringLiteral("Preset")},
                                        &RadioSettings::operatingMode);
-    QGroupBox *moni = addOptionArray(QStringLiteral("fraMONI"), tr("MONI key"),
+    QGroupBox *moni = addOptionArray(QStringLiteral("fraMONI"), QStringLiteral("MONI key"),
                                      QStringLiteral("opbMONI"), {0, 1},
-                                     {tr("Monitor"), tr("Mute")}, &RadioSettings::moniKey);
-    QGroupBox *scan = addOptionArray(QStringLiteral("fraScan"), tr("Scan"),
+                                     {QStringLiteral("Monitor"), QStringLiteral("Mute")}, &RadioSettings::moniKey);
+    QGroupBox *scan = addOptionArray(QStringLiteral("fraScan"), QStringLiteral("Scan"),
                                      QStringLiteral("opbScanMode"), {0, 1},
-                                     {tr("Busy Scan"), tr("Timer Scan")},
+                                     {QStringLiteral("Busy Scan"), QStringLiteral("Timer Scan")},
                                      &RadioSettings::scanMode);
-    QGroupBox *keyFunc = addOptionArray(QStringLiteral("fraKeyFunc"), tr("MONI key Function"),
+    QGroupBox *keyFunc = addOptionArray(QStringLiteral("fraKeyFunc"), QStringLiteral("MONI key Function"),
                                         QStringLiteral("opbKeyFunc"), {0, 1},
-                                        {tr("Push"), tr("Hold")},
+                                        {QStringLiteral("Push"), QStringLiteral("Hold")},
                                         &RadioSettings::moniKeyFunction);
-    QGroupBox *lamp = addOptionArray(QStringLiteral("fraLamp"), tr("Lamp"),
+    QGroupBox *lamp = addOptionArray(QStringLiteral("fraLamp"), QStringLiteral("Lamp"),
                                      QStringLiteral("optLamp"), {0, 1, 2},
-                                     {tr("OFF"), tr("5sec"), tr("ON")}, &RadioSettings::lamp);
-    QGroupBox *apo = addOptionArray(QStringLiteral("fraAPO"), tr("Auto Power Off"),
+                                     {QStringLiteral("OFF"), QStringLiteral("5sec"), QStringLiteral("ON")}, &RadioSettings::lamp);
+    QGroupBox *apo = addOptionArray(QStringLiteral("fraAPO"), QStringLiteral("Auto Power Off"),
                                     QStringLiteral("opbAPO"), {0, 1, 2, 3},
-                                    {tr("Off"), tr("30"), tr("60"), tr("90")},
+                                    {QStringLiteral("Off"), QStringLiteral("30"), QStringLiteral("60"), QStringLiteral("90")},
                                     &RadioSettings::autoPowerOff);
-    m_bugFrame = addOptionArray(QStringLiteral("fraBug"), tr("Bug Sensitive Level"),
+    m_bugFrame = addOptionArray(QStringLiteral("fraBug"), QStringLiteral("Bug Sensitive Level"),
                                 QStringLiteral("opbBug"), {0, 1, 2, 3, 4},
-                                {tr("1"), tr("2"), tr("3"), tr("4"), tr("5")},
+                                {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")},
                                 &RadioSettings::bugLevel);
     // The page keeps its shape when the frame is hidden for a model.
     QSizePolicy keep = m_bugFrame->sizePolicy();
@@ -419,19 +419,19 @@ Settings2Page::Settings2Page(Document &document, QWidget *parent)
         int column;
     };
     const SwitchDef defs[] = {
-        {"chkWP", QT_TR_NOOP("Write Protect"), &RadioSettings::writeProtect, 0, 0},
-        {"chkKey", QT_TR_NOOP("Keylock"), &RadioSettings::keylock, 0, 1},
-        {"chkAutoStep", QT_TR_NOOP("Auto Step"), &RadioSettings::autoStep, 1, 0},
-        {"chkBS", QT_TR_NOOP("Battery Save"), &RadioSettings::batterySave, 1, 1},
-        {"chkATT", QT_TR_NOOP("Attenuator"), &RadioSettings::attenuator, 1, 2},
-        {"chkEar", QT_TR_NOOP("Earphone Antenna"), &RadioSettings::earphoneAntenna, 2, 0},
-        {"chkBarSW", QT_TR_NOOP("SW bar antenna"), &RadioSettings::swBarAntenna, 2, 1},
-        {"chkBarAM", QT_TR_NOOP("AM bar antenna"), &RadioSettings::amBarAntenna, 2, 2},
-        {"chkBeep", QT_TR_NOOP("Beep"), &RadioSettings::beep, 3, 0},
-        {"chkBell", QT_TR_NOOP("Bell"), &RadioSettings::bell, 3, 1},
+        {"chkWP", "Write Protect", &RadioSettings::writeProtect, 0, 0},
+        {"chkKey", "Keylock", &RadioSettings::keylock, 0, 1},
+        {"chkAutoStep", "Auto Step", &RadioSettings::autoStep, 1, 0},
+        {"chkBS", "Battery Save", &RadioSettings::batterySave, 1, 1},
+        {"chkATT", "Attenuator", &RadioSettings::attenuator, 1, 2},
+        {"chkEar", "Earphone Antenna", &RadioSettings::earphoneAntenna, 2, 0},
+        {"chkBarSW", "SW bar antenna", &RadioSettings::swBarAntenna, 2, 1},
+        {"chkBarAM", "AM bar antenna", &RadioSettings::amBarAntenna, 2, 2},
+        {"chkBeep", "Beep", &RadioSettings::beep, 3, 0},
+        {"chkBell", "Bell", &RadioSettings::bell, 3, 1},
     };
     for (const SwitchDef &d : defs) {
-        auto *box = new QCheckBox(tr(d.caption), switches);
+        auto *box = new QCheckBox(QString::fromLatin1(d.caption), switches);
         box->setObjectName(QString::fromLatin1(d.name));
         grid->addWidget(box, d.row, d.column);
         const auto field = d.field;

@@ -217,6 +217,11 @@ void TestExchange::pulledCableOnASerialPort()
     QVERIFY(!link.readStep(ReadCommand(0x0C00), nullptr, observer));
     QCOMPARE(pty.receiver().commandCount(), qint64(3));
     QCOMPARE(observer.errors, QStringList{QStringLiteral("COM Port Error")});
+    // The detail says what happened in the user's words, then the system's own text.
+    const QStringList detail = observer.details.first().split(QLatin1Char('\n'));
+    QVERIFY2(detail.size() == 2, qPrintable(observer.details.first()));
+    QCOMPARE(detail.first(), QStringLiteral("The cable or its adapter was unplugged."));
+    QVERIFY2(!detail.last().isEmpty(), qPrintable(observer.details.first()));
     QVERIFY(!link.isOpen());
 }
 

@@ -29,6 +29,8 @@ private slots:
     void mouseDragKeepsLastRow();
     void commandsOnASelection_data();
     void commandsOnASelection();
+    void confirmationCountsTheRows_data();
+    void confirmationCountsTheRows();
 
 private:
     void click(const char *name)
@@ -166,41 +168,62 @@ void TestChannelCommands::mouseDragKeepsLastRow()
 void TestChannelCommands::commandsOnASelection_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("modifier");
+    QTest::addColumn<QString>("clicks");   // rows of bank 2, "s" a Shift click, "c" a Ctrl click
+    QTest::addColumn<QList<int>>("expected");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("clear, shift") << "cmbClear" << int(Qt::ShiftModifier) << true;
-    QTest::newRow("clear, ctrl") << "cmbClear" << int(Qt::ControlModifier) << true;
-    QTest::newRow("clear cancelled") << "cmbClear" << int(Qt::ShiftModifier) << false;
-    QTest::newRow("enable") << "cmbEnable" << int(Qt::ShiftModifier) << true;
-    QTest::newRow("disable") << "cmbDisable" << int(Qt::ControlModifier) << true;
+    const QList<int> range{17, 18, 19, 20, 21, 22};
+    const QList<int> picked{17, 19, 22};
+    QTest::newRow("clear, shift") << "cmbClear" << "3 s8" << range << true;
+    QTest::newRow("clear, ctrl: exactly the rows clicked") << "cmbClear" << "3 c5 c8" << picked << true;
+    QTest::newRow("clear, ctrl takes a row away again") << "cmbClear" << "3 s8 c4 c6" << QList<int>{17, 19, 21, 22} << true;
+    QTest::newRow("clear, two rows") << "cmbClear" << "3 c4" << QList<int>{17, 18} << true;
+    QTest::newRow("clear cancelled") << "cmbClear" << "3 s8" << range << false;
+    QTest::newRow("enable, shift") << "cmbEnable" << "3 s8" << range << true;
+    QTest::newRow("enable, ctrl") << "cmbEnable" << "8 c3 c5" << picked << true;
+    QTest::newRow("disable, ctrl") << "cmbDisable" << "3 c5 c8" << picked << true;
+    QTest::newRow("disable, one row that is not the current one") << "cmbDisable" << "5 c3 c3" << QList<int>{19} << true;
 }
 
-// Rows 3..8 of bank 2 (slots 17..22) selected with a click and a Shift or Ctrl click.
+// Rows of bank 2 (row r is slot 14 + r) selected with clicks, Shift clicks and Ctrl clicks:
+// a Ctrl click adds or takes away one row, a Shift click extends a range, and the commands
+// act on exactly the rows selected.
 void TestChannelCommands::commandsOnASelection()
 {
     QFETCH(QString, button);
-    QFETCH(int, modifier);
+    QFETCH(QString, clicks);
+    QFETCH(QList<int>, expected);
     QFETCH(bool, ok);
     MemoryGrid *grid = m_page->grid();
     grid->setTopRow(1);
     m_image.MemValue[19][FieldFrequency] = 0;   // slot 19 empty
     m_image.MemEnable[19] = false;
+    for (int slot = 16; slot <= 23; ++slot)
+        if (slot != 19)
+            m_image.MemEnable[slot] = button == QLatin1String("cmbDisable");
     const CloneImage before = m_image;
     const auto at = [grid](int row) { return grid->visualRect(grid->model()->index(row - 1, 2)).center(); };
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(3));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifier), at(8));
-    QCOMPARE(grid->selectionModel()->selectedRows().size(), 6);
-    QCOMPARE(m_page->selectedSlots(), (QList<int>{17, 18, 19, 20, 21, 22}));
+    for (const QString &click : clicks.split(QLatin1Char(' '))) {
+        Qt::KeyboardModifiers modifiers;
+        QString row = click;
+        if (click.startsWith(QLatin1Char('s')))
+            modifiers = Qt::ShiftModifier;
+        else if (click.startsWith(QLatin1Char('c')))
+            modifiers = Qt::ControlModifier;
+        if (modifiers)
+            row = click.mid(1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, at(row.toInt()));
+    }
+    QCOMPARE(m_page->selectedSlots(), expected);
 
     QSignalSpy changed(&m_doc, &Document::slotsChanged);
     m_messages.answers = {ok ? MessageBoxes::Answer::Ok : MessageBoxes::Answer::Cancel};
     click(button.toLatin1().constData());
-    // Clear asks once, with its usual question; the others ask nothing.
+    // Clear asks once; on several rows its question says how many. The others ask nothing.
     const bool clear = button == QLatin1String("cmbClear");
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Confirm), clear ? 1 : 0);
     if (clear)
         QCOMPARE(m_messages.shown.first().text,
-                 QStringLiteral("Clear can be undone with Edit > Undo.\r\nAre you sure that you want to do the clear?"));
+                 QStringLiteral("Clear can be undone with Edit > Undo.\r\nClear the %1 selected channels?").arg(expected.size()));
     if (!ok) {
         QCOMPARE(m_image.MemText, before.MemText);
         QCOMPARE(m_image.MemEnable, before.MemEnable);
@@ -209,25 +232,47 @@ void TestChannelCommands::commandsOnASelection()
         return;
     }
     QVERIFY(m_image.Modified);
-    // One change for the whole selection, and only the selection changed.
+    // One change for the whole selection, and only the selected expected changed.
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.first().at(0).toInt(), 17);
-    QCOMPARE(changed.first().at(1).toInt(), 6);
-    for (int slot : {16, 23, 215}) {
-        QCOMPARE(m_image.MemText[slot], before.MemText[slot]);
-        QCOMPARE(m_image.MemEnable[slot], before.MemEnable[slot]);
-    }
-    for (int slot = 17; slot <= 22; ++slot) {
-        if (clear) {
-            QVERIFY(!IsSlotFilled(m_image, slot));
-            QCOMPARE(m_image.MemText[slot][FieldNote], QString());
+    QCOMPARE(changed.first().at(0).toInt(), expected.first());
+    QCOMPARE(changed.first().at(1).toInt(), expected.last() - expected.first() + 1);
+    for (int slot : {16, 17, 18, 19, 20, 21, 22, 23, 215}) {
+        if (expected.contains(slot)) {
+            if (clear) {
+                QVERIFY(!IsSlotFilled(m_image, slot));
+                QCOMPARE(m_image.MemText[slot][FieldNote], QString());
+            }
+            const bool enabled = button == QLatin1String("cmbEnable") && slot != 19;
+            QCOMPARE(m_image.MemEnable[slot], enabled);
+        } else {
+            QCOMPARE(m_image.MemText[slot], before.MemText[slot]);
+            QCOMPARE(m_image.MemEnable[slot], before.MemEnable[slot]);
         }
-        const bool enabled = button == QLatin1String("cmbEnable") && slot != 19;
-        QCOMPARE(m_image.MemEnable[slot], enabled);
     }
     // The selection stays for the next command, and the grid shows what the image holds.
-    QCOMPARE(m_page->selectedSlots().size(), 6);
+    if (expected.size() > 1)
+        QCOMPARE(m_page->selectedSlots(), expected);
     QCOMPARE(grid->gridModel()->index(5, 0).data().toString(), m_image.MemText[20][FieldFrequency]);   // row 6: slot 20
+}
+
+void TestChannelCommands::confirmationCountsTheRows_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("two") << 2 << "Clear the 2 selected channels?";
+    QTest::newRow("five") << 5 << "Clear the 5 selected channels?";
+}
+
+void TestChannelCommands::confirmationCountsTheRows()
+{
+    QFETCH(int, count);
+    QFETCH(QString, question);
+    // The confirmation's first line stays on its own line above the question.
+    const QString text = MemoryPage::selectionQuestion(MemoryPage::SelectionCommand::Clear, count);
+    QCOMPARE(text, ConfirmationText(ChannelCommand::Clear).section(QStringLiteral("\r\n"), 0, 0)
+                       + QStringLiteral("\r\n") + question);
+    QCOMPARE(MemoryPage::selectionQuestion(MemoryPage::SelectionCommand::Cut, count).section(QStringLiteral("\r\n"), 1),
+             QStringLiteral("Cut the %1 selected channels?").arg(count));
 }
 
 QTEST_MAIN(TestChannelCommands)

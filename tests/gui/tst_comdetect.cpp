@@ -194,6 +194,10 @@ void TestComDetect::runDeviceIsTriedFirst()
     QCOMPARE(m_dialog->detect(), m_pty->devicePath());
     QCOMPARE(progress.size(), 1);
     QCOMPARE(m_dialog->pendingDevice(4), m_pty->devicePath());
+    // The receiver answered on the first of two devices: the search ended, the bar is full.
+    auto *bar = m_dialog->findChild<QProgressBar *>(QStringLiteral("prgDetect"));
+    QCOMPARE(bar->maximum(), 2);
+    QCOMPARE(bar->value(), bar->maximum());
 }
 
 void TestComDetect::stopEndsTheSearch()

@@ -347,6 +347,22 @@ void TestExtras::cutAsksFirst()
     QVERIFY(!image.MemEnable[slot]);
     QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("\r\n")));
     QCOMPARE(grid->model()->index(4, 0).data().toString(), QString());
+
+    // Rows 7 and 9 Ctrl-clicked: the question says how many, and exactly those two go.
+    grid->setFocus();
+    grid->scrollToTop();
+    const auto rowCentre = [grid](int row) { return grid->visualRect(grid->model()->index(row - 1, 1)).center(); };
+    const int s7 = SlotOfRow(image, ViewAll, 7), s8 = SlotOfRow(image, ViewAll, 8), s9 = SlotOfRow(image, ViewAll, 9);
+    QVERIFY(IsSlotFilled(image, s7) && IsSlotFilled(image, s8) && IsSlotFilled(image, s9));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, rowCentre(7));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(9));
+    m_messages.answers = {MessageBoxes::Answer::Ok};
+    m_window->action(QStringLiteral("mnuEditCut"))->trigger();
+    QCOMPARE(m_messages.lastText(), ConfirmationText(ChannelCommand::Clear).section(QStringLiteral("\r\n"), 0, 0)
+                                        + QStringLiteral("\r\nCut the 2 selected channels?"));
+    QVERIFY(!IsSlotFilled(image, s7) && !IsSlotFilled(image, s9));
+    QVERIFY(IsSlotFilled(image, s8));
+    QCOMPARE(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), 2);
 }
 
 void TestExtras::importSummary()
@@ -379,7 +395,10 @@ void TestExtras::importSummary()
     const QStringList lines = dialog->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines.at(0).startsWith(QStringLiteral("Line 2  MEMORY 0A  stored in ")), qPrintable(lines.at(0)));
-    QCOMPARE(lines.at(1), QStringLiteral("Line 3  MEMORY 0A  dropped: zero frequency"));
+    // A dropped record names the channel it was for, as a stored one does.
+    QCOMPARE(lines.at(1), QStringLiteral("Line 3  MEMORY 0A  dropped: zero frequency (for %1)")
+                              .arg(SlotPlaceText(m_window->image(), 1000)));
+    QVERIFY(lines.at(0).endsWith(SlotPlaceText(m_window->image(), 1000)));
 }
 
 void TestExtras::checkFromTheMenu()

@@ -30,6 +30,7 @@ private slots:
     void counts();
     void nextAndPreviousSwitchTheView();
     void keys();
+    void escapeWithTheFocusElsewhereOnThePage();
     void countFollowsEdits();
     void lockedWhileATransferRuns();
 
@@ -204,6 +205,25 @@ void TestFindBar::keys()
     QVERIFY(bar()->isVisible());
     QCOMPARE(box->text(), QStringLiteral("145.5"));
     QCOMPARE(box->selectedText(), QStringLiteral("145.5"));
+}
+
+void TestFindBar::escapeWithTheFocusElsewhereOnThePage()
+{
+    // "Escape closes the bar" wherever the focus is on the page: the grid, the selector.
+    m_page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_page));
+    for (QWidget *focus : {static_cast<QWidget *>(m_page->grid()), static_cast<QWidget *>(m_page->bankSelector())}) {
+        m_page->openFind();
+        QVERIFY(bar()->isVisible());
+        focus->setFocus();
+        QTRY_VERIFY(focus->hasFocus());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY(bar()->isHidden());
+    }
+    // With the bar closed, Escape in the grid is the grid's own again (nothing happens).
+    m_page->grid()->setFocus();
+    QTest::keyClick(m_page->grid(), Qt::Key_Escape);
+    QVERIFY(bar()->isHidden());
 }
 
 void TestFindBar::countFollowsEdits()

@@ -224,6 +224,8 @@ void TestMemoryGrid::disabledRowsReadable_data()
     QTest::addColumn<QColor>("base");
     QTest::newRow("light, pale grey") << QColor(Qt::black) << QColor(0xbe, 0xbe, 0xbe) << QColor(Qt::white);
     QTest::newRow("light, readable grey") << QColor(Qt::black) << QColor(0x70, 0x70, 0x70) << QColor(Qt::white);
+    // About 3.2:1 on white: readable as a shape, not as text; moved darker to 4.5:1.
+    QTest::newRow("light, grey of 3.2:1") << QColor(Qt::black) << QColor(0x8e, 0x8e, 0x8e) << QColor(Qt::white);
     QTest::newRow("dark") << QColor(0xee, 0xee, 0xee) << QColor(0x50, 0x50, 0x50) << QColor(0x20, 0x20, 0x20);
     QTest::newRow("no disabled colour") << QColor(Qt::black) << QColor(Qt::black) << QColor(Qt::white);
 }
@@ -254,11 +256,11 @@ void TestMemoryGrid::disabledRowsReadable()
     // Grey: between the text and the background, never the text colour itself...
     QVERIFY(disabled != enabled);
     QVERIFY(MemoryGridModel::ContrastRatio(disabled, background) < MemoryGridModel::ContrastRatio(enabled, background));
-    // ... and readable: a contrast of 3:1 at least.
+    // ... and readable as text: a contrast of 4.5:1 at least.
     const double ratio = MemoryGridModel::ContrastRatio(disabled, background);
-    QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
     // A grey that reads well already is kept.
-    if (MemoryGridModel::ContrastRatio(grey, base) >= 3.0 && grey != text)
+    if (MemoryGridModel::ContrastRatio(grey, base) >= 4.5 && grey != text)
         QCOMPARE(disabled, grey);
     QVERIFY(model.index(1, 4).data(Qt::FontRole).value<QFont>().strikeOut());
 }

@@ -32,6 +32,8 @@ private slots:
     void leavingTheFrequencyBox();
     void secretWithSkipCommitted();
     void cancelChangesNothing();
+    void longNoteShownWholeAndKept_data();
+    void longNoteShownWholeAndKept();
     void vfoMode();
 
 private:
@@ -212,6 +214,52 @@ void TestModifyDialog::cancelChangesNothing()
     QVERIFY(!m_image.Modified);
     QCOMPARE(m_image.MemValue[1201][FieldFrequency], 0.0);
     QVERIFY(!m_dialog->openMemory(ViewPriority, 11));   // not a data row
+}
+
+void TestModifyDialog::longNoteShownWholeAndKept_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("the limit itself") << 30;
+    QTest::newRow("one past the limit") << 31;
+    QTest::newRow("a long note from a file") << 43;
+}
+
+void TestModifyDialog::longNoteShownWholeAndKept()
+{
+    // Notes from a clone file or a CSV file keep any length; the box shows them whole and
+    // OK gives them back unchanged when the user did not touch the note.
+    QFETCH(int, length);
+    QString note;
+    for (int i = 0; i < length; ++i)
+        note += QChar(u'a' + i % 26);
+    const int slot = 1201;
+    m_image.MemValue[slot][FieldFrequency] = 145.0;
+    m_image.MemText[slot][FieldFrequency] = QStringLiteral("145.000000");
+    m_image.MemText[slot][FieldNote] = note;
+    open(ViewPriority, 2);
+    QLineEdit *box = get<QLineEdit>(QStringLiteral("txtNote"));
+    QCOMPARE(box->text(), note);
+    get<QPushButton>(QStringLiteral("OKButton"))->click();
+    QCOMPARE(m_image.MemText[slot][FieldNote], note);
+
+    // Typing: the note cannot grow past 30 characters or past the length it had; it can
+    // be shortened.
+    open(ViewPriority, 2);
+    box->setFocus();
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_X);
+    QCOMPARE(box->text(), note);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), note.left(length - 1));
+    QTest::keyClick(box, Qt::Key_X);
+    QCOMPARE(box->text(), length > 30 ? note.left(length - 1) : note.left(length - 1) + u'x');
+    get<QPushButton>(QStringLiteral("OKButton"))->click();
+    QCOMPARE(m_image.MemText[slot][FieldNote], box->text());
+
+    // A note of 30 characters or fewer leaves the box's limit at 30.
+    m_image.MemText[slot][FieldNote] = QStringLiteral("short");
+    open(ViewPriority, 2);
+    QCOMPARE(box->maxLength(), 30);
 }
 
 void TestModifyDialog::vfoMode()

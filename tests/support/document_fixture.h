@@ -10,6 +10,14 @@ struct DocumentFixture {
     static CloneImage &image(Document &document) { return document.m_image; }
     // The image as it is now counts as saved, with a fresh history.
     static void settle(Document &document) { document.startFresh(); }
+    // Modified as a test sets it, with the signal the views follow.
+    static void setModified(Document &document, bool modified)
+    {
+        const bool was = document.m_image.Modified;
+        document.m_image.Modified = modified;
+        if (was != modified)
+            emit document.modifiedChanged(modified);
+    }
     // The clone file the image came from.
     static void setFilePath(Document &document, const QString &path) { document.m_filePath = path; }
 };

@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window says what is true: a result in the status bar belongs to the command that
+// put it there, a transfer cut short by closing the window says so before the save
+// question, the status bar shows unsaved changes, and a disabled toolbar button looks
+// disabled.
+#include "app/artwork.h"
+#include "app/mainwindow.h"
+#include "demo_window.h"
+#include "document_fixture.h"
+#include "editor/document.h"
+#include "link/virtualreceiverdevice.h"
+#include "model/codecs.h"
+#include "model/memoryview.h"
+#include "model_fixtures.h"
+#include "scriptedmessageboxes.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace tqm4;
+using Kind = ScriptedMessageBoxes::Kind;
+using Answer = MessageBoxes::Answer;
+
+class TestWindowTruth : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void statusResultBelongsToItsCommand_data();
+    void statusResultBelongsToItsCommand();
+    void closingDuringATransferSaysItWasCutShort_data();
+    void closingDuringATransferSaysItWasCutShort();
+    void statusBarShowsUnsavedChanges();
+    void disabledSaveButtonLooksDisabled();
+    void japaneseWindowSpeaksJapaneseInItsNewTexts();
+
+private:
+    // Read ALL, three channels edited, then Tool > Write > Changes: its result in the
+    // status bar.
+    void writeChanges();
+    // Closes the window as soon as the transfer `start` starts is running.
+    bool closeWhileRunning(const std::function<void()> &start);
+    QLabel *modifiedField() const { return m_window->findChild<QLabel *>(QStringLiteral("sbModified")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedMessageBoxes m_messages;
+    testing::DemoWindowParts m_parts;
+    std::unique_ptr<VirtualReceiver> &m_receiver = m_parts.receiver;
+    std::unique_ptr<MainWindow> &m_window = m_parts.window;
+};
+
+void TestWindowTruth::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_messages.clear();
+    MainWindowOptions options;
+    options.configFolder = m_dir->path();
+    options.backupFolder = m_dir->filePath(QStringLiteral("backups"));
+    testing::StartDemoWindow(m_parts, m_messages, options);
+}
+
+void TestWindowTruth::cleanup()
+{
+    testing::EndDemoWindow(m_parts);
+}
+
+void TestWindowTruth::writeChanges()
+{
+    m_window->toolReadAll();
+    QVERIFY(m_messages.shown.isEmpty());
+    CloneImage &image = DocumentFixture::image(m_window->document());
+    testing::SetChannel(image, 5, 145.5);
+    testing::SetChannel(image, 17, 433.125, 0, 2);
+    testing::SetChannel(image, 230, 121.5, 1, 3);
+    m_window->document().announce(Document::Slots);
+    DocumentFixture::setModified(m_window->document(), true);
+    m_messages.answers = {Answer::Ok};
+    m_window->action(QStringLiteral("mnuWrChanges"))->trigger();
+    const QString result = m_window->statusBar()->currentMessage();
+    QVERIFY2(result.startsWith(QStringLiteral("Changes written: ")), qPrintable(result));
+    // Number words agree with the count.
+    QVERIFY2(!result.contains(QLatin1String("(s)")) && !result.contains(QLatin1String(" 1 blocks")), qPrintable(result));
+    m_messages.clear();
+}
+
+bool TestWindowTruth::closeWhileRunning(const std::function<void()> &start)
+{
+    bool closed = false;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (m_window->isTransferRunning() && !closed) {
+            closed = true;
+            m_window->close();
+        }
+    });
+    probe.start(5);
+    start();
+    probe.stop();
+    return closed;
+}
+
+void TestWindowTruth::statusResultBelongsToItsCommand_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::newRow("a Write ALL that failed") << "write all fails";
+    QTest::newRow("a Read ALL stopped by closing") << "read all closed";
+    QTest::newRow("a CSV import") << "import";
+    QTest::newRow("the Read button") << "read button";
+}
+
+void TestWindowTruth::statusResultBelongsToItsCommand()
+{
+    QFETCH(QString, next);
+    const QString csv = m_dir->filePath(QStringLiteral("channels.csv"));
+    m_window->setCsvPathChooser([csv](bool) { return csv; });
+    m_window->fileExport();
+    QVERIFY(QFile::exists(csv));
+
+    writeChanges();
+    if (QTest::currentTestFailed())
+        return;
+    if (next == QLatin1String("write all fails")) {
+        m_receiver->injectFault(VirtualReceiver::Fault::NoReply, VirtualReceiver::AnyAddress, 1000);
+        m_window->action(QStringLiteral("mnuWrAll"))->trigger();
+        QVERIFY(m_messages.count(Kind::Error) >= 1);
+    } else if (next == QLatin1String("read all closed")) {
+        m_messages.answers = {Answer::Cancel};   // the save question: the window stays
+        QVERIFY(closeWhileRunning([this] { m_window->action(QStringLiteral("mnuReAll"))->trigger(); }));
+        QTRY_COMPARE(m_messages.count(Kind::SaveQuestion), 1);
+        QVERIFY(m_window->isVisible());
+    } else if (next == QLatin1String("import")) {
+        m_window->action(QStringLiteral("mnuImport"))->trigger();
+        QCOMPARE(m_messages.count(Kind::Information), 1);
+    } else {
+        m_window->tabs();
+        m_window->findChild<QPushButton *>(QStringLiteral("cmbRxData"))->click();
+    }
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString());
+}
+
+void TestWindowTruth::closingDuringATransferSaysItWasCutShort_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("read") << "cmbRxData" << "Read Stopped" << "the image holds only part of what the receiver holds";
+    QTest::newRow("write") << "cmbTxData" << "Write Stopped" << "the receiver may now hold part of the new data";
+}
+
+void TestWindowTruth::closingDuringATransferSaysItWasCutShort()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(QString, says);
+    m_window->pageSwitch(3);
+    // Edits saved in no file.
+    QVERIFY(m_window->document().chooseModel(m_window->image().Settings.model == ModelT ? ModelJ : ModelT));
+    QVERIFY(m_window->document().isModified());
+    m_messages.answers = {Answer::No};
+    QVERIFY(closeWhileRunning([&] { m_window->findChild<QPushButton *>(button)->click(); }));
+    QTRY_VERIFY(!m_window->isVisible());
+    // First what was cut short, then the save question.
+    QCOMPARE(m_messages.shown.size(), 2);
+    QCOMPARE(m_messages.shown.at(0).kind, Kind::Notice);
+    QCOMPARE(m_messages.shown.at(0).title, title);
+    QVERIFY2(m_messages.shown.at(0).text.contains(says), qPrintable(m_messages.shown.at(0).text));
+    QCOMPARE(m_messages.shown.at(1).kind, Kind::SaveQuestion);
+}
+
+void TestWindowTruth::statusBarShowsUnsavedChanges()
+{
+    QLabel *field = modifiedField();
+    QVERIFY(field);
+    QVERIFY(field->isVisible());
+    QCOMPARE(field->text(), QString());
+    // An edit through the document.
+    QVERIFY(m_window->document().chooseModel(m_window->image().Settings.model == ModelT ? ModelJ : ModelT));
+    QVERIFY(m_window->document().isModified());
+    QCOMPARE(field->text(), QStringLiteral("Unsaved changes"));
+    // Saved: nothing unsaved any more.
+    const QString path = m_dir->filePath(QStringLiteral("saved.QM4"));
+    m_window->setPathChooser([path](bool) { return path; });
+    QVERIFY(m_window->fileSaveAs());
+    QCOMPARE(field->text(), QString());
+    // Undone: the image differs from the saved file again.
+    m_window->document().undo();
+    QCOMPARE(field->text(), QStringLiteral("Unsaved changes"));
+}
+
+void TestWindowTruth::disabledSaveButtonLooksDisabled()
+{
+    QAction *save = m_window->findChild<QAction *>(QStringLiteral("tbSave"));
+    QVERIFY(save);
+    const QSize size(20, 20);
+    const QImage normal = save->icon().pixmap(size, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage disabled = save->icon().pixmap(size, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(disabled.size(), normal.size());
+    qint64 alphaNormal = 0, alphaDisabled = 0;
+    int coloured = 0;
+    for (int y = 0; y < normal.height(); ++y) {
+        for (int x = 0; x < normal.width(); ++x) {
+            alphaNormal += qAlpha(normal.pixel(x, y));
+            const QRgb d = disabled.pixel(x, y);
+            alphaDisabled += qAlpha(d);
+            if (qAlpha(d) > 0 && (qRed(d) != qGreen(d) || qGreen(d) != qBlue(d)))
+                ++coloured;
+        }
+    }
+    QVERIFY(alphaNormal > 0);
+    // Grey, and at most half as strong as the enabled form.
+    QCOMPARE(coloured, 0);
+    QVERIFY2(alphaDisabled * 2 <= alphaNormal, qPrintable(QStringLiteral("%1 of %2").arg(alphaDisabled).arg(alphaNormal)));
+    QCOMPARE(DisabledForm(ToolbarIcon(ToolbarImage::Save).pixmap(size)).size(), size);
+}
+
+void TestWindowTruth::japaneseWindowSpeaksJapaneseInItsNewTexts()
+{
+    // The summary of Write changes, its lines and its title; the status bar's field.
+    testing::EndDemoWindow(m_parts);
+    MainWindowOptions options;
+    options.language = Language::Japanese;
+    options.configFolder = m_dir->path();
+    options.backupFolder = m_dir->filePath(QStringLiteral("backups"));
+    testing::StartDemoWindow(m_parts, m_messages, options);
+    m_window->toolReadAll();
+    QVERIFY(m_messages.shown.isEmpty());
+    CloneImage &image = DocumentFixture::image(m_window->document());
+    testing::SetChannel(image, 5, 145.5);
+    testing::SetChannel(image, 17, 433.125, 0, 2);
+    m_window->document().announce(Document::Slots);
+    DocumentFixture::setModified(m_window->document(), true);
+    QCOMPARE(modifiedField()->text(), QStringLiteral("未保存の変更あり"));
+    m_messages.answers = {Answer::Cancel};
+    m_window->action(QStringLiteral("mnuWrChanges"))->trigger();
+    QCOMPARE(m_messages.count(Kind::Confirm), 1);
+    QCOMPARE(m_messages.shown.last().title, QStringLiteral("変更分の書き込み"));
+    const QString summary = m_messages.lastText();
+    QVERIFY2(summary.startsWith(QStringLiteral("これらの変更を受信機に書き込みますか?")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("2 ﾁｬﾝﾈﾙ: ")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("すべて読み出し")), qPrintable(summary));
+}
+
+QTEST_MAIN(TestWindowTruth)
+#include "tst_windowtruth.moc"

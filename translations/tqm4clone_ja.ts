@@ -1,0 +1,893 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+    <context>
+        <name>Backups</name>
+        <message>
+            <source>Backup failed: %1: %2</source>
+            <translation>ﾊﾞｯｸｱｯﾌﾟに失敗しました: %1: %2</translation>
+        </message>
+        <message>
+            <source>(no folder)</source>
+            <translation>(ﾌｫﾙﾀﾞなし)</translation>
+        </message>
+        <message>
+            <source>no backups folder is known</source>
+            <translation>ﾊﾞｯｸｱｯﾌﾟ ﾌｫﾙﾀﾞが分かりません</translation>
+        </message>
+        <message>
+            <source>the folder cannot be made</source>
+            <translation>ﾌｫﾙﾀﾞを作成できません</translation>
+        </message>
+        <message>
+            <source>no free file name</source>
+            <translation>空いているﾌｧｲﾙ名がありません</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChannelCommands</name>
+        <message>
+            <source>Clear can be undone with Edit &gt; Undo.</source>
+            <translation>ｸﾘｱは [編集] &gt; [元に戻す] で元に戻せます。</translation>
+        </message>
+    </context>
+    <context>
+        <name>Check</name>
+        <message>
+            <source>Bank %1 row %2</source>
+            <translation>Bank %1 の %2 行目</translation>
+        </message>
+        <message>
+            <source>Memory %1 (no bank)</source>
+            <translation>ﾒﾓﾘｰ %1 (ﾊﾞﾝｸなし)</translation>
+        </message>
+        <message>
+            <source>Program Scan %1</source>
+            <translation>Program Scan %1</translation>
+        </message>
+        <message>
+            <source>Seach Pass %1</source>
+            <translation>Seach Pass %1</translation>
+        </message>
+        <message>
+            <source>Priority %1</source>
+            <translation>Priority %1</translation>
+        </message>
+        <message>
+            <source>%1 lies in a cellular telephone range the receiver refuses</source>
+            <translation>%1 は受信機が受け付けない携帯電話の周波数帯にあります</translation>
+        </message>
+        <message>
+            <source>%1 lies outside the bands of %2</source>
+            <translation>%1 は %2 のﾊﾞﾝﾄﾞの範囲外です</translation>
+        </message>
+        <message>
+            <source>step %1 is not offered by %2</source>
+            <translation>ｽﾃｯﾌﾟ %1 は %2 にはありません</translation>
+        </message>
+        <message>
+            <source>%1 is also in Seach Pass %2</source>
+            <translation>%1 は Seach Pass %2 にもあります</translation>
+        </message>
+        <message>
+            <source>Program Scan pair %1</source>
+            <translation>Program Scan ﾍﾟｱ %1</translation>
+        </message>
+        <message>
+            <source>edge A (%1) lies above edge B (%2)</source>
+            <translation>ｴｯｼﾞ A (%1) がｴｯｼﾞ B (%2) より上にあります</translation>
+        </message>
+        <message>
+            <source>Banks</source>
+            <translation>ﾊﾞﾝｸ</translation>
+        </message>
+        <message>
+            <source>the bank sizes add up to %1, more than 1000; saving or writing cuts them</source>
+            <translation>ﾊﾞﾝｸのﾁｬﾝﾈﾙ数の合計が %1 で、1000 を超えています。保存や書き込みで切り詰められます</translation>
+        </message>
+        <message>
+            <source>Bank %1</source>
+            <translation>Bank %1</translation>
+        </message>
+        <message>
+            <source>is linked but holds no channel</source>
+            <translation>ﾘﾝｸされていますが、ﾁｬﾝﾈﾙがありません</translation>
+        </message>
+        <message>
+            <source>No problems found.</source>
+            <translation>問題は見つかりませんでした。</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>Clipboard</name>
+        <message>
+            <source>a VFO band</source>
+            <translation>VFO ﾊﾞﾝﾄﾞ</translation>
+        </message>
+        <message>
+            <source>repeated label</source>
+            <translation>ﾗﾍﾞﾙの重複</translation>
+        </message>
+        <message>
+            <source>no slot left in the view</source>
+            <translation>表示中のﾋﾞｭｰに空きｽﾛｯﾄがない</translation>
+        </message>
+        <message>
+            <source>Nothing pasted: a quote is not closed</source>
+            <translation>貼り付けませんでした: 引用符が閉じていません</translation>
+        </message>
+        <message>
+            <source>Nothing pasted: a train value is too large</source>
+            <translation>貼り付けませんでした: 値が大きすぎます</translation>
+        </message>
+        <message>
+            <source>Nothing pasted: the text ends inside a record</source>
+            <translation>貼り付けませんでした: ﾚｺｰﾄﾞの途中で文字列が終わっています</translation>
+        </message>
+        <message>
+            <source>Nothing to paste</source>
+            <translation>貼り付けるものがありません</translation>
+        </message>
+        <message>
+            <source>1 row pasted</source>
+            <translation>1 行を貼り付けました</translation>
+        </message>
+        <message>
+            <source>%1 rows pasted</source>
+            <translation>%1 行を貼り付けました</translation>
+        </message>
+        <message>
+            <source>%1 %2</source>
+            <translation>%2 %1 件</translation>
+        </message>
+        <message>
+            <source>%1, %2 not pasted (%3)</source>
+            <translation>%1。%2 行は貼り付けませんでした (%3)</translation>
+        </message>
+        <message>
+            <source>, </source>
+            <translation>、</translation>
+        </message>
+    </context>
+    <context>
+        <name>Compare</name>
+        <message>
+            <source>Settings</source>
+            <translation>設定</translation>
+        </message>
+        <message>
+            <source>VFO bands</source>
+            <translation>VFO ﾊﾞﾝﾄﾞ</translation>
+        </message>
+        <message>
+            <source>Banks and links</source>
+            <translation>ﾊﾞﾝｸとﾘﾝｸ</translation>
+        </message>
+        <message>
+            <source>Channels</source>
+            <translation>ﾁｬﾝﾈﾙ</translation>
+        </message>
+        <message>
+            <source>Enable flags</source>
+            <translation>有効ﾌﾗｸﾞ</translation>
+        </message>
+        <message>
+            <source>Notes</source>
+            <translation>ﾒﾓ</translation>
+        </message>
+        <message>
+            <source>Receiver blocks</source>
+            <translation>受信機のﾌﾞﾛｯｸ</translation>
+        </message>
+    </context>
+    <context>
+        <name>Document</name>
+        <message>
+            <source>Clear</source>
+            <translation>ｸﾘｱ</translation>
+        </message>
+        <message>
+            <source>Clear All</source>
+            <translation>すべてｸﾘｱ</translation>
+        </message>
+        <message>
+            <source>Enable</source>
+            <translation>有効</translation>
+        </message>
+        <message>
+            <source>Disable</source>
+            <translation>無効</translation>
+        </message>
+        <message>
+            <source>Enable All</source>
+            <translation>すべて有効</translation>
+        </message>
+        <message>
+            <source>Disable All</source>
+            <translation>すべて無効</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>ｲﾝﾎﾟｰﾄ</translation>
+        </message>
+        <message>
+            <source>Import Channel List</source>
+            <translation>ﾁｬﾝﾈﾙ ﾘｽﾄのｲﾝﾎﾟｰﾄ</translation>
+        </message>
+        <message>
+            <source>Edit VFO Band</source>
+            <translation>VFO ﾊﾞﾝﾄﾞの変更</translation>
+        </message>
+        <message>
+            <source>Edit Channel</source>
+            <translation>ﾁｬﾝﾈﾙの変更</translation>
+        </message>
+        <message>
+            <source>Bank Size</source>
+            <translation>ﾊﾞﾝｸのﾁｬﾝﾈﾙ数</translation>
+        </message>
+        <message>
+            <source>Bank Link</source>
+            <translation>ﾊﾞﾝｸのﾘﾝｸ</translation>
+        </message>
+        <message>
+            <source>Model</source>
+            <translation>機種</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>設定</translation>
+        </message>
+        <message>
+            <source>Cut</source>
+            <translation>切り取り</translation>
+        </message>
+        <message>
+            <source>Paste</source>
+            <translation>貼り付け</translation>
+        </message>
+    </context>
+    <context>
+        <name>ImportReport</name>
+        <message>
+            <source>Import Report</source>
+            <translation>ｲﾝﾎﾟｰﾄ結果</translation>
+        </message>
+        <message>
+            <source>unknown section</source>
+            <translation>不明なｾｸｼｮﾝ</translation>
+        </message>
+        <message>
+            <source>empty label</source>
+            <translation>ﾗﾍﾞﾙが空</translation>
+        </message>
+        <message>
+            <source>unusable label</source>
+            <translation>使えないﾗﾍﾞﾙ</translation>
+        </message>
+        <message>
+            <source>zero frequency</source>
+            <translation>周波数が 0</translation>
+        </message>
+        <message>
+            <source>frequency out of range</source>
+            <translation>周波数が範囲外</translation>
+        </message>
+        <message>
+            <source>unknown mode</source>
+            <translation>不明なﾓｰﾄﾞ</translation>
+        </message>
+        <message>
+            <source>unknown step</source>
+            <translation>不明なｽﾃｯﾌﾟ</translation>
+        </message>
+        <message>
+            <source>secret code out of range</source>
+            <translation>ｼｰｸﾚｯﾄ ｺｰﾄﾞが範囲外</translation>
+        </message>
+        <message>
+            <source>offset out of range</source>
+            <translation>ｵﾌｾｯﾄが範囲外</translation>
+        </message>
+        <message>
+            <source>VFO band %1</source>
+            <translation>VFO ﾊﾞﾝﾄﾞ %1</translation>
+        </message>
+        <message>
+            <source>slot %1</source>
+            <translation>ｽﾛｯﾄ %1</translation>
+        </message>
+        <message>
+            <source>Line %1  %2  stored in %3</source>
+            <translation>%1 行目  %2  %3 に格納</translation>
+        </message>
+        <message>
+            <source>Line %1  %2  dropped: %3 (for %4)</source>
+            <translation>%1 行目  %2  除外: %3 (%4 の分)</translation>
+        </message>
+        <message>
+            <source>Line %1  %2  dropped: %3</source>
+            <translation>%1 行目  %2  除外: %3</translation>
+        </message>
+        <message>
+            <source>The import stopped at line %1: the file is damaged.</source>
+            <translation>%1 行目でｲﾝﾎﾟｰﾄを中止しました。ﾌｧｲﾙが壊れています。</translation>
+        </message>
+        <message>
+            <source>The import failed at line %1 (File Open Error): 1 record read before it, %2 dropped.</source>
+            <translation>%1 行目でｲﾝﾎﾟｰﾄに失敗しました (File Open Error)。それまでに 1 件を読み込み、%2 件を除外しました。</translation>
+        </message>
+        <message>
+            <source>The import failed at line %1 (File Open Error): %2 records read before it, %3 dropped.</source>
+            <translation>%1 行目でｲﾝﾎﾟｰﾄに失敗しました (File Open Error)。それまでに %2 件を読み込み、%3 件を除外しました。</translation>
+        </message>
+        <message>
+            <source>No records of this model were found.</source>
+            <translation>この機種のﾚｺｰﾄﾞは見つかりませんでした。</translation>
+        </message>
+        <message>
+            <source>1 record imported, %1 dropped.</source>
+            <translation>1 件をｲﾝﾎﾟｰﾄし、%1 件を除外しました。</translation>
+        </message>
+        <message>
+            <source>%1 records imported, %2 dropped.</source>
+            <translation>%1 件をｲﾝﾎﾟｰﾄし、%2 件を除外しました。</translation>
+        </message>
+        <message>
+            <source>Show Report</source>
+            <translation>詳細を表示</translation>
+        </message>
+    </context>
+    <context>
+        <name>Splash</name>
+        <message>
+            <source>Loading...</source>
+            <translation>読み込み中...</translation>
+        </message>
+    </context>
+    <context>
+        <name>Verify</name>
+        <message>
+            <source>Verify stopped: the transfer failed.</source>
+            <translation>照合を中止しました: 転送に失敗しました。</translation>
+        </message>
+        <message>
+            <source>All blocks match.</source>
+            <translation>すべてのﾌﾞﾛｯｸが一致しました。</translation>
+        </message>
+        <message>
+            <source>1 difference (image -&gt; receiver):</source>
+            <translation>相違 1 件 (ｲﾒｰｼﾞ -&gt; 受信機):</translation>
+        </message>
+        <message>
+            <source>%1 differences (image -&gt; receiver):</source>
+            <translation>相違 %1 件 (ｲﾒｰｼﾞ -&gt; 受信機):</translation>
+        </message>
+    </context>
+    <context>
+        <name>WriteChanges</name>
+        <message>
+            <source>, ... (%1 more)</source>
+            <translation>、... (ほか %1 件)</translation>
+        </message>
+        <message>
+            <source>bank %1</source>
+            <translation>ﾊﾞﾝｸ %1</translation>
+        </message>
+        <message>
+            <source>1 channel: %1</source>
+            <translation>1 ﾁｬﾝﾈﾙ: %1</translation>
+        </message>
+        <message>
+            <source>%1 channels: %2</source>
+            <translation>%1 ﾁｬﾝﾈﾙ: %2</translation>
+        </message>
+        <message>
+            <source>Enable flags of 1 slot: %1</source>
+            <translation>1 ｽﾛｯﾄの有効ﾌﾗｸﾞ: %1</translation>
+        </message>
+        <message>
+            <source>Enable flags of %1 slots: %2</source>
+            <translation>%1 ｽﾛｯﾄの有効ﾌﾗｸﾞ: %2</translation>
+        </message>
+        <message>
+            <source>Bank sizes: %1</source>
+            <translation>ﾊﾞﾝｸのﾁｬﾝﾈﾙ数: %1</translation>
+        </message>
+        <message>
+            <source>channels in no bank</source>
+            <translation>どのﾊﾞﾝｸにも属さないﾁｬﾝﾈﾙ</translation>
+        </message>
+        <message>
+            <source>Bank links: %1</source>
+            <translation>ﾊﾞﾝｸ ﾘﾝｸ: %1</translation>
+        </message>
+        <message>
+            <source>other links</source>
+            <translation>その他のﾘﾝｸ</translation>
+        </message>
+        <message>
+            <source>Search-pass order and count (the receiver's search-pass channels are read first)</source>
+            <translation>ｻｰﾁﾊﾟｽの順序と数 (受信機のｻｰﾁﾊﾟｽ ﾁｬﾝﾈﾙを先に読み出します)</translation>
+        </message>
+        <message>
+            <source>%1 of 1 block read back differs from what was written: %2</source>
+            <translation>読み返した 1 ﾌﾞﾛｯｸ中 %1 ﾌﾞﾛｯｸが書き込んだ内容と異なります: %2</translation>
+        </message>
+        <message>
+            <source>%1 of %3 blocks read back differs from what was written: %2</source>
+            <translation>読み返した %3 ﾌﾞﾛｯｸ中 %1 ﾌﾞﾛｯｸが書き込んだ内容と異なります: %2</translation>
+        </message>
+        <message>
+            <source>%1 of %3 blocks read back differ from what was written: %2</source>
+            <translation>読み返した %3 ﾌﾞﾛｯｸ中 %1 ﾌﾞﾛｯｸが書き込んだ内容と異なります: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::AboutDialog</name>
+        <message>
+            <source>Copyright 2026 the TQ-M4 clone utility developers. This program is free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later): you may pass it on and change it under its terms.</source>
+            <translation>Copyright 2026 TQ-M4 ｸﾛｰﾝﾕｰﾃｨﾘﾃｨ開発者。このﾌﾟﾛｸﾞﾗﾑは GNU 一般公衆利用許諾書 (GNU General Public License) ﾊﾞｰｼﾞｮﾝ 3 以降 (GPL-3.0-or-later) のもとでのﾌﾘｰｿﾌﾄｳｪｱです。その条件に従って再配布や改変ができます。</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::BankPageWidget</name>
+        <message>
+            <source>Channels per bank</source>
+            <translation>ﾊﾞﾝｸごとのﾁｬﾝﾈﾙ数</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::ClipboardCommands</name>
+        <message numerus="yes">
+            <source>%n row(s) copied</source>
+            <translation>
+                <numerusform>%n 行をｺﾋﾟｰしました</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Nothing to paste</source>
+            <translation>貼り付け先がありません</translation>
+        </message>
+        <message>
+            <source>Paste</source>
+            <translation>貼り付け</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::ComDialog</name>
+        <message>
+            <source>Device of the selected port</source>
+            <translation>選択したﾎﾟｰﾄのﾃﾞﾊﾞｲｽ</translation>
+        </message>
+        <message>
+            <source>Use</source>
+            <translation>使用</translation>
+        </message>
+        <message>
+            <source>Default</source>
+            <translation>既定値</translation>
+        </message>
+        <message>
+            <source>Serial devices</source>
+            <translation>ｼﾘｱﾙ ﾃﾞﾊﾞｲｽ</translation>
+        </message>
+        <message>
+            <source>the device of this run</source>
+            <translation>今回の実行で使うﾃﾞﾊﾞｲｽ</translation>
+        </message>
+        <message>
+            <source>(no serial device)</source>
+            <translation>(ｼﾘｱﾙ ﾃﾞﾊﾞｲｽがありません)</translation>
+        </message>
+        <message>
+            <source>No serial device was found on this computer. Plug the cable in: the list follows by itself.</source>
+            <translation>このｺﾝﾋﾟｭｰﾀｰにｼﾘｱﾙ ﾃﾞﾊﾞｲｽが見つかりません。ｹｰﾌﾞﾙを接続してください。一覧は自動で更新されます。</translation>
+        </message>
+        <message>
+            <source>Trying %1 ...</source>
+            <translation>%1 を試しています...</translation>
+        </message>
+        <message>
+            <source>%1 cannot be opened.</source>
+            <translation>%1 を開けません。</translation>
+        </message>
+        <message>
+            <source>%1 answered, but not as the receiver does.</source>
+            <translation>%1 から応答がありましたが、受信機の応答ではありません。</translation>
+        </message>
+        <message>
+            <source>The receiver answered on %1: COM %2 is selected. Press OK to use it.</source>
+            <translation>%1 で受信機が応答しました。COM %2 を選択しました。OK を押すと使用します。</translation>
+        </message>
+        <message numerus="yes">
+            <source>Stopped after %1 of %n device(s): no receiver answered.</source>
+            <translation>
+                <numerusform>%n 台中 %1 台で中止しました。受信機は応答しませんでした。</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>No receiver answered on the %n device(s) tried. Check that it is switched on and its cable plugged in.</source>
+            <translation>
+                <numerusform>試した %n 台のﾃﾞﾊﾞｲｽで受信機は応答しませんでした。電源が入っていること、ｹｰﾌﾞﾙが接続されていることを確認してください。</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>
+... and %1 more that could not be tried.</source>
+            <translation>
+ほかに試せなかったﾃﾞﾊﾞｲｽが %1 台あります。</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::CompareDialog</name>
+        <message>
+            <source>Double-click a channel or VFO band row to show it.</source>
+            <translation>ﾁｬﾝﾈﾙまたは VFO ﾊﾞﾝﾄﾞの行をﾀﾞﾌﾞﾙｸﾘｯｸすると表示します。</translation>
+        </message>
+        <message numerus="yes">
+            <source>Compare with %1 - %n difference(s)</source>
+            <translation>
+                <numerusform>%1 との比較 - 相違 %n 件</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::DifferenceModel</name>
+        <message>
+            <source>Double-click to show this channel in the memory grid</source>
+            <translation>ﾀﾞﾌﾞﾙｸﾘｯｸでこのﾁｬﾝﾈﾙをﾒﾓﾘｰ表に表示します</translation>
+        </message>
+        <message>
+            <source>Double-click to show this band in the VFO grid</source>
+            <translation>ﾀﾞﾌﾞﾙｸﾘｯｸでこのﾊﾞﾝﾄﾞを VFO 表に表示します</translation>
+        </message>
+        <message>
+            <source>Group</source>
+            <translation>区分</translation>
+        </message>
+        <message>
+            <source>Where</source>
+            <translation>場所</translation>
+        </message>
+        <message>
+            <source>Field</source>
+            <translation>項目</translation>
+        </message>
+        <message>
+            <source>This image</source>
+            <translation>このｲﾒｰｼﾞ</translation>
+        </message>
+        <message>
+            <source>Other file</source>
+            <translation>相手のﾌｧｲﾙ</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::FileCommands</name>
+        <message>
+            <source>Import Channel List</source>
+            <translation>ﾁｬﾝﾈﾙﾘｽﾄのｲﾝﾎﾟｰﾄ</translation>
+        </message>
+        <message>
+            <source>Fill the memory channels from the current row (channel %1) on, in the order of the list?
+
+Yes: from channel %1 on.
+No: each channel to the channel of its Location.</source>
+            <translation>ﾒﾓﾘｰﾁｬﾝﾈﾙを現在の行（ﾁｬﾝﾈﾙ %1）から順に、ﾘｽﾄの順番で埋めますか？
+
+はい: ﾁｬﾝﾈﾙ %1 から順に。
+いいえ: 各ﾁｬﾝﾈﾙをその Location のﾁｬﾝﾈﾙへ。</translation>
+        </message>
+        <message>
+            <source>The list could not be read: nothing was imported.</source>
+            <translation>ﾘｽﾄを読み込めませんでした。何もｲﾝﾎﾟｰﾄされていません。</translation>
+        </message>
+        <message>
+            <source>No channels were found in the list.</source>
+            <translation>ﾘｽﾄにﾁｬﾝﾈﾙが見つかりませんでした。</translation>
+        </message>
+        <message>
+            <source>Channels imported: %1</source>
+            <translation>ｲﾝﾎﾟｰﾄしたﾁｬﾝﾈﾙ: %1</translation>
+        </message>
+        <message>
+            <source>Rows dropped: %1</source>
+            <translation>除外した行: %1</translation>
+        </message>
+        <message>
+            <source>Channels changed to a step, tone or shift the receiver has: %1</source>
+            <translation>受信機にあるｽﾃｯﾌﾟ･ﾄｰﾝ･ｼﾌﾄに変更したﾁｬﾝﾈﾙ: %1</translation>
+        </message>
+        <message>
+            <source>Show Report</source>
+            <translation>ﾚﾎﾟｰﾄを表示</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::FindBar</name>
+        <message>
+            <source>Find:</source>
+            <translation>検索:</translation>
+        </message>
+        <message>
+            <source>145.5, 144-146 or note text</source>
+            <translation>145.5、144-146 またはﾒﾓの文字</translation>
+        </message>
+        <message>
+            <source>A frequency in MHz, a range such as 144-146, or a text in the note. Enter: next, Shift+Enter: previous.</source>
+            <translation>周波数 (MHz)、144-146 のような範囲、またはﾒﾓの文字。Enter: 次へ、Shift+Enter: 前へ。</translation>
+        </message>
+        <message>
+            <source>Previous</source>
+            <translation>前へ</translation>
+        </message>
+        <message>
+            <source>Next</source>
+            <translation>次へ</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n match(es)</source>
+            <translation>
+                <numerusform>%n 件</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Close (Esc)</source>
+            <translation>閉じる (Esc)</translation>
+        </message>
+        <message>
+            <source>No match</source>
+            <translation>見つかりません</translation>
+        </message>
+        <message>
+            <source>%1 of %2</source>
+            <translation>%2 件中 %1 件目</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::MainWindow</name>
+        <message>
+            <source>Unsaved changes</source>
+            <translation>未保存の変更あり</translation>
+        </message>
+        <message>
+            <source>The image holds changes that are in no clone file yet.</source>
+            <translation>ｸﾛｰﾝ ﾌｧｲﾙに保存されていない変更があります。</translation>
+        </message>
+        <message>
+            <source>Every change is saved in the clone file.</source>
+            <translation>変更はすべてｸﾛｰﾝ ﾌｧｲﾙに保存されています。</translation>
+        </message>
+        <message>
+            <source>Read Stopped</source>
+            <translation>読み出し中止</translation>
+        </message>
+        <message>
+            <source>The read from the receiver was cut short when the window was closed: the image holds only part of what the receiver holds.</source>
+            <translation>ｳｨﾝﾄﾞｳを閉じたため、受信機からの読み出しを途中で中止しました。ｲﾒｰｼﾞには受信機の内容の一部しかありません。</translation>
+        </message>
+        <message>
+            <source>Write Stopped</source>
+            <translation>書き込み中止</translation>
+        </message>
+        <message>
+            <source>The write to the receiver was cut short when the window was closed: the receiver may now hold part of the new data and part of the old. Write the image to it again.</source>
+            <translation>ｳｨﾝﾄﾞｳを閉じたため、受信機への書き込みを途中で中止しました。受信機には新しいﾃﾞｰﾀの一部と古いﾃﾞｰﾀが混在している可能性があります。もう一度書き込んでください。</translation>
+        </message>
+        <message>
+            <source>Write Changes</source>
+            <translation>変更分の書き込み</translation>
+        </message>
+        <message>
+            <source>This program has no record of what the receiver holds: it has not read the whole memory from the receiver or written it there, and no backup of such a read or write opens.</source>
+            <translation>受信機の内容の記録がありません。このﾌﾟﾛｸﾞﾗﾑはﾒﾓﾘｰ全体を受信機から読み出したことも書き込んだこともなく、そのﾊﾞｯｸｱｯﾌﾟも開けません。</translation>
+        </message>
+        <message>
+            <source>The receiver was last read or written as the %1 (%2), and this image is for the %3: the changes cannot be told apart.</source>
+            <translation>受信機は前回 %1 として読み書きされました (%2)。このｲﾒｰｼﾞは %3 用のため、変更分を区別できません。</translation>
+        </message>
+        <message>
+            <source>
+
+Write the whole memory (Memory of All) instead?</source>
+            <translation>
+
+代わりにﾒﾓﾘｰ全体 (All のﾒﾓﾘｰ) を書き込みますか?</translation>
+        </message>
+        <message>
+            <source>Nothing to write: the memory is as the receiver held it when last read or written (%1).</source>
+            <translation>書き込む変更はありません。ﾒﾓﾘｰは前回の読み書きのときの受信機の内容と同じです (%1)。</translation>
+        </message>
+        <message>
+            <source>Write these changes to the receiver?
+
+%1
+
+Against the receiver's memory as of %2.
+About %3 exchanges; every block written is read back and compared.</source>
+            <translation>これらの変更を受信機に書き込みますか?
+
+%1
+
+比較の基準: %2 時点の受信機のﾒﾓﾘｰ。
+約 %3 回のやり取りで、書き込んだﾌﾞﾛｯｸはすべて読み返して照合します。</translation>
+        </message>
+        <message numerus="yes">
+            <source>Changes written: %n block(s), all read back alike.</source>
+            <translation>
+                <numerusform>変更を書き込みました: %n ﾌﾞﾛｯｸ、読み返しもすべて一致しました。</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Nothing to write.</source>
+            <translation>書き込む変更はありません。</translation>
+        </message>
+        <message>
+            <source>Verify Error</source>
+            <translation>照合ｴﾗｰ</translation>
+        </message>
+        <message>
+            <source>The backups folder cannot be made.</source>
+            <translation>ﾊﾞｯｸｱｯﾌﾟ ﾌｫﾙﾀﾞを作成できません。</translation>
+        </message>
+        <message>
+            <source>The backups folder cannot be opened.</source>
+            <translation>ﾊﾞｯｸｱｯﾌﾟ ﾌｫﾙﾀﾞを開けません。</translation>
+        </message>
+        <message>
+            <source>Verify - %1</source>
+            <translation>照合 - %1</translation>
+        </message>
+        <message>
+            <source>Check</source>
+            <translation>ﾁｪｯｸ</translation>
+        </message>
+        <message>
+            <source>Compare</source>
+            <translation>比較</translation>
+        </message>
+        <message>
+            <source>%1 holds the same data as this image.</source>
+            <translation>%1 の内容はこのｲﾒｰｼﾞと同じです。</translation>
+        </message>
+        <message>
+            <source>No view of the memory grid shows slot %1.</source>
+            <translation>ｽﾛｯﾄ %1 を表示するﾒﾓﾘｰ表の表示はありません。</translation>
+        </message>
+        <message>
+            <source>Memory read of %1</source>
+            <translation>%1 のﾒﾓﾘｰ読み出し</translation>
+        </message>
+        <message>
+            <source>Memory write of %1</source>
+            <translation>%1 のﾒﾓﾘｰ書き込み</translation>
+        </message>
+        <message>
+            <source>Settings read</source>
+            <translation>設定の読み出し</translation>
+        </message>
+        <message>
+            <source>Settings write</source>
+            <translation>設定の書き込み</translation>
+        </message>
+        <message>
+            <source>Read ALL</source>
+            <translation>すべて読み出し</translation>
+        </message>
+        <message>
+            <source>Write ALL</source>
+            <translation>すべて書き込み</translation>
+        </message>
+        <message>
+            <source>Write changes</source>
+            <translation>変更分の書き込み</translation>
+        </message>
+        <message>
+            <source>Undo %1</source>
+            <translation>元に戻す: %1</translation>
+        </message>
+        <message>
+            <source>Undo</source>
+            <translation>元に戻す</translation>
+        </message>
+        <message>
+            <source>Redo %1</source>
+            <translation>やり直し: %1</translation>
+        </message>
+        <message>
+            <source>Redo</source>
+            <translation>やり直し</translation>
+        </message>
+        <message>
+            <source>Read Bank</source>
+            <translation>ﾊﾞﾝｸの読み出し</translation>
+        </message>
+        <message>
+            <source>Read Settings</source>
+            <translation>設定の読み出し</translation>
+        </message>
+        <message>
+            <source>Read Memory</source>
+            <translation>ﾒﾓﾘｰの読み出し</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::MemoryPage</name>
+        <message numerus="yes">
+            <source>Clear the %n selected channel(s)?</source>
+            <translation>
+                <numerusform>選択した %n ﾁｬﾝﾈﾙをｸﾘｱしますか?</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>Cut the %n selected channel(s)?</source>
+            <translation>
+                <numerusform>選択した %n ﾁｬﾝﾈﾙを切り取りますか?</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::SerialLink</name>
+        <message>
+            <source>The device cannot be opened.</source>
+            <translation>ﾃﾞﾊﾞｲｽを開けません。</translation>
+        </message>
+        <message>
+            <source>No serial device is set for this COM port.</source>
+            <translation>この COM ﾎﾟｰﾄにはｼﾘｱﾙ ﾃﾞﾊﾞｲｽが設定されていません。</translation>
+        </message>
+        <message>
+            <source>No such device: %1.</source>
+            <translation>ﾃﾞﾊﾞｲｽがありません: %1。</translation>
+        </message>
+        <message>
+            <source>%1 is in use by another program.</source>
+            <translation>%1 はほかのﾌﾟﾛｸﾞﾗﾑが使用中です。</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>cannot be opened</source>
+            <translation>開けません</translation>
+        </message>
+        <message>
+            <source>The port was closed.</source>
+            <translation>ﾎﾟｰﾄが閉じられました。</translation>
+        </message>
+        <message>
+            <source>The device was closed.</source>
+            <translation>ﾃﾞﾊﾞｲｽが閉じられました。</translation>
+        </message>
+        <message>
+            <source>The device has gone.</source>
+            <translation>ﾃﾞﾊﾞｲｽがなくなりました。</translation>
+        </message>
+        <message>
+            <source>The port stopped working: the cable or its adapter may have been unplugged.</source>
+            <translation>ﾎﾟｰﾄが動作しなくなりました。ｹｰﾌﾞﾙまたはｱﾀﾞﾌﾟﾀｰが抜けた可能性があります。</translation>
+        </message>
+        <message>
+            <source>The cable or its adapter was unplugged.</source>
+            <translation>ｹｰﾌﾞﾙまたはｱﾀﾞﾌﾟﾀｰが抜けました。</translation>
+        </message>
+        <message>
+            <source>The command could not be sent: the cable or its adapter may have been unplugged.</source>
+            <translation>ｺﾏﾝﾄﾞを送れませんでした。ｹｰﾌﾞﾙまたはｱﾀﾞﾌﾟﾀｰが抜けた可能性があります。</translation>
+        </message>
+        <message>
+            <source>Permission denied on %1: ask the administrator for access to it.</source>
+            <translation>%1 へのｱｸｾｽが拒否されました: 管理者にｱｸｾｽ権を依頼してください。</translation>
+        </message>
+        <message>
+            <source>Permission denied on %1: the user must be in the '%2' group (sudo adduser "$USER" %2, then log in again).</source>
+            <translation>%1 へのｱｸｾｽが拒否されました: ﾕｰｻﾞｰを '%2' ｸﾞﾙｰﾌﾟに加える必要があります (sudo adduser "$USER" %2 の後、ﾛｸﾞｲﾝし直してください)。</translation>
+        </message>
+    </context>
+</TS>
