@@ -227,11 +227,6 @@ void SerialLink::onDeviceFailed(const QString &why)
         m_loop->quit();
 }
 
-void SerialLink::owe(Owed owed)
-{
-    m_owed = std::max(m_owed, owed);
-}
-
 qint64 SerialLink::quietForMs() const
 {
     return m_lastActivity.isValid() ? m_lastActivity.elapsed() : std::numeric_limits<qint64>::max();
@@ -260,9 +255,29 @@ void SerialLink::discardInput()
     readAvailable([](const char *, qint64) {});
 }
 
+void SerialLink::matchPattern(const char *buffer, qint64 n)
+{
+    // The echo must come back exactly, then one answer: CR LF, 32 upper-case hex digits
+    // (or "OK"), CR LF; anything else, or anything more, disturbs the attempt.
+    for (qint64 i = 0; i < n && m_clean; ++i) {
+        if (m_matched >= m_pattern.size()) {
+            m_clean = false;
+            break;
+        }
+        const char want = m_pattern.at(m_matched);
+        const char c = buffer[i];
+        const bool ok = want == '#' ? ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) : c == want;
+        if (!ok)
+            m_clean = false;
+        else
+            ++m_matched;
+    }
+}
+
 void SerialLink::drain()
 {
     readAvailable([this](const char *buffer, qint64 n) {
+        matchPattern(buffer, n);
         m_total += n;
         // The grammar looks at the last 46 characters at most; noise that never ends a
         // line must not grow the buffer.
@@ -278,8 +293,11 @@ void SerialLink::drain()
 
 bool SerialLink::replyComplete() const
 {
-    const int needed = m_expect == Expect::Read ? ReadReplyLength : WriteReplyLength;
-    return m_total >= needed && m_tail.endsWith(CrLf);
+    // Only a reply the grammar takes ends the wait early; any other waits out the
+    // time-out, so that a retry never follows at once.
+    if (m_expect == Expect::Read)
+        return m_total >= ReadReplyLength && m_tail.endsWith(CrLf) && m_tail.right(ReadReplyLength).startsWith(CrLf);
+    return m_total >= WriteReplyLength && m_tail.endsWith(Acknowledgement);
 }
 
 int SerialLink::charactersBeforeComplete() const
@@ -381,15 +399,15 @@ void SerialLink::onReadyRead()
     case Phase::Settling:
         // What an earlier command still sends: discarded; the quiet starts again.
         m_lastActivity.restart();
-        discardInput();
+        readAvailable([this](const char *, qint64 n) { m_settleReceived += n; });
         return;
     case Phase::Idle:
-        // Characters while no exchange waits: a late answer, or noise. The next command
-        // other than the last one waits for a quiet line first.
+        // Characters while no exchange waits: a late answer, or noise. Nothing explains
+        // them: the next step is confirmed, and the steps taken just before.
         if (m_attached && m_attached->bytesAvailable() > 0) {
             m_lastActivity.restart();
             discardInput();
-            owe(Owed::Short);
+            m_strayPending = true;
         }
         return;
     }
@@ -411,10 +429,17 @@ SerialLink::Settled SerialLink::settle(int quietMs)
 {
     // Waits, discarding what arrives, until nothing has been sent or received for
     // quietMs; gives up when the line does not fall quiet within a step's time more.
+    m_settleReceived = 0;
+    if (m_cancelled)
+        return Settled::Failed;
+    if (!isOpen() || m_deviceFailed)
+        return Settled::Quiet; // nothing is heard on a closed port; the exchange opens it
     m_settleQuietMs = quietMs;
     m_settleDeadline = QDeadlineTimer(qint64(quietMs) + qint64(MaxAttempts) * m_timeoutMs, Qt::PreciseTimer);
     m_phase = Phase::Settling;
-    discardInput();
+    readAvailable([this](const char *, qint64 n) { m_settleReceived += n; });
+    if (m_settleReceived > 0)
+        m_lastActivity.restart();
     if (quietForMs() < quietMs && !m_deviceFailed && !m_cancelled) {
         QEventLoop loop;
         m_loop = &loop;
@@ -434,7 +459,6 @@ SerialLink::Settled SerialLink::settle(int quietMs)
 SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
 {
     Outcome outcome;
-    m_neverQuiet = false;
     if (m_waiting || m_cancelled) {
         outcome.portFailed = true;
         return outcome;
@@ -470,35 +494,20 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
     if (device->bytesAvailable() > 0) {
         discardInput();
         m_lastActivity.restart();
-        owe(Owed::Short);
-    }
-    // A late answer may still come for an earlier command: before a different command,
-    // wait until the line is quiet. A retry of the same command needs no wait (its
-    // late answer is the same as its own).
-    if (m_owed != Owed::None && line != m_lastCommand) {
-        switch (settle(m_owed == Owed::Long ? failedStepQuietMs() : settleQuietMs())) {
-        case Settled::Quiet:
-            m_owed = Owed::None;
-            break;
-        case Settled::NeverQuiet:
-            outcome.neverQuiet = true;
-            m_neverQuiet = true;
-            return outcome;
-        case Settled::Failed:
-            break; // ends below as a port failure
-        }
+        outcome.strayBefore = true;
     }
 
     if (!m_deviceFailed && !m_cancelled) {
         // Discard whatever arrived before this command (noise, an answer settled above).
         discardInput();
-        if (device == m_port)
-            m_port->clear(QSerialPort::Input);
         m_tail.clear();
         m_total = 0;
         m_firstChunk = 0;
         m_replyClock.start();
         m_expect = expect;
+        m_pattern = line + (expect == Expect::Read ? QByteArray("\r\n################################\r\n") : Acknowledgement);
+        m_matched = 0;
+        m_clean = true;
         m_phase = Phase::Waiting;
         if (device->write(line) != line.size()) {
             if (!m_deviceFailed)
@@ -537,84 +546,256 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
         close();
         m_errorDetail = detail;
         outcome.portFailed = true;
-        if (outcome.sent)
-            owe(Owed::Long); // its answer may come once the line is back
         return outcome;
     }
     outcome.total = m_total;
     outcome.tail = m_tail;
+    outcome.clean = m_clean && m_matched == m_pattern.size() && !outcome.strayBefore;
+    // Characters past what the echo and a partial answer explain.
+    outcome.unexplained = !m_clean || outcome.strayBefore;
     return outcome;
+}
+
+SerialLink::Attempt SerialLink::attempt(const QByteArray &line, Expect expect)
+{
+    Attempt result;
+    const Outcome outcome = exchange(QString::fromLatin1(line), expect);
+    if (outcome.portFailed) {
+        m_settled = false; // its answer may come once the line is back
+        result.judged = Judged::PortFailure;
+        return result;
+    }
+    result.clean = outcome.clean;
+    result.unexplained = outcome.unexplained;
+    result.total = outcome.total;
+    result.tail = outcome.tail;
+    if (!outcome.clean)
+        m_settled = false; // something may still come for it, or for an earlier command
+    if (expect == Expect::Read) {
+        const QByteArray reply = outcome.tail.right(ReadReplyLength);
+        if (outcome.total >= ReadReplyLength && reply.startsWith(CrLf) && reply.endsWith(CrLf)) {
+            result.judged = Judged::Passed;
+            result.reply = QString::fromLatin1(reply);
+        }
+    } else if (outcome.total >= WriteReplyLength && outcome.tail.endsWith(Acknowledgement)) {
+        result.judged = Judged::Passed;
+    }
+    return result;
 }
 
 QString SerialLink::SendReadCommand(const QString &command)
 {
-    const Outcome outcome = exchange(command, Expect::Read);
-    if (outcome.portFailed)
+    const Attempt result = attempt(command.toLatin1(), Expect::Read);
+    if (result.judged == Judged::PortFailure)
         return ReadPortFailure;
-    if (outcome.neverQuiet)
-        return ReadTooShort; // nothing was sent, nothing arrived for it
-    QString result;
-    if (outcome.total < ReadReplyLength) {
-        result = ReadTooShort;
-    } else {
-        const QByteArray reply = outcome.tail.right(ReadReplyLength);
-        if (!reply.startsWith(CrLf) || !reply.endsWith(CrLf))
-            result = ReadBadFrame;
-        else
-            return QString::fromLatin1(reply);
-    }
-    owe(Owed::Short); // its answer, or the rest of it, may still come
-    return result;
+    if (result.judged == Judged::Passed)
+        return result.reply;
+    return result.total < ReadReplyLength ? ReadTooShort : ReadBadFrame;
 }
 
 int SerialLink::SendWriteCommand(const QString &command)
 {
-    const Outcome outcome = exchange(command, Expect::Write);
-    if (outcome.portFailed)
+    const Attempt result = attempt(command.toLatin1(), Expect::Write);
+    if (result.judged == Judged::PortFailure)
         return 3;
-    if (outcome.neverQuiet)
-        return 2;
-    int result = 0;
-    if (outcome.total < WriteReplyLength)
-        result = 2;
-    else if (!outcome.tail.endsWith(Acknowledgement))
-        result = 1;
-    if (result != 0)
-        owe(Owed::Short);
+    if (result.judged == Judged::Passed)
+        return 0;
+    return result.total < WriteReplyLength ? 2 : 1;
+}
+
+SerialLink::StepResult SerialLink::fromSettled(Settled settled)
+{
+    switch (settled) {
+    case Settled::Quiet: return StepResult::Ok;
+    case Settled::NeverQuiet: return StepResult::CommunicationFailure;
+    case Settled::Failed: break;
+    }
+    return StepResult::PortFailure;
+}
+
+SerialLink::StepResult SerialLink::isolatedRead(int address, QByteArray *data)
+{
+    // On a line quiet for two time-outs: a read whose echo and answer come back clean,
+    // and then nothing more for two time-outs.
+    const QByteArray line = ReadCommand(address).toLatin1();
+    for (int n = 0; n < MaxAttempts; ++n) {
+        const Settled before = settle(settleQuietMs());
+        if (before != Settled::Quiet)
+            return fromSettled(before);
+        ++m_confirmations;
+        const Attempt result = attempt(line, Expect::Read);
+        if (result.judged == Judged::PortFailure)
+            return StepResult::PortFailure;
+        const Settled after = settle(settleQuietMs());
+        if (after == Settled::Failed)
+            return StepResult::PortFailure;
+        if (result.judged == Judged::Passed && result.clean && after == Settled::Quiet && m_settleReceived == 0) {
+            *data = result.reply.mid(2, 32).toLatin1();
+            return StepResult::Ok;
+        }
+    }
+    return StepResult::CommunicationFailure;
+}
+
+SerialLink::StepResult SerialLink::confirmRead(const QByteArray &line, QByteArray candidate, QString *reply)
+{
+    // Taken only when an isolated read agrees with it; a different isolated read is the
+    // new candidate, to be agreed with in turn.
+    const int address = line.mid(4, 4).toInt(nullptr, 16);
+    for (int n = 0; n < MaxAttempts; ++n) {
+        QByteArray now;
+        const StepResult result = isolatedRead(address, &now);
+        if (result != StepResult::Ok)
+            return result;
+        if (now == candidate) {
+            if (reply)
+                *reply = QString::fromLatin1(CrLf + now + CrLf);
+            return StepResult::Ok;
+        }
+        candidate = now;
+    }
+    return StepResult::CommunicationFailure;
+}
+
+SerialLink::StepResult SerialLink::confirmWrite(const QByteArray &line, int address, const QByteArray &data)
+{
+    // Done only when an isolated read-back shows what was written; else written again.
+    for (int n = 0; n < MaxAttempts; ++n) {
+        QByteArray now;
+        const StepResult result = isolatedRead(address, &now);
+        if (result != StepResult::Ok)
+            return result;
+        if (now == data)
+            return StepResult::Ok;
+        if (attempt(line, Expect::Write).judged == Judged::PortFailure)
+            return StepResult::PortFailure;
+    }
+    return StepResult::CommunicationFailure;
+}
+
+SerialLink::StepResult SerialLink::confirmTaken()
+{
+    // The steps taken at once since the line was last shown settled: a write is read
+    // back (and mended); a read that was wrong cannot be taken back, and ends the step.
+    const QList<TakenStep> taken = std::exchange(m_taken, {});
+    for (const TakenStep &step : taken) {
+        StepResult result = StepResult::Ok;
+        if (step.write) {
+            result = confirmWrite(step.command, step.address, step.data);
+        } else {
+            QByteArray now;
+            result = isolatedRead(step.address, &now);
+            if (result == StepResult::Ok && now != step.data)
+                result = StepResult::CommunicationFailure;
+        }
+        if (result != StepResult::Ok)
+            return result;
+    }
+    return StepResult::Ok;
+}
+
+SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect, QString *reply)
+{
+    const QByteArray line = command.toLatin1();
+    const bool write = expect == Expect::Write;
+    // The block the line names ("AL~F" + four hex digits), for the confirming read.
+    bool addressOk = line.startsWith("AL~F");
+    const int address = line.mid(4, 4).toInt(&addressOk, 16);
+    const QByteArray written = write ? line.mid(9, 32) : QByteArray();
+
+    bool confirm = !m_settled || m_strayPending;
+    bool implicated = std::exchange(m_strayPending, false);
+    if (confirm) {
+        const Settled settled = settle(settleQuietMs());
+        if (settled != Settled::Quiet)
+            return fromSettled(settled);
+    }
+    Attempt taken;
+    bool answered = false;
+    for (int n = 0; n < MaxAttempts && !answered; ++n) {
+        if (n > 0) {
+            // A quiet line before a retry: what an earlier attempt still sends has come.
+            const Settled settled = settle(m_timeoutMs);
+            if (settled != Settled::Quiet)
+                return fromSettled(settled);
+        }
+        taken = attempt(line, expect);
+        if (taken.judged == Judged::PortFailure)
+            return StepResult::PortFailure;
+        if (n == 0 && taken.unexplained)
+            implicated = true; // perhaps the answer of a step taken before
+        if (taken.judged == Judged::Passed)
+            answered = true;
+        else
+            confirm = true;
+    }
+    if (!answered) {
+        m_settled = false;
+        return StepResult::CommunicationFailure;
+    }
+    const QByteArray data = write ? written : taken.reply.mid(2, 32).toLatin1();
+    if (!confirm && !implicated && taken.clean) {
+        // The normal exchange: taken at once, watched for what may follow.
+        m_taken.append({write, address, data, line});
+        if (m_taken.size() > KeptSteps)
+            m_taken.removeFirst();
+        if (reply)
+            *reply = taken.reply;
+        return StepResult::Ok;
+    }
+    m_settled = false;
+    if (!addressOk) {
+        if (reply)
+            *reply = taken.reply;
+        return StepResult::Ok; // not a block command: nothing to confirm it by
+    }
+    if (implicated) {
+        const StepResult earlier = confirmTaken();
+        if (earlier != StepResult::Ok)
+            return earlier;
+    }
+    m_taken.clear();
+    const StepResult result = write ? confirmWrite(line, address, written) : confirmRead(line, data, reply);
+    if (result == StepResult::Ok)
+        m_settled = true;
     return result;
+}
+
+SerialLink::StepResult SerialLink::confirmRecentSteps()
+{
+    if (m_taken.isEmpty())
+        return StepResult::Ok;
+    if (!m_strayPending) {
+        // The answer a wrong take pushed aside follows it at once.
+        const Settled watched = settle(std::max(1, m_timeoutMs / 5));
+        if (watched == Settled::Failed)
+            return StepResult::PortFailure;
+        if (watched == Settled::Quiet && m_settleReceived == 0)
+            return StepResult::Ok;
+    }
+    m_strayPending = false;
+    m_settled = false;
+    const StepResult result = confirmTaken();
+    if (result == StepResult::Ok)
+        m_settled = true;
+    return result;
+}
+
+bool SerialLink::confirmRecentSteps(TransferObserver &observer)
+{
+    const StepResult result = confirmRecentSteps();
+    reportFailure(result, observer);
+    return result == StepResult::Ok;
 }
 
 SerialLink::StepResult SerialLink::readStepResult(const QString &command, QString *reply)
 {
-    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        const QString answer = SendReadCommand(command);
-        if (answer == ReadPortFailure)
-            return StepResult::PortFailure;
-        if (m_neverQuiet)
-            break;
-        if (answer == ReadTooShort || answer == ReadBadFrame)
-            continue;
-        if (reply)
-            *reply = answer;
-        return StepResult::Ok;
-    }
-    owe(Owed::Long); // the receiver may answer the step long after it gave up
-    return StepResult::CommunicationFailure;
+    return runStep(command, Expect::Read, reply);
 }
 
 SerialLink::StepResult SerialLink::writeStepResult(const QString &command)
 {
-    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        const int code = SendWriteCommand(command);
-        if (code == 0)
-            return StepResult::Ok;
-        if (code == 3)
-            return StepResult::PortFailure;
-        if (m_neverQuiet)
-            break;
-    }
-    owe(Owed::Long);
-    return StepResult::CommunicationFailure;
+    return runStep(command, Expect::Write, nullptr);
 }
 
 void SerialLink::reportFailure(StepResult result, TransferObserver &observer)
@@ -656,6 +837,7 @@ TransferLock::TransferLock(SerialLink &link) : m_link(link)
         return;
     link.m_busy = true;
     link.m_cancelled = false;
+    link.m_taken.clear(); // what an earlier transfer took was watched at its end
     m_owns = true;
 }
 

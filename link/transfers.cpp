@@ -66,6 +66,13 @@ bool guarded(TransferObserver &observer, Body body)
     return false;
 }
 
+// The steps just taken, watched before their data are used or the transfer ends (see
+// SerialLink::confirmRecentSteps); reports a failure as a step does.
+bool confirmed(SerialLink &link, TransferObserver &observer)
+{
+    return link.confirmRecentSteps(observer);
+}
+
 // Runs a transfer under the link's lock.
 template <typename Body>
 bool runTransfer(SerialLink &link, TransferObserver &observer, Body body)
@@ -73,7 +80,7 @@ bool runTransfer(SerialLink &link, TransferObserver &observer, Body body)
     TransferLock lock(link);
     if (!lock)
         return false;
-    return guarded(observer, body);
+    return guarded(observer, [&] { return body() && confirmed(link, observer); });
 }
 
 bool readBlocks(SerialLink &link, TransferObserver &observer, int firstAddress, QString *blocks, int count)
@@ -249,7 +256,7 @@ bool memoryWrite(CloneImage &image, const CloneImage &source, int view, SerialLi
 
     // The enable-flag merge: the receiver's flags, except for the slots being written.
     image.EnableBackup = sent.MemEnable;
-    if (!readEnableFlags(image, link, observer))
+    if (!readEnableFlags(image, link, observer) || !confirmed(link, observer))
         return false;
     for (int c = 0; c < range.count; ++c)
         image.MemEnable[range.first + c] = image.EnableBackup[range.first + c];
@@ -263,7 +270,7 @@ bool memoryWrite(CloneImage &image, const CloneImage &source, int view, SerialLi
             return false;
         // Settings block 2 as the receiver holds it, with the search-pass count in byte 2.
         QString reply;
-        if (!link.readStep(ReadCommand(SettingsBlock2Address), &reply, observer))
+        if (!link.readStep(ReadCommand(SettingsBlock2Address), &reply, observer) || !confirmed(link, observer))
             return false;
         QString block = ReplyData(reply);
         block.replace(SearchPassCountDigit, 2, QStringLiteral("%1").arg(searchPassCount, 2, 16, QLatin1Char('0')).toUpper());
@@ -423,12 +430,12 @@ bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer)
     TransferLock lock(link);
     if (!lock)
         return false;
-    const bool settingsOk = guarded(observer, [&] { return settingsRead(image, link, observer); });
+    const bool settingsOk = guarded(observer, [&] { return settingsRead(image, link, observer) && confirmed(link, observer); });
     if (link.isCancelled())
         return false;
     const bool memoryOk = guarded(observer, [&] {
         selectAllView(image, observer);
-        return memoryRead(image, ViewAll, link, observer);
+        return memoryRead(image, ViewAll, link, observer) && confirmed(link, observer);
     });
     return settingsOk && memoryOk;
 }
@@ -442,12 +449,12 @@ bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer)
     bool memoryOk = false;
     const bool taken = guarded(observer, [&] {
         const CloneImage source = image; // both halves send the image as it is now
-        settingsOk = guarded(observer, [&] { return settingsWrite(image, source, link, observer); });
+        settingsOk = guarded(observer, [&] { return settingsWrite(image, source, link, observer) && confirmed(link, observer); });
         if (link.isCancelled())
             return false;
         memoryOk = guarded(observer, [&] {
             selectAllView(image, observer);
-            return memoryWrite(image, source, ViewAll, link, observer);
+            return memoryWrite(image, source, ViewAll, link, observer) && confirmed(link, observer);
         });
         return true;
     });

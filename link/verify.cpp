@@ -224,7 +224,7 @@ VerifyResult VerifyView(const CloneImage &image, int view, SerialLink &link, Tra
     bool ok = false;
     try {
         Verifier verifier(image, view, link, observer);
-        ok = verifier.run(result);
+        ok = verifier.run(result) && link.confirmRecentSteps(observer);
     } catch (const std::bad_alloc &) {
         // No exception is expected here (port failures and failed steps are results):
         // one that comes is a fault of the program, reported with its text.
