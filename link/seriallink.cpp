@@ -408,6 +408,7 @@ void SerialLink::onReadyRead()
             m_lastActivity.restart();
             discardInput();
             m_strayPending = true;
+            m_disturbedLately = true;
         }
         return;
     }
@@ -443,7 +444,8 @@ SerialLink::Settled SerialLink::settle(int quietMs)
     if (quietForMs() < quietMs && !m_deviceFailed && !m_cancelled) {
         QEventLoop loop;
         m_loop = &loop;
-        onQuietTimer();
+        // The first look once the quiet can be over (a quit before exec() would be lost).
+        m_quietTimer.start(int(std::max<qint64>(1, quietMs - quietForMs())));
         loop.exec();
         m_loop = nullptr;
     }
@@ -518,6 +520,8 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
             return outcome;
         }
         outcome.sent = true;
+        if (m_noteSent)
+            m_sentConfirming.append(m_confirming);
         m_lastCommand = line;
         m_lastActivity.restart();
         if (device == m_port)
@@ -559,6 +563,8 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
 SerialLink::Attempt SerialLink::attempt(const QByteArray &line, Expect expect)
 {
     Attempt result;
+    if (m_stopRequested && m_busy)
+        m_cancelled = true; // the exchange before was the last one
     const Outcome outcome = exchange(QString::fromLatin1(line), expect);
     if (outcome.portFailed) {
         m_settled = false; // its answer may come once the line is back
@@ -569,8 +575,10 @@ SerialLink::Attempt SerialLink::attempt(const QByteArray &line, Expect expect)
     result.unexplained = outcome.unexplained;
     result.total = outcome.total;
     result.tail = outcome.tail;
-    if (!outcome.clean)
+    if (!outcome.clean) {
         m_settled = false; // something may still come for it, or for an earlier command
+        m_disturbedLately = true;
+    }
     if (expect == Expect::Read) {
         const QByteArray reply = outcome.tail.right(ReadReplyLength);
         if (outcome.total >= ReadReplyLength && reply.startsWith(CrLf) && reply.endsWith(CrLf)) {
@@ -623,7 +631,9 @@ SerialLink::StepResult SerialLink::isolatedRead(int address, QByteArray *data)
         if (before != Settled::Quiet)
             return fromSettled(before);
         ++m_confirmations;
+        m_confirming = true;
         const Attempt result = attempt(line, Expect::Read);
+        m_confirming = false;
         if (result.judged == Judged::PortFailure)
             return StepResult::PortFailure;
         const Settled after = settle(settleQuietMs());
@@ -667,7 +677,10 @@ SerialLink::StepResult SerialLink::confirmWrite(const QByteArray &line, int addr
             return result;
         if (now == data)
             return StepResult::Ok;
-        if (attempt(line, Expect::Write).judged == Judged::PortFailure)
+        m_confirming = true;
+        const Judged rewritten = attempt(line, Expect::Write).judged;
+        m_confirming = false;
+        if (rewritten == Judged::PortFailure)
             return StepResult::PortFailure;
     }
     return StepResult::CommunicationFailure;
@@ -703,6 +716,12 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     const int address = line.mid(4, 4).toInt(&addressOk, 16);
     const QByteArray written = write ? line.mid(9, 32) : QByteArray();
 
+    if (m_stopRequested && m_busy) {
+        m_cancelled = true; // stopped between exchanges: no message
+        return StepResult::PortFailure;
+    }
+    if (write && addressOk && (m_writtenBlocks.isEmpty() || m_writtenBlocks.last() != address))
+        m_writtenBlocks.append(address);
     bool confirm = !m_settled || m_strayPending;
     bool implicated = std::exchange(m_strayPending, false);
     if (confirm) {
@@ -766,8 +785,12 @@ SerialLink::StepResult SerialLink::confirmRecentSteps()
     if (m_taken.isEmpty())
         return StepResult::Ok;
     if (!m_strayPending) {
-        // The answer a wrong take pushed aside follows it at once.
-        const Settled watched = settle(std::max(1, m_timeoutMs / 5));
+        // The answer a wrong take pushed aside follows it at once: a moment's watch (20 ms
+        // of the 500 ms time-out, some twenty characters at 9600 bit/s) on a line that has
+        // been clean all along, a fifth of a time-out once anything disturbed it (a late
+        // answer may then still be on its way).
+        const int watchMs = m_disturbedLately ? m_timeoutMs / 5 : m_timeoutMs / 25;
+        const Settled watched = settle(std::max(1, watchMs));
         if (watched == Settled::Failed)
             return StepResult::PortFailure;
         if (watched == Settled::Quiet && m_settleReceived == 0)
@@ -802,6 +825,8 @@ void SerialLink::reportFailure(StepResult result, TransferObserver &observer)
 {
     if (m_cancelled || result == StepResult::Ok)
         return;
+    if (!m_writtenBlocks.isEmpty())
+        observer.blocksMayHaveBeenWritten(m_writtenBlocks);
     if (result == StepResult::PortFailure)
         observer.transferError(ComPortErrorMessage, m_errorDetail);
     else
@@ -838,6 +863,9 @@ TransferLock::TransferLock(SerialLink &link) : m_link(link)
     link.m_busy = true;
     link.m_cancelled = false;
     link.m_taken.clear(); // what an earlier transfer took was watched at its end
+    link.m_writtenBlocks.clear();
+    link.m_stopRequested = false;
+    link.m_disturbedLately = !link.m_settled || link.m_strayPending;
     m_owns = true;
 }
 
@@ -847,6 +875,7 @@ TransferLock::~TransferLock()
         return;
     m_link.m_busy = false;
     m_link.m_cancelled = false;
+    m_link.m_stopRequested = false;
 }
 
 } // namespace tqm4

@@ -128,6 +128,19 @@ public:
     bool confirmRecentSteps(TransferObserver &observer);
     // Confirming exchanges run so far (tests).
     qint64 confirmationCount() const { return m_confirmations; }
+    // When on, every line sent is noted: whether it was a confirming exchange (an
+    // isolated read, a write sent again after its read-back) rather than an attempt of
+    // the transfer's own steps (the soak compares the lines with its prediction).
+    void setNoteSentLines(bool on) { m_noteSent = on; m_sentConfirming.clear(); }
+    QList<bool> sentLinesConfirming() const { return m_sentConfirming; }
+    void clearSentLines() { m_sentConfirming.clear(); }
+    // The blocks whose write command went out in the running (or last) transfer, in
+    // order: all acknowledged but perhaps the last (see TransferObserver).
+    QList<int> writtenBlocks() const { return m_writtenBlocks; }
+    // Stops the running transfer at the end of the exchange in progress: its next step
+    // fails without a message, as a cancelled one (Ctrl+C in tqm4).
+    void requestStop() { m_stopRequested = true; }
+    bool stopRequested() const { return m_stopRequested; }
 
     // Only one transfer at a time (see TransferLock).
     bool isBusy() const { return m_busy; }
@@ -213,6 +226,7 @@ private:
     Phase m_phase = Phase::Idle;
     bool m_settled = true;                // nothing earlier may still be answered
     bool m_strayPending = false;          // characters came that nothing explains
+    bool m_disturbedLately = false;       // in this transfer, anything but clean exchanges
     QList<TakenStep> m_taken;             // the last steps taken at once
     qint64 m_settleReceived = 0;          // characters that came during the last settle
     // The anchor: the line sent and the answer expected, and how much of it has come.
@@ -220,6 +234,11 @@ private:
     qsizetype m_matched = 0;
     bool m_clean = true;
     qint64 m_confirmations = 0;
+    QList<int> m_writtenBlocks;
+    bool m_confirming = false;            // the exchange running is a confirming one
+    bool m_noteSent = false;
+    QList<bool> m_sentConfirming;
+    bool m_stopRequested = false;
     QByteArray m_lastCommand;             // the last line sent
     QElapsedTimer m_lastActivity;         // since the last line sent or character received
     int m_settleQuietMs = 0;

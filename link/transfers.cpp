@@ -357,8 +357,7 @@ bool settingsWrite(CloneImage &image, const CloneImage &source, SerialLink &link
     }
     if (!sendPresetCommands(link, presets)) {
         // Ten failed attempts and a port failure alike end here.
-        if (!link.isCancelled())
-            observer.transferError(CommunicationErrorMessage, QString());
+        link.reportFailure(SerialLink::StepResult::CommunicationFailure, observer);
         return false;
     }
     return true;
@@ -372,6 +371,20 @@ void selectAllView(CloneImage &image, TransferObserver &observer)
     observer.channelsChanged();
 }
 } // namespace
+
+QString BlockListText(const QList<int> &addresses)
+{
+    auto hex = [](int a) { return QStringLiteral("%1").arg(a & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper(); };
+    QStringList parts;
+    for (qsizetype i = 0; i < addresses.size();) {
+        qsizetype j = i;
+        while (j + 1 < addresses.size() && addresses[j + 1] == addresses[j] + BlockBytes)
+            ++j;
+        parts << (j == i ? hex(addresses[i]) : hex(addresses[i]) + QLatin1Char('-') + hex(addresses[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
 
 bool SendPresets(SerialLink &link, int group)
 {

@@ -9,6 +9,7 @@
 // observer methods with empty default bodies is fine; changing names is not.
 
 #include "model/cloneimage.h"
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -42,7 +43,15 @@ public:
     // The VFO tables changed (settings read): redraw the VFO grid and make row 1,
     // column 1 current with the whole row selected.
     virtual void vfoChanged() {}
+    // A write that failed or was stopped: the blocks whose write command went out in this
+    // transfer (in order; the last one may or may not have been carried out). They may
+    // differ from what the receiver held before; a new write, or Write changes, mends it.
+    // Comes just before transferError() (and, for a stopped write, instead of it).
+    virtual void blocksMayHaveBeenWritten(const QList<int> &addresses) { Q_UNUSED(addresses); }
 };
+
+// Block addresses as text, runs of consecutive blocks joined: "00C0-0120, 0260".
+QString BlockListText(const QList<int> &addresses);
 
 // Every transfer takes what it sends and the view it works on once, when it starts: edits
 // of the image while it waits (a model chosen, a bank selected) change nothing it sends.

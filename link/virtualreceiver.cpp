@@ -337,6 +337,18 @@ void VirtualReceiver::receive(const QByteArray &bytes)
         const QByteArray line = std::exchange(m_cableLine, {});
         if (m_echo && !echoless(line))
             queueEcho(line);
+        // What arrived, when it arrived: also the lines a busy receiver holds or loses.
+        if (line.endsWith('\r')) {
+            QByteArrayView text(line);
+            text.chop(1);
+            while (!text.isEmpty() && text.front() == '\n')
+                text = text.sliced(1);
+            ++m_commandCount;
+            if (m_recording) {
+                m_commands << QString::fromLatin1(text.toByteArray());
+                m_commandTimes << nowNs();
+            }
+        }
         takeLine(line);
     }
 }
@@ -437,11 +449,6 @@ bool VirtualReceiver::takeFault(int address, ActiveFault *fault)
 
 void VirtualReceiver::handleLine(const QByteArray &line)
 {
-    ++m_commandCount;
-    if (m_recording) {
-        m_commands << QString::fromLatin1(line);
-        m_commandTimes << nowNs();
-    }
     if (m_hangUpAfter >= 0 && m_answered >= m_hangUpAfter) {
         hangUp();
         return;

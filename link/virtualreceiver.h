@@ -105,7 +105,8 @@ public:
 
     // --- What arrived ---------------------------------------------------------------
     void setRecording(bool on) { m_recording = on; }
-    QStringList commands() const { return m_commands; } // the lines, without CR
+    // The lines as they arrived (without CR), also those a busy receiver held or lost.
+    QStringList commands() const { return m_commands; }
     // When each line's CR arrived (steady clock, nanoseconds), beside commands().
     QList<qint64> commandTimesNs() const { return m_commandTimes; }
     void clearCommands()

@@ -227,7 +227,7 @@ void TestExchangeMatrix::slowReceiver_data()
                 if (behaviour == Behaviour::Twice && seconds != delays.first())
                     continue; // no delay to vary
                 // The representative part: every target and behaviour, the delays in turn.
-                if (!longMatrix() && behaviour != Behaviour::Twice && (row++ % 2) != 0)
+                if (!longMatrix() && behaviour != Behaviour::Twice && (row++ % 3) != 0)
                     continue;
                 QTest::addRow("%s, %s, %.2f s", target.name, name, seconds)
                     << target.kind << target.address << behaviour << seconds;

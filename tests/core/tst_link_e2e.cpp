@@ -8,11 +8,20 @@
 
 #include "files/clonefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#endif
 
 using namespace tqm4;
 using namespace tqm4::test;
@@ -24,6 +33,9 @@ private slots:
     void readThenWriteLeavesTheReceiverAsItWas();
     void viewReadOntoABase();
     void failedTransferWritesNothing();
+    void failedWriteSaysWhichBlocksMayHaveBeenWritten();
+    void ctrlCStopsAtTheEndOfTheExchange_data();
+    void ctrlCStopsAtTheEndOfTheExchange();
 
 private:
     using Run = Tqm4Run;
@@ -137,6 +149,110 @@ void TestLinkEndToEnd::failedTransferWritesNothing()
     const Run usage = runTqm4({QStringLiteral("read"), QStringLiteral("--device"), QStringLiteral("/dev/null"),
                                QStringLiteral("--view"), QStringLiteral("bank:50"), QStringLiteral("-o"), outFile});
     QCOMPARE(usage.exitCode, 2);
+}
+
+// tqm4 against a virtual receiver of this test on a pseudo-terminal (so that faults can be
+// put into it), with the event loop running meanwhile.
+namespace {
+struct Served {
+    int exitCode = -1;
+    QByteArray err;
+};
+
+Served serve(const QString &tqm4, const QStringList &args, const QString &dataHome,
+             const std::function<void(QProcess &)> &meanwhile = {})
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    process.setProcessEnvironment(env);
+    process.start(tqm4, args);
+    Served served;
+    if (!process.waitForStarted(10000))
+        return served;
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (meanwhile)
+            meanwhile(process);
+    }
+    process.waitForFinished(1000);
+    served.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    served.err = process.readAllStandardError();
+    return served;
+}
+} // namespace
+
+void TestLinkEndToEnd::failedWriteSaysWhichBlocksMayHaveBeenWritten()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the receiver's pseudo-terminal is Linux-only");
+#else
+    const QString inFile = m_dir.filePath(QStringLiteral("to-write.QM4"));
+    CloneImage sample = SampleImage();
+    QCOMPARE(SaveCloneFile(sample, inFile), FileResult::Ok);
+    VirtualReceiverPty pty;
+    if (!pty.open())
+        QSKIP("no pseudo-terminal for the virtual receiver");
+    pty.receiver().setBaud(0);
+    // The bank table goes through, then the link block is never answered.
+    pty.receiver().injectFault(VirtualReceiver::Fault::NoReply, LinkBlockAddress, 100);
+    const Served write = serve(m_tqm4, {QStringLiteral("write"), QStringLiteral("--device"), pty.devicePath(),
+                                        QStringLiteral("--what"), QStringLiteral("memory"), QStringLiteral("--view"),
+                                        QStringLiteral("bank:0"), QStringLiteral("--no-backup"), QStringLiteral("-i"), inFile},
+                               m_dir.filePath(QStringLiteral("data")));
+    QCOMPARE(write.exitCode, 1);
+    QVERIFY2(write.err.contains("tqm4: Communication Error"), write.err.constData());
+    QVERIFY2(write.err.contains("00C0-0120, 0260 (8 blocks) may have been written"), write.err.constData());
+    QVERIFY2(write.err.contains("a new write, or write --changes-since, mends it"), write.err.constData());
+#endif
+}
+
+void TestLinkEndToEnd::ctrlCStopsAtTheEndOfTheExchange_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::newRow("read") << false;
+    QTest::newRow("write") << true;
+}
+
+void TestLinkEndToEnd::ctrlCStopsAtTheEndOfTheExchange()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("signals and the receiver's pseudo-terminal are Linux-only here");
+#else
+    QFETCH(bool, writing);
+    const QString inFile = m_dir.filePath(QStringLiteral("ctrl-c.QM4"));
+    const QString outFile = m_dir.filePath(QStringLiteral("ctrl-c-out.QM4"));
+    QFile::remove(outFile);
+    CloneImage sample = SampleImage();
+    QCOMPARE(SaveCloneFile(sample, inFile), FileResult::Ok);
+    VirtualReceiverPty pty;
+    if (!pty.open())
+        QSKIP("no pseudo-terminal for the virtual receiver");
+    pty.receiver().setBaud(9600);
+    qint64 atSignal = -1;
+    QStringList args{writing ? QStringLiteral("write") : QStringLiteral("read"), QStringLiteral("--device"),
+                     pty.devicePath(), QStringLiteral("--what"), QStringLiteral("memory"), QStringLiteral("--no-backup")};
+    args << (writing ? QStringList{QStringLiteral("-i"), inFile} : QStringList{QStringLiteral("-o"), outFile});
+    const Served run = serve(m_tqm4, args, m_dir.filePath(QStringLiteral("data")), [&](QProcess &process) {
+        if (atSignal < 0 && pty.receiver().commandCount() >= 40) {
+            atSignal = pty.receiver().commandCount();
+            ::kill(pid_t(process.processId()), SIGINT);
+        }
+    });
+    QVERIFY(atSignal > 0);
+    QCOMPARE(run.exitCode, 130);
+    QVERIFY2(run.err.contains("stopping at the end of the exchange in progress"), run.err.constData());
+    // At most the exchange in progress (and its confirmation) after the signal.
+    QVERIFY2(pty.receiver().commandCount() <= atSignal + 2, qPrintable(QString::number(pty.receiver().commandCount())));
+    if (writing) {
+        QVERIFY2(run.err.contains("may have been written and may differ from what the receiver held"), run.err.constData());
+    } else {
+        QVERIFY2(run.err.contains("nothing was saved"), run.err.constData());
+        QVERIFY(!QFile::exists(outFile));
+    }
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestLinkEndToEnd)
