@@ -732,8 +732,10 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     Attempt taken;
     bool answered = false;
     for (int n = 0; n < MaxAttempts && !answered; ++n) {
-        if (n > 0) {
-            // A quiet line before a retry: what an earlier attempt still sends has come.
+        if (n > 0 && taken.unexplained) {
+            // After characters that are no part of the echo and the answer, a quiet line
+            // before the retry: what an earlier command still sends has come. (An attempt
+            // that heard only its echo is retried at once, one time-out after it went.)
             const Settled settled = settle(m_timeoutMs);
             if (settled != Settled::Quiet)
                 return fromSettled(settled);
