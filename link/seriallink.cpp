@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/seriallink.h"
 
+#include "link/linewake.h"
 #include "link/transfers.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSerialPort>
-#include <QSocketNotifier>
 
 #include <algorithm>
 #include <limits>
@@ -14,9 +14,6 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <unistd.h>
-#endif
-#ifdef Q_OS_LINUX
-#include <termios.h>
 #endif
 
 namespace tqm4 {
@@ -76,9 +73,6 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent)
     m_quietTimer.setSingleShot(true);
     m_quietTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_quietTimer, &QTimer::timeout, this, &SerialLink::onQuietTimer);
-    m_pauseTimer.setSingleShot(true);
-    m_pauseTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_pauseTimer, &QTimer::timeout, this, &SerialLink::resumeReading);
 }
 
 SerialLink::~SerialLink()
@@ -149,13 +143,6 @@ bool SerialLink::open()
     }
     m_attached = m_port;
     attachDevice();
-    // The port's own read notifier, paused while the characters a reply still needs are
-    // on their way (see pauseReading); without it every character wakes the wait.
-    m_portReadNotifier = nullptr;
-    for (QSocketNotifier *notifier : m_port->findChildren<QSocketNotifier *>()) {
-        if (notifier->type() == QSocketNotifier::Read)
-            m_portReadNotifier = notifier;
-    }
     return true;
 }
 
@@ -185,7 +172,6 @@ void SerialLink::close()
     if (device && device->isOpen())
         device->close();
     m_wakeThreshold = 0; // the port opens afresh with its own settings
-    m_characterNs = 0;
     if (!m_waiting)
         m_deviceFailed = false;
 }
@@ -312,60 +298,21 @@ int SerialLink::charactersBeforeComplete() const
 
 void SerialLink::setWakeThreshold(int characters)
 {
-    // On a serial line the kernel then reports the port readable only once that many
-    // characters are waiting: a receiver that hands over one character at a time wakes
-    // the wait a few times a reply rather than once a character. The wait stays driven
-    // by the line; whether the reply is complete is judged as before.
-#ifdef Q_OS_LINUX
+    // The port is then reported readable only once that many characters are waiting: a
+    // receiver that hands over one character at a time wakes the wait a few times a
+    // reply rather than once a character. Whether the reply is complete is judged as
+    // before; the reply timer still ends the wait.
     characters = std::clamp(characters, 0, 255);
     if (characters == m_wakeThreshold || !m_port || m_attached != m_port || !m_port->isOpen())
         return;
-    termios tio{};
-    const int fd = int(m_port->handle());
-    if (fd < 0 || ::tcgetattr(fd, &tio) != 0)
-        return;
-    tio.c_cc[VMIN] = cc_t(characters);
-    tio.c_cc[VTIME] = 0;
-    if (::tcsetattr(fd, TCSANOW, &tio) == 0)
+    if (SetLineWakeThreshold(*m_port, characters))
         m_wakeThreshold = characters;
-#else
-    Q_UNUSED(characters);
-#endif
-}
-
-void SerialLink::pauseReading(int characters)
-{
-    // No character can complete the reply before `characters` more have arrived. When
-    // the characters of this reply have been coming one after the other at the pace of
-    // the line (at most 9600 bit/s: 1.04 ms each), the port need not be watched until
-    // that many more can have come; a device that delivers faster is watched all along.
-    // The reply timer and a vanished device still end the wait.
-    constexpr qint64 LineCharacterNs = 10'000'000'000LL / QSerialPort::Baud9600;
-    if (m_total > m_firstChunk) { // the pace of this reply so far (the last reply's before)
-        const qint64 seenNs = m_replyClock.nsecsElapsed() - m_firstArrivalNs;
-        m_characterNs = std::min(LineCharacterNs, seenNs / (m_total - m_firstChunk));
-    }
-    if (!m_portReadNotifier || m_attached != m_port || characters < 2)
-        return;
-    const qint64 ms = characters * m_characterNs / 1'000'000;
-    if (ms < 2)
-        return;
-    m_portReadNotifier->setEnabled(false);
-    m_pauseTimer.start(int(ms));
-}
-
-void SerialLink::resumeReading()
-{
-    m_pauseTimer.stop();
-    if (m_portReadNotifier && m_attached == m_port && m_port->isOpen())
-        m_portReadNotifier->setEnabled(true);
 }
 
 void SerialLink::onReplyTimer()
 {
     if (!m_loop || m_phase != Phase::Waiting)
         return;
-    resumeReading();
     // Characters the kernel holds below the wake threshold count as received.
     if (m_wakeThreshold > 1) {
         setWakeThreshold(0);
@@ -381,19 +328,13 @@ void SerialLink::onReadyRead()
     switch (m_phase) {
     case Phase::Waiting:
         m_lastActivity.restart();
-        if (m_total == 0)
-            m_firstArrivalNs = m_replyClock.nsecsElapsed();
         drain();
-        if (m_firstChunk == 0) // the first characters of the reply
-            m_firstChunk = m_total;
         if (replyComplete()) {
             m_timer.stop();
             if (m_loop)
                 m_loop->quit();
         } else {
-            const int missing = charactersBeforeComplete();
-            setWakeThreshold(missing);
-            pauseReading(missing - 1);
+            setWakeThreshold(charactersBeforeComplete());
         }
         return;
     case Phase::Settling:
@@ -486,7 +427,6 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
             link->m_loop = nullptr;
             link->m_timer.stop();
             link->m_quietTimer.stop();
-            link->resumeReading();
             link->setWakeThreshold(0); // between exchanges every character is seen
         }
     } reset{this};
@@ -504,8 +444,6 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
         discardInput();
         m_tail.clear();
         m_total = 0;
-        m_firstChunk = 0;
-        m_replyClock.start();
         m_expect = expect;
         m_pattern = line + (expect == Expect::Read ? QByteArray("\r\n################################\r\n") : Acknowledgement);
         m_matched = 0;
@@ -528,11 +466,8 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
             m_port->flush(); // hand the line to the driver now rather than on the next turn
         m_timer.start(m_timeoutMs);
         drain();
-        m_firstChunk = m_total;
         if (!replyComplete() && !m_deviceFailed && !m_cancelled) {
-            const int missing = charactersBeforeComplete();
-            setWakeThreshold(missing);
-            pauseReading(missing - 1);
+            setWakeThreshold(charactersBeforeComplete());
             QEventLoop loop;
             m_loop = &loop;
             loop.exec();

@@ -9,9 +9,9 @@
 // retries are 500 ms apart to the millisecond), or at once when the device fails (a
 // vanished cable). Nothing polls. While a reply comes in at the pace of the line, one
 // character after the other, the port is looked at only once enough characters can have
-// come to complete it (on Linux the line's minimum read count, and the port's read
-// notifier rests for as long as the missing characters need on the line), so that the
-// wait costs little more than one wake-up a reply.
+// come to complete it (the line's minimum read count, set in linewake.cpp through the
+// port's public native handle where the platform has one), so that the wait costs a few
+// wake-ups a reply. The port is used through its public API only.
 //
 // Which reply answers which command. The line is a loop-back cable: the echo of every
 // character comes back as it is sent, and the receiver's answers share the wire. A reply
@@ -47,7 +47,6 @@
 class QEventLoop;
 class QIODevice;
 class QSerialPort;
-class QSocketNotifier;
 
 namespace tqm4 {
 
@@ -201,8 +200,6 @@ private:
     void onReplyTimer();
     int charactersBeforeComplete() const;
     void setWakeThreshold(int characters);
-    void pauseReading(int characters);
-    void resumeReading();
     void onDeviceFailed(const QString &why);
     template <typename Take>
     void readAvailable(Take take);
@@ -219,8 +216,6 @@ private:
     QString m_errorDetail;
     QTimer m_timer;                       // the reply timer
     QTimer m_quietTimer;                  // the settle's next look at the line
-    QTimer m_pauseTimer;                  // until the port is watched again
-    QPointer<QSocketNotifier> m_portReadNotifier;
     QEventLoop *m_loop = nullptr;         // the running wait, if any
     Expect m_expect = Expect::Read;
     Phase m_phase = Phase::Idle;
@@ -247,10 +242,6 @@ private:
     qint64 m_total = 0;
     bool m_waiting = false;
     int m_wakeThreshold = 0;              // characters the port waits for before it wakes
-    QElapsedTimer m_replyClock;           // since the command went out
-    qint64 m_firstArrivalNs = 0;          // when the first character of the reply came
-    qint64 m_firstChunk = 0;              // how many came with it
-    qint64 m_characterNs = 0;             // the pace characters came at (0: not known)
     bool m_deviceFailed = false;
     bool m_busy = false;
     bool m_cancelled = false;
