@@ -378,8 +378,8 @@ void VirtualReceiver::queueEcho(const QByteArray &echo)
 {
     if (m_hungUp)
         return;
-    if (m_pending.isEmpty()) {
-        queue(echo);
+    if (m_pending.isEmpty() || m_baud <= 0) {
+        queue(echo); // unpaced, what is waiting has left already
         return;
     }
     // An answer is on its way: the echo and the answer mix, one character of each in turn.
