@@ -35,6 +35,8 @@ private slots:
     void failedTransferWritesNothing();
     void failedWriteSaysWhichBlocksMayHaveBeenWritten();
     void ctrlCStopsAtTheEndOfTheExchange_data();
+    void slowReceiverAt9600_data();
+    void slowReceiverAt9600();
     void ctrlCStopsAtTheEndOfTheExchange();
 
 private:
@@ -251,6 +253,90 @@ void TestLinkEndToEnd::ctrlCStopsAtTheEndOfTheExchange()
     } else {
         QVERIFY2(run.err.contains("nothing was saved"), run.err.constData());
         QVERIFY(!QFile::exists(outFile));
+    }
+#endif
+}
+
+void TestLinkEndToEnd::slowReceiverAt9600_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("whileBusy");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<bool>("mustRecover");
+    using WB = VirtualReceiver::WhileBusy;
+    QTest::newRow("read, flags 01C0 1.5 s late, not holding up")
+        << false << int(BlockAddress(FlagBlocksAddress, 0)) << 1500 << int(WB::Answer) << 1 << false;
+    QTest::newRow("write, links 0260 acknowledged 1 s late, not holding up")
+        << true << int(LinkBlockAddress) << 1000 << int(WB::Answer) << 1 << true;
+    QTest::newRow("write, flags 01C0 read twice 1 s late, one at a time")
+        << true << int(BlockAddress(FlagBlocksAddress, 0)) << 1000 << int(WB::Queue) << 2 << false;
+}
+
+// Through a real serial port at 9600 bit/s with the 500 ms time-out: the same data as a
+// clean run, or exit status 1 (and, for a read, no file).
+void TestLinkEndToEnd::slowReceiverAt9600()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the receiver's pseudo-terminal is Linux-only");
+#else
+    QFETCH(bool, writing);
+    QFETCH(int, address);
+    QFETCH(int, delayMs);
+    QFETCH(int, whileBusy);
+    QFETCH(int, times);
+    QFETCH(bool, mustRecover);
+    CloneImage sample = SampleImage();
+    const QString inFile = m_dir.filePath(QStringLiteral("slow-in.QM4"));
+    QCOMPARE(SaveCloneFile(sample, inFile), FileResult::Ok);
+    CloneImage content = SampleImage();
+    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
+        SetChannel(content, s, 430.0 + s % 7, 0, 1, 3);
+    struct Result {
+        int exitCode = -1;
+        QByteArray memory;
+        QByteArray file;
+    };
+    auto runOnce = [&](bool slow) {
+        Result result;
+        VirtualReceiverPty pty;
+        if (!pty.open())
+            return result;
+        pty.receiver().setBaud(9600);
+        pty.receiver().loadImage(content);
+        if (slow)
+            pty.receiver().injectLateReply(delayMs, address, times, VirtualReceiver::WhileBusy(whileBusy));
+        const QString outFile = m_dir.filePath(slow ? QStringLiteral("slow-out.QM4") : QStringLiteral("clean-out.QM4"));
+        QFile::remove(outFile);
+        QStringList args{writing ? QStringLiteral("write") : QStringLiteral("read"), QStringLiteral("--device"),
+                         pty.devicePath(), QStringLiteral("--what"), QStringLiteral("memory"), QStringLiteral("--view"),
+                         QStringLiteral("priority"), QStringLiteral("--no-backup")};
+        args << (writing ? QStringList{QStringLiteral("-i"), inFile} : QStringList{QStringLiteral("-o"), outFile});
+        const Served run = serve(m_tqm4, args, m_dir.filePath(QStringLiteral("data")));
+        WaitUntilIdle(pty.receiver(), 20000);
+        result.exitCode = run.exitCode;
+        result.memory = pty.receiver().memory();
+        QFile file(outFile);
+        if (file.open(QIODevice::ReadOnly))
+            result.file = file.readAll();
+        return result;
+    };
+    const Result clean = runOnce(false);
+    if (clean.exitCode == -1)
+        QSKIP("no pseudo-terminal for the virtual receiver");
+    QCOMPARE(clean.exitCode, 0);
+    const Result slow = runOnce(true);
+    if (mustRecover)
+        QCOMPARE(slow.exitCode, 0);
+    QVERIFY2(slow.exitCode == 0 || slow.exitCode == 1, qPrintable(QString::number(slow.exitCode)));
+    if (slow.exitCode == 0) {
+        if (writing)
+            QVERIFY2(slow.memory == clean.memory, "the receiver holds other data than after a clean write");
+        else
+            QVERIFY2(slow.file == clean.file, "the clone file differs from a clean read's");
+    } else if (!writing) {
+        QVERIFY(slow.file.isEmpty());
     }
 #endif
 }
