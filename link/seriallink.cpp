@@ -54,6 +54,17 @@ bool deniedAccess(const QString &path)
 }
 } // namespace
 
+QString LinkResultMessage(LinkResult result)
+{
+    switch (result) {
+    case LinkResult::Ok: break;
+    case LinkResult::PortFailure: return ComPortErrorMessage;
+    case LinkResult::CommunicationFailure: return CommunicationErrorMessage;
+    case LinkResult::InternalError: return InternalErrorMessage;
+    }
+    return QString();
+}
+
 QString ReadCommand(int address)
 {
     return QStringLiteral("AL~F") + hex4(address) + QStringLiteral("R\r");
@@ -764,10 +775,7 @@ void SerialLink::reportFailure(StepResult result, TransferObserver &observer)
         return;
     if (!m_writtenBlocks.isEmpty())
         observer.blocksMayHaveBeenWritten(m_writtenBlocks);
-    if (result == StepResult::PortFailure)
-        observer.transferError(ComPortErrorMessage, m_errorDetail);
-    else
-        observer.transferError(CommunicationErrorMessage, QString());
+    observer.transferFailed(result, result == StepResult::PortFailure ? m_errorDetail : QString());
 }
 
 bool SerialLink::readStep(const QString &command, QString *reply, TransferObserver &observer)

@@ -44,6 +44,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "link/linkresult.h"
+
 class QEventLoop;
 class QIODevice;
 class QSerialPort;
@@ -101,7 +103,7 @@ public:
     int SendWriteCommand(const QString &command);
 
     // The retry rule: up to 10 attempts per step. A port failure ends the step at once.
-    enum class StepResult { Ok, PortFailure, CommunicationFailure };
+    using StepResult = LinkResult;
     StepResult readStepResult(const QString &command, QString *reply);
     StepResult writeStepResult(const QString &command);
     // The same, reporting a failure through the observer ("COM Port Error" with the

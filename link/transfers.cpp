@@ -56,12 +56,12 @@ bool guarded(TransferObserver &observer, Body body)
     try {
         return body();
     } catch (const std::bad_alloc &) {
-        observer.transferError(InternalErrorMessage, QStringLiteral("Out of memory."));
+        observer.transferFailed(LinkResult::InternalError, QStringLiteral("Out of memory."));
     } catch (const std::exception &e) {
         const QString what = QString::fromLocal8Bit(e.what());
-        observer.transferError(InternalErrorMessage, what.isEmpty() ? QStringLiteral("An exception.") : what);
+        observer.transferFailed(LinkResult::InternalError, what.isEmpty() ? QStringLiteral("An exception.") : what);
     } catch (...) {
-        observer.transferError(InternalErrorMessage, QStringLiteral("An unknown exception."));
+        observer.transferFailed(LinkResult::InternalError, QStringLiteral("An unknown exception."));
     }
     return false;
 }

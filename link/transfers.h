@@ -8,6 +8,7 @@
 // CONTRACT between the link and the programs; the link owns this file. Adding
 // observer methods with empty default bodies is fine; changing names is not.
 
+#include "link/linkresult.h"
 #include "model/cloneimage.h"
 #include <QList>
 #include <QString>
@@ -23,6 +24,12 @@ public:
     // A failed step: "COM Port Error" or "Communication Error"; detail may say more
     // (a permission problem, a busy port). Shown once per failed transfer.
     virtual void transferError(const QString &message, const QString &detail) = 0;
+    // The same in meanings: the link and the transfers report here; by default it is said
+    // as the system's own message through transferError(). Shown once per failed transfer.
+    virtual void transferFailed(LinkResult result, const QString &detail)
+    {
+        transferError(LinkResultMessage(result), detail);
+    }
     // Progress of the channel loop: value 0..maximum (maximum may be 0). A memory
     // transfer shows the bar at 0 when it starts (progressStarted(0)) and calls
     // progressStarted again with the loop's maximum once the slot range is known.
