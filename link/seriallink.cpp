@@ -302,9 +302,12 @@ int SerialLink::charactersBeforeComplete() const
     // The fewest characters after which the reply may be complete: the rest of the 36 or
     // 46, and past those a CR LF (one character when the last was a CR, else two).
     const int needed = (m_expect == Expect::Read ? ReadReplyLength : WriteReplyLength) - int(m_total);
-    if (needed > 1)
-        return needed;
-    return m_tail.endsWith('\r') ? 1 : 2;
+    const int grammar = needed > 1 ? needed : (m_tail.endsWith('\r') ? 1 : 2);
+    // While what came is this attempt's echo and the start of its answer, the grammar can
+    // first take the reply once the whole answer is in.
+    if (m_clean && m_matched < m_pattern.size())
+        return std::max(grammar, int(m_pattern.size() - m_matched));
+    return grammar;
 }
 
 void SerialLink::setWakeThreshold(int characters)
