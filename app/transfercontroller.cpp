@@ -88,7 +88,14 @@ bool TransferController::run(const QString &stepName, const std::function<bool(C
 
 void TransferController::transferError(const QString &message, const QString &detail)
 {
-    m_messages.error(m_window, QStringLiteral("ERROR"), message, detail);
+    QString full = detail;
+    if (!m_written.isEmpty()) {
+        const QString blocks = tr("Blocks %1 may have been written and may differ from what the receiver held. "
+                                  "A new write, or Write Changes, mends it.")
+                                   .arg(BlockListText(std::exchange(m_written, {})));
+        full = full.isEmpty() ? blocks : full + QLatin1Char('\n') + blocks;
+    }
+    m_messages.error(m_window, QStringLiteral("ERROR"), message, full);
 }
 
 void TransferController::progressStarted(int maximum)

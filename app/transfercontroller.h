@@ -60,6 +60,7 @@ public:
     void settingsChanged() override;
     void vfoChanged() override;
     void allHalfStarted(AllHalf half) override;
+    void blocksMayHaveBeenWritten(const QList<int> &addresses) override { m_written = addresses; }
 
 signals:
     // A transfer starts (the document is locked) or has ended (it is not any more).
@@ -85,6 +86,7 @@ private:
     QList<QPointer<QAction>> m_disabled;   // the ones this controller disabled
     bool m_running = false;
     int m_progressMax = 0;
+    QList<int> m_written; // a failed write: said in its error box's detail
     int m_progressShown = -1;
     QElapsedTimer m_progressClock;
 };

@@ -152,8 +152,11 @@ int commandRead(const QCommandLineParser &parser)
     SerialLink link;
     link.setPortName(options.device.path);
     TerminalObserver observer;
+    TransferInterrupt interrupt(link);
     const bool ok = runRead(image, options.view, link, observer, options.what);
     link.close();
+    if (interrupt.stopped() && !ok)
+        return interrupt.finish(false);
     if (!ok || observer.failed) {
         explainDevice(options.device);
         return ExitTransferFailed; // nothing written
@@ -218,8 +221,11 @@ int writeChanges(const QCommandLineParser &parser, const LinkOptions &options, c
     SerialLink link;
     link.setPortName(options.device.path);
     TerminalObserver observer;
+    TransferInterrupt interrupt(link);
     const WriteChangesResult written = WriteChanges(image, baseline, link, observer);
     link.close();
+    if (interrupt.stopped() && written.status == WriteChangesResult::Status::TransferFailed)
+        return interrupt.finish(true);
     switch (written.status) {
     case WriteChangesResult::Status::Written:
         return writeStandardOutput((written.blocksWritten == 1 ? QStringLiteral("Written and read back: 1 block.\n")
@@ -265,79 +271,17 @@ int commandWrite(const QCommandLineParser &parser)
     SerialLink link;
     link.setPortName(options.device.path);
     TerminalObserver observer;
+    TransferInterrupt interrupt(link);
     const bool ok = runWrite(image, options.view, link, observer, options.what);
     link.close();
+    if (interrupt.stopped() && !ok)
+        return interrupt.finish(true);
     if (!ok || observer.failed) {
         explainDevice(options.device);
         return ExitTransferFailed;
     }
     return ExitOk;
 }
-
-// SIGINT and SIGTERM end the event loop. On Unix the handler writes a byte into a socket
-// pair that the event loop watches; elsewhere it sets a flag that a timer looks at.
-volatile std::sig_atomic_t g_stopRequested = 0;
-#ifdef Q_OS_UNIX
-int g_signalFd[2] = {-1, -1};
-#endif
-
-void onSignal(int)
-{
-    g_stopRequested = 1;
-#ifdef Q_OS_UNIX
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalFd[1], &byte, 1);
-#endif
-}
-
-class StopOnSignal {
-public:
-    bool start()
-    {
-#ifdef Q_OS_UNIX
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFd) != 0)
-            return false;
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGINT, &action, nullptr);
-        ::sigaction(SIGTERM, &action, nullptr);
-        m_notifier = std::make_unique<QSocketNotifier>(g_signalFd[0], QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, qApp, [] { QCoreApplication::quit(); });
-#else
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-        QObject::connect(&m_poll, &QTimer::timeout, qApp, [] {
-            if (g_stopRequested)
-                QCoreApplication::quit();
-        });
-        m_poll.start(100);
-#endif
-        m_started = true;
-        return true;
-    }
-    ~StopOnSignal()
-    {
-        if (!m_started)
-            return;
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-#ifdef Q_OS_UNIX
-        m_notifier.reset();
-        ::close(g_signalFd[0]);
-        ::close(g_signalFd[1]);
-#endif
-    }
-
-private:
-    bool m_started = false;
-#ifdef Q_OS_UNIX
-    std::unique_ptr<QSocketNotifier> m_notifier;
-#else
-    QTimer m_poll;
-#endif
-};
 
 void setupEmulate(QCommandLineParser &parser)
 {
@@ -394,7 +338,7 @@ int commandEmulate(const QCommandLineParser &parser)
     }
 
     StopOnSignal stop;
-    if (!stop.start()) {
+    if (!stop.start([] { QCoreApplication::quit(); })) {
         printError(QStringLiteral("tqm4: cannot watch for signals"));
         return ExitFileError;
     }

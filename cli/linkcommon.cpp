@@ -5,20 +5,130 @@
 
 #include "cli/command.h"
 #include "link/portsettings.h"
+#include "link/seriallink.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
+#include <sys/socket.h>
 #include <unistd.h>
 #else
 #include <io.h>
 #endif
 
 namespace tqm4::cli {
+
+namespace {
+volatile std::sig_atomic_t g_stopRequested = 0;
+#ifdef Q_OS_UNIX
+int g_signalFd[2] = {-1, -1};
+#endif
+
+void onSignal(int)
+{
+    g_stopRequested = 1;
+#ifdef Q_OS_UNIX
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalFd[1], &byte, 1);
+#endif
+}
+} // namespace
+
+bool StopOnSignal::start(std::function<void()> onStop)
+{
+    m_onStop = std::move(onStop);
+    g_stopRequested = 0;
+#ifdef Q_OS_UNIX
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFd) != 0)
+        return false;
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    m_notifier = std::make_unique<QSocketNotifier>(g_signalFd[0], QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalFd[0], &byte, 1);
+        if (m_onStop)
+            m_onStop();
+    });
+#else
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] {
+        if (g_stopRequested && m_onStop) {
+            g_stopRequested = 0;
+            m_onStop();
+        }
+    });
+    m_poll.start(100);
+#endif
+    m_started = true;
+    return true;
+}
+
+StopOnSignal::~StopOnSignal()
+{
+    if (!m_started)
+        return;
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+#ifdef Q_OS_UNIX
+    m_notifier.reset();
+    ::close(g_signalFd[0]);
+    ::close(g_signalFd[1]);
+    g_signalFd[0] = g_signalFd[1] = -1;
+#endif
+}
+
+TransferInterrupt::TransferInterrupt(SerialLink &link) : m_link(link)
+{
+    m_signal.start([this] {
+        if (!m_stopped)
+            printError(QStringLiteral("tqm4: stopping at the end of the exchange in progress"));
+        m_stopped = true;
+        m_link.requestStop();
+    });
+}
+
+int TransferInterrupt::finish(bool writing)
+{
+    if (!writing) {
+        printError(QStringLiteral("tqm4: stopped; nothing was saved"));
+        return ExitInterrupted;
+    }
+    const QList<int> written = m_link.writtenBlocks();
+    if (written.isEmpty())
+        printError(QStringLiteral("tqm4: stopped before any block was written; the receiver is as it was"));
+    else
+        printWrittenBlocks(written);
+    return ExitInterrupted;
+}
+
+void printWrittenBlocks(const QList<int> &addresses)
+{
+    if (addresses.isEmpty())
+        return;
+    printError(QStringLiteral("tqm4: %1 (%2 block%3) may have been written and may differ from what the receiver "
+                              "held; a new write, or write --changes-since, mends it")
+                   .arg(BlockListText(addresses))
+                   .arg(addresses.size())
+                   .arg(addresses.size() == 1 ? QString() : QStringLiteral("s")));
+}
+
+void TerminalObserver::blocksMayHaveBeenWritten(const QList<int> &addresses)
+{
+    written = addresses;
+}
 
 bool standardErrorIsTerminal()
 {
@@ -49,6 +159,8 @@ void TerminalObserver::transferError(const QString &text, const QString &detail)
         return;
     m_lastLine = line;
     printError(line);
+    // A write that failed: what may now be different in the receiver.
+    printWrittenBlocks(std::exchange(written, {}));
 }
 
 void TerminalObserver::progressStarted(int maximum)

@@ -7,6 +7,12 @@
 #include "link/transfers.h"
 
 #include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
 
 namespace tqm4::cli {
 
@@ -24,8 +30,11 @@ public:
     void progressChanged(int value) override;
     void progressFinished() override;
 
+    void blocksMayHaveBeenWritten(const QList<int> &addresses) override;
+
     bool failed = false;
     QString message; // the last message shown ("COM Port Error", "Communication Error", ...)
+    QList<int> written; // a failed write: the blocks that may have been written
 
 private:
     void draw(int value);
@@ -56,5 +65,45 @@ QString desktopConfigFolder();
 // After a failed transfer on a remembered port: which device it was and how to pick
 // another ("tqm4: COM 3 stands for /dev/ttyUSB2 ..."). Nothing for a --device.
 void explainDevice(const DeviceChoice &device);
+
+// The exit status of a transfer stopped with Ctrl+C (128 + SIGINT, as shells report it).
+constexpr int ExitInterrupted = 130;
+
+// "tqm4: blocks 00C0-0120, 0260 (8 blocks) may have been written ...", on standard error.
+void printWrittenBlocks(const QList<int> &addresses);
+
+// SIGINT (Ctrl+C) and SIGTERM call onStop from the event loop, never from the signal
+// handler itself. On Unix the handler writes a byte into a socket pair that the event
+// loop watches; elsewhere it sets a flag that a timer looks at. One at a time.
+class StopOnSignal {
+public:
+    StopOnSignal() = default;
+    StopOnSignal(const StopOnSignal &) = delete;
+    StopOnSignal &operator=(const StopOnSignal &) = delete;
+    ~StopOnSignal();
+    bool start(std::function<void()> onStop);
+
+private:
+    bool m_started = false;
+    std::function<void()> m_onStop;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QTimer m_poll;
+};
+
+// Ctrl+C during a transfer: the link stops at the end of the exchange in progress; after
+// the transfer, finish() says what is left on standard error and gives exit status 130.
+class TransferInterrupt {
+public:
+    explicit TransferInterrupt(SerialLink &link);
+    bool stopped() const { return m_stopped; }
+    // For a stopped transfer: says what is left (a read: nothing saved; a write: the
+    // blocks that may differ now) and returns ExitInterrupted.
+    int finish(bool writing);
+
+private:
+    SerialLink &m_link;
+    StopOnSignal m_signal;
+    bool m_stopped = false;
+};
 
 } // namespace tqm4::cli

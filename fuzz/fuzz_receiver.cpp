@@ -49,9 +49,18 @@ struct Protocol {
     QByteArray line;
     QHash<int, QList<QByteArray>> writes; // every write line's data per address
 
+    QByteArray cable; // the line as it goes down the loop-back cable, echoed whole
+
     void feed(QByteArrayView bytes, bool answer)
     {
         for (char c : bytes) {
+            // The cable echoes every byte, a line at a time (or 256 bytes of one).
+            cable += c;
+            if (c == '\r' || cable.size() >= 256) {
+                if (echo && answer)
+                    out += cable;
+                cable.clear();
+            }
             if (c == '\r') {
                 handle(line, answer);
                 line.clear();
@@ -74,8 +83,6 @@ struct Protocol {
             writes[address] << QByteArray::fromHex(l.mid(9, 32));
         if (!answer)
             return;
-        if (echo)
-            out += l + '\r';
         if (write) {
             memory.replace(address, 16, QByteArray::fromHex(l.mid(9, 32)));
             out += "\r\nOK\r\n";

@@ -29,6 +29,15 @@ bool naturalLess(const QString &a, const QString &b)
 }
 } // namespace
 
+bool IsSettingsBlock1(const QString &data)
+{
+    if (data.size() != 32 || !data.startsWith(QLatin1String("A5")))
+        return false;
+    return std::all_of(data.begin(), data.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    });
+}
+
 QList<SerialDevice> ListSerialDevices(const QString &devRoot)
 {
     QList<SerialDevice> devices;
@@ -105,8 +114,13 @@ ProbeResult ProbeDevice(const QString &path, int budgetMs, QIODevice *device)
         link.setReplyTimeout(int(std::clamp<qint64>(left, 1, SerialLink::DefaultReplyTimeoutMs)));
         const QString reply = link.SendReadCommand(command);
         if (reply.size() == SerialLink::ReadReplyLength) {
-            result.status = ProbeResult::Status::Answered;
-            break;
+            // Only settings block 1 itself: 32 hex digits beginning with its marker. A
+            // device that sends lines of its own is not taken for the receiver.
+            if (IsSettingsBlock1(ReplyData(reply))) {
+                result.status = ProbeResult::Status::Answered;
+                break;
+            }
+            result.status = ProbeResult::Status::Garbled;
         }
         if (reply == QLatin1String("ERROR00")) {
             result.status = ProbeResult::Status::CannotOpen;

@@ -34,9 +34,13 @@ struct ProbeResult {
     QString detail;   // why the port could not be opened (permission, in use, missing)
 };
 
+// Whether 32 characters of data are a settings block 1: upper-case hex digits, beginning
+// with the block's marker A5.
+bool IsSettingsBlock1(const QString &data);
+
 // Opens `path` (or the given device, in tests and demos) at 9600 bit/s and sends one read
 // of settings block 1, with a second try on a garbled or late reply; it spends at most
-// about `budgetMs` on the device. Answered when a complete read reply came back.
+// about `budgetMs` on the device. Answered when settings block 1 came back (IsSettingsBlock1).
 ProbeResult ProbeDevice(const QString &path, int budgetMs = 1000, QIODevice *device = nullptr);
 
 // Tries the candidates in order until one answers; `progress` (may be empty) hears of each

@@ -2,12 +2,12 @@
 #include "link/seriallink.h"
 #include "link/portaccess.h"
 
+#include "link/linewake.h"
 #include "link/transfers.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSerialPort>
-#include <QSocketNotifier>
 
 #include <algorithm>
 #include <limits>
@@ -15,9 +15,6 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <unistd.h>
-#endif
-#ifdef Q_OS_LINUX
-#include <termios.h>
 #endif
 
 namespace tqm4 {
@@ -58,6 +55,17 @@ bool deniedAccess(const QString &path)
 }
 } // namespace
 
+QString LinkResultMessage(LinkResult result)
+{
+    switch (result) {
+    case LinkResult::Ok: break;
+    case LinkResult::PortFailure: return ComPortErrorMessage;
+    case LinkResult::CommunicationFailure: return CommunicationErrorMessage;
+    case LinkResult::InternalError: return InternalErrorMessage;
+    }
+    return QString();
+}
+
 QString ReadCommand(int address)
 {
     return QStringLiteral("AL~F") + hex4(address) + QStringLiteral("R\r");
@@ -77,9 +85,6 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent)
     m_quietTimer.setSingleShot(true);
     m_quietTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_quietTimer, &QTimer::timeout, this, &SerialLink::onQuietTimer);
-    m_pauseTimer.setSingleShot(true);
-    m_pauseTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_pauseTimer, &QTimer::timeout, this, &SerialLink::resumeReading);
 }
 
 SerialLink::~SerialLink()
@@ -150,13 +155,6 @@ bool SerialLink::open()
     }
     m_attached = m_port;
     attachDevice();
-    // The port's own read notifier, paused while the characters a reply still needs are
-    // on their way (see pauseReading); without it every character wakes the wait.
-    m_portReadNotifier = nullptr;
-    for (QSocketNotifier *notifier : m_port->findChildren<QSocketNotifier *>()) {
-        if (notifier->type() == QSocketNotifier::Read)
-            m_portReadNotifier = notifier;
-    }
     return true;
 }
 
@@ -190,7 +188,6 @@ void SerialLink::close()
     if (device && device->isOpen())
         device->close();
     m_wakeThreshold = 0; // the port opens afresh with its own settings
-    m_characterNs = 0;
     if (!m_waiting)
         m_deviceFailed = false;
 }
@@ -243,11 +240,6 @@ void SerialLink::onDeviceFailed(const QString &why)
         m_loop->quit();
 }
 
-void SerialLink::owe(Owed owed)
-{
-    m_owed = std::max(m_owed, owed);
-}
-
 qint64 SerialLink::quietForMs() const
 {
     return m_lastActivity.isValid() ? m_lastActivity.elapsed() : std::numeric_limits<qint64>::max();
@@ -276,9 +268,29 @@ void SerialLink::discardInput()
     readAvailable([](const char *, qint64) {});
 }
 
+void SerialLink::matchPattern(const char *buffer, qint64 n)
+{
+    // The echo must come back exactly, then one answer: CR LF, 32 upper-case hex digits
+    // (or "OK"), CR LF; anything else, or anything more, disturbs the attempt.
+    for (qint64 i = 0; i < n && m_clean; ++i) {
+        if (m_matched >= m_pattern.size()) {
+            m_clean = false;
+            break;
+        }
+        const char want = m_pattern.at(m_matched);
+        const char c = buffer[i];
+        const bool ok = want == '#' ? ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) : c == want;
+        if (!ok)
+            m_clean = false;
+        else
+            ++m_matched;
+    }
+}
+
 void SerialLink::drain()
 {
     readAvailable([this](const char *buffer, qint64 n) {
+        matchPattern(buffer, n);
         m_total += n;
         // The grammar looks at the last 46 characters at most; noise that never ends a
         // line must not grow the buffer.
@@ -294,8 +306,11 @@ void SerialLink::drain()
 
 bool SerialLink::replyComplete() const
 {
-    const int needed = m_expect == Expect::Read ? ReadReplyLength : WriteReplyLength;
-    return m_total >= needed && m_tail.endsWith(CrLf);
+    // Only a reply the grammar takes ends the wait early; any other waits out the
+    // time-out, so that a retry never follows at once.
+    if (m_expect == Expect::Read)
+        return m_total >= ReadReplyLength && m_tail.endsWith(CrLf) && m_tail.right(ReadReplyLength).startsWith(CrLf);
+    return m_total >= WriteReplyLength && m_tail.endsWith(Acknowledgement);
 }
 
 int SerialLink::charactersBeforeComplete() const
@@ -303,67 +318,31 @@ int SerialLink::charactersBeforeComplete() const
     // The fewest characters after which the reply may be complete: the rest of the 36 or
     // 46, and past those a CR LF (one character when the last was a CR, else two).
     const int needed = (m_expect == Expect::Read ? ReadReplyLength : WriteReplyLength) - int(m_total);
-    if (needed > 1)
-        return needed;
-    return m_tail.endsWith('\r') ? 1 : 2;
+    const int grammar = needed > 1 ? needed : (m_tail.endsWith('\r') ? 1 : 2);
+    // While what came is this attempt's echo and the start of its answer, the grammar can
+    // first take the reply once the whole answer is in.
+    if (m_clean && m_matched < m_pattern.size())
+        return std::max(grammar, int(m_pattern.size() - m_matched));
+    return grammar;
 }
 
 void SerialLink::setWakeThreshold(int characters)
 {
-    // On a serial line the kernel then reports the port readable only once that many
-    // characters are waiting: a receiver that hands over one character at a time wakes
-    // the wait a few times a reply rather than once a character. The wait stays driven
-    // by the line; whether the reply is complete is judged as before.
-#ifdef Q_OS_LINUX
+    // The port is then reported readable only once that many characters are waiting: a
+    // receiver that hands over one character at a time wakes the wait a few times a
+    // reply rather than once a character. Whether the reply is complete is judged as
+    // before; the reply timer still ends the wait.
     characters = std::clamp(characters, 0, 255);
     if (characters == m_wakeThreshold || !m_port || m_attached != m_port || !m_port->isOpen())
         return;
-    termios tio{};
-    const int fd = int(m_port->handle());
-    if (fd < 0 || ::tcgetattr(fd, &tio) != 0)
-        return;
-    tio.c_cc[VMIN] = cc_t(characters);
-    tio.c_cc[VTIME] = 0;
-    if (::tcsetattr(fd, TCSANOW, &tio) == 0)
+    if (SetLineWakeThreshold(*m_port, characters))
         m_wakeThreshold = characters;
-#else
-    Q_UNUSED(characters);
-#endif
-}
-
-void SerialLink::pauseReading(int characters)
-{
-    // No character can complete the reply before `characters` more have arrived. When
-    // the characters of this reply have been coming one after the other at the pace of
-    // the line (at most 9600 bit/s: 1.04 ms each), the port need not be watched until
-    // that many more can have come; a device that delivers faster is watched all along.
-    // The reply timer and a vanished device still end the wait.
-    constexpr qint64 LineCharacterNs = 10'000'000'000LL / QSerialPort::Baud9600;
-    if (m_total > m_firstChunk) { // the pace of this reply so far (the last reply's before)
-        const qint64 seenNs = m_replyClock.nsecsElapsed() - m_firstArrivalNs;
-        m_characterNs = std::min(LineCharacterNs, seenNs / (m_total - m_firstChunk));
-    }
-    if (!m_portReadNotifier || m_attached != m_port || characters < 2)
-        return;
-    const qint64 ms = characters * m_characterNs / 1'000'000;
-    if (ms < 2)
-        return;
-    m_portReadNotifier->setEnabled(false);
-    m_pauseTimer.start(int(ms));
-}
-
-void SerialLink::resumeReading()
-{
-    m_pauseTimer.stop();
-    if (m_portReadNotifier && m_attached == m_port && m_port->isOpen())
-        m_portReadNotifier->setEnabled(true);
 }
 
 void SerialLink::onReplyTimer()
 {
     if (!m_loop || m_phase != Phase::Waiting)
         return;
-    resumeReading();
     // Characters the kernel holds below the wake threshold count as received.
     if (m_wakeThreshold > 1) {
         setWakeThreshold(0);
@@ -379,33 +358,28 @@ void SerialLink::onReadyRead()
     switch (m_phase) {
     case Phase::Waiting:
         m_lastActivity.restart();
-        if (m_total == 0)
-            m_firstArrivalNs = m_replyClock.nsecsElapsed();
         drain();
-        if (m_firstChunk == 0) // the first characters of the reply
-            m_firstChunk = m_total;
         if (replyComplete()) {
             m_timer.stop();
             if (m_loop)
                 m_loop->quit();
         } else {
-            const int missing = charactersBeforeComplete();
-            setWakeThreshold(missing);
-            pauseReading(missing - 1);
+            setWakeThreshold(charactersBeforeComplete());
         }
         return;
     case Phase::Settling:
         // What an earlier command still sends: discarded; the quiet starts again.
         m_lastActivity.restart();
-        discardInput();
+        readAvailable([this](const char *, qint64 n) { m_settleReceived += n; });
         return;
     case Phase::Idle:
-        // Characters while no exchange waits: a late answer, or noise. The next command
-        // other than the last one waits for a quiet line first.
+        // Characters while no exchange waits: a late answer, or noise. Nothing explains
+        // them: the next step is confirmed, and the steps taken just before.
         if (m_attached && m_attached->bytesAvailable() > 0) {
             m_lastActivity.restart();
             discardInput();
-            owe(Owed::Short);
+            m_strayPending = true;
+            m_disturbedLately = true;
         }
         return;
     }
@@ -427,14 +401,22 @@ SerialLink::Settled SerialLink::settle(int quietMs)
 {
     // Waits, discarding what arrives, until nothing has been sent or received for
     // quietMs; gives up when the line does not fall quiet within a step's time more.
+    m_settleReceived = 0;
+    if (m_cancelled)
+        return Settled::Failed;
+    if (!isOpen() || m_deviceFailed)
+        return Settled::Quiet; // nothing is heard on a closed port; the exchange opens it
     m_settleQuietMs = quietMs;
     m_settleDeadline = QDeadlineTimer(qint64(quietMs) + qint64(MaxAttempts) * m_timeoutMs, Qt::PreciseTimer);
     m_phase = Phase::Settling;
-    discardInput();
+    readAvailable([this](const char *, qint64 n) { m_settleReceived += n; });
+    if (m_settleReceived > 0)
+        m_lastActivity.restart();
     if (quietForMs() < quietMs && !m_deviceFailed && !m_cancelled) {
         QEventLoop loop;
         m_loop = &loop;
-        onQuietTimer();
+        // The first look once the quiet can be over (a quit before exec() would be lost).
+        m_quietTimer.start(int(std::max<qint64>(1, quietMs - quietForMs())));
         loop.exec();
         m_loop = nullptr;
     }
@@ -450,7 +432,6 @@ SerialLink::Settled SerialLink::settle(int quietMs)
 SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
 {
     Outcome outcome;
-    m_neverQuiet = false;
     if (m_waiting || m_cancelled) {
         outcome.portFailed = true;
         return outcome;
@@ -476,7 +457,6 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
             link->m_loop = nullptr;
             link->m_timer.stop();
             link->m_quietTimer.stop();
-            link->resumeReading();
             link->setWakeThreshold(0); // between exchanges every character is seen
         }
     } reset{this};
@@ -486,35 +466,18 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
     if (device->bytesAvailable() > 0) {
         discardInput();
         m_lastActivity.restart();
-        owe(Owed::Short);
-    }
-    // A late answer may still come for an earlier command: before a different command,
-    // wait until the line is quiet. A retry of the same command needs no wait (its
-    // late answer is the same as its own).
-    if (m_owed != Owed::None && line != m_lastCommand) {
-        switch (settle(m_owed == Owed::Long ? failedStepQuietMs() : settleQuietMs())) {
-        case Settled::Quiet:
-            m_owed = Owed::None;
-            break;
-        case Settled::NeverQuiet:
-            outcome.neverQuiet = true;
-            m_neverQuiet = true;
-            return outcome;
-        case Settled::Failed:
-            break; // ends below as a port failure
-        }
+        outcome.strayBefore = true;
     }
 
     if (!m_deviceFailed && !m_cancelled) {
         // Discard whatever arrived before this command (noise, an answer settled above).
         discardInput();
-        if (device == m_port)
-            m_port->clear(QSerialPort::Input);
         m_tail.clear();
         m_total = 0;
-        m_firstChunk = 0;
-        m_replyClock.start();
         m_expect = expect;
+        m_pattern = line + (expect == Expect::Read ? QByteArray("\r\n################################\r\n") : Acknowledgement);
+        m_matched = 0;
+        m_clean = true;
         m_phase = Phase::Waiting;
         if (device->write(line) != line.size()) {
             if (!m_deviceFailed)
@@ -526,17 +489,16 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
             return outcome;
         }
         outcome.sent = true;
+        if (m_noteSent)
+            m_sentConfirming.append(m_confirming);
         m_lastCommand = line;
         m_lastActivity.restart();
         if (device == m_port)
             m_port->flush(); // hand the line to the driver now rather than on the next turn
         m_timer.start(m_timeoutMs);
         drain();
-        m_firstChunk = m_total;
         if (!replyComplete() && !m_deviceFailed && !m_cancelled) {
-            const int missing = charactersBeforeComplete();
-            setWakeThreshold(missing);
-            pauseReading(missing - 1);
+            setWakeThreshold(charactersBeforeComplete());
             QEventLoop loop;
             m_loop = &loop;
             loop.exec();
@@ -554,94 +516,286 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
         close();
         m_errorDetail = detail;
         outcome.portFailed = true;
-        if (outcome.sent)
-            owe(Owed::Long); // its answer may come once the line is back
         return outcome;
     }
     outcome.total = m_total;
     outcome.tail = m_tail;
+    outcome.clean = m_clean && m_matched == m_pattern.size() && !outcome.strayBefore;
+    // Characters past what the echo and a partial answer explain.
+    outcome.unexplained = !m_clean || outcome.strayBefore;
     return outcome;
+}
+
+SerialLink::Attempt SerialLink::attempt(const QByteArray &line, Expect expect)
+{
+    Attempt result;
+    if (m_stopRequested && m_busy)
+        m_cancelled = true; // the exchange before was the last one
+    const Outcome outcome = exchange(QString::fromLatin1(line), expect);
+    if (outcome.portFailed) {
+        m_settled = false; // its answer may come once the line is back
+        result.judged = Judged::PortFailure;
+        return result;
+    }
+    result.clean = outcome.clean;
+    result.unexplained = outcome.unexplained;
+    result.total = outcome.total;
+    result.tail = outcome.tail;
+    if (!outcome.clean) {
+        m_settled = false; // something may still come for it, or for an earlier command
+        m_disturbedLately = true;
+    }
+    if (expect == Expect::Read) {
+        const QByteArray reply = outcome.tail.right(ReadReplyLength);
+        if (outcome.total >= ReadReplyLength && reply.startsWith(CrLf) && reply.endsWith(CrLf)) {
+            result.judged = Judged::Passed;
+            result.reply = QString::fromLatin1(reply);
+        }
+    } else if (outcome.total >= WriteReplyLength && outcome.tail.endsWith(Acknowledgement)) {
+        result.judged = Judged::Passed;
+    }
+    return result;
 }
 
 QString SerialLink::SendReadCommand(const QString &command)
 {
-    const Outcome outcome = exchange(command, Expect::Read);
-    if (outcome.portFailed)
+    const Attempt result = attempt(command.toLatin1(), Expect::Read);
+    if (result.judged == Judged::PortFailure)
         return ReadPortFailure;
-    if (outcome.neverQuiet)
-        return ReadTooShort; // nothing was sent, nothing arrived for it
-    QString result;
-    if (outcome.total < ReadReplyLength) {
-        result = ReadTooShort;
-    } else {
-        const QByteArray reply = outcome.tail.right(ReadReplyLength);
-        if (!reply.startsWith(CrLf) || !reply.endsWith(CrLf))
-            result = ReadBadFrame;
-        else
-            return QString::fromLatin1(reply);
-    }
-    owe(Owed::Short); // its answer, or the rest of it, may still come
-    return result;
+    if (result.judged == Judged::Passed)
+        return result.reply;
+    return result.total < ReadReplyLength ? ReadTooShort : ReadBadFrame;
 }
 
 int SerialLink::SendWriteCommand(const QString &command)
 {
-    const Outcome outcome = exchange(command, Expect::Write);
-    if (outcome.portFailed)
+    const Attempt result = attempt(command.toLatin1(), Expect::Write);
+    if (result.judged == Judged::PortFailure)
         return 3;
-    if (outcome.neverQuiet)
-        return 2;
-    int result = 0;
-    if (outcome.total < WriteReplyLength)
-        result = 2;
-    else if (!outcome.tail.endsWith(Acknowledgement))
-        result = 1;
-    if (result != 0)
-        owe(Owed::Short);
+    if (result.judged == Judged::Passed)
+        return 0;
+    return result.total < WriteReplyLength ? 2 : 1;
+}
+
+SerialLink::StepResult SerialLink::fromSettled(Settled settled)
+{
+    switch (settled) {
+    case Settled::Quiet: return StepResult::Ok;
+    case Settled::NeverQuiet: return StepResult::CommunicationFailure;
+    case Settled::Failed: break;
+    }
+    return StepResult::PortFailure;
+}
+
+SerialLink::StepResult SerialLink::isolatedRead(int address, QByteArray *data)
+{
+    // On a line quiet for two time-outs: a read whose echo and answer come back clean,
+    // and then nothing more for two time-outs.
+    const QByteArray line = ReadCommand(address).toLatin1();
+    for (int n = 0; n < MaxAttempts; ++n) {
+        const Settled before = settle(settleQuietMs());
+        if (before != Settled::Quiet)
+            return fromSettled(before);
+        ++m_confirmations;
+        m_confirming = true;
+        const Attempt result = attempt(line, Expect::Read);
+        m_confirming = false;
+        if (result.judged == Judged::PortFailure)
+            return StepResult::PortFailure;
+        const Settled after = settle(settleQuietMs());
+        if (after == Settled::Failed)
+            return StepResult::PortFailure;
+        if (result.judged == Judged::Passed && result.clean && after == Settled::Quiet && m_settleReceived == 0) {
+            *data = result.reply.mid(2, 32).toLatin1();
+            return StepResult::Ok;
+        }
+    }
+    return StepResult::CommunicationFailure;
+}
+
+SerialLink::StepResult SerialLink::confirmRead(const QByteArray &line, QByteArray candidate, QString *reply)
+{
+    // Taken only when an isolated read agrees with it; a different isolated read is the
+    // new candidate, to be agreed with in turn.
+    const int address = line.mid(4, 4).toInt(nullptr, 16);
+    for (int n = 0; n < MaxAttempts; ++n) {
+        QByteArray now;
+        const StepResult result = isolatedRead(address, &now);
+        if (result != StepResult::Ok)
+            return result;
+        if (now == candidate) {
+            if (reply)
+                *reply = QString::fromLatin1(CrLf + now + CrLf);
+            return StepResult::Ok;
+        }
+        candidate = now;
+    }
+    return StepResult::CommunicationFailure;
+}
+
+SerialLink::StepResult SerialLink::confirmWrite(const QByteArray &line, int address, const QByteArray &data)
+{
+    // Done only when an isolated read-back shows what was written; else written again.
+    for (int n = 0; n < MaxAttempts; ++n) {
+        QByteArray now;
+        const StepResult result = isolatedRead(address, &now);
+        if (result != StepResult::Ok)
+            return result;
+        if (now == data)
+            return StepResult::Ok;
+        m_confirming = true;
+        const Judged rewritten = attempt(line, Expect::Write).judged;
+        m_confirming = false;
+        if (rewritten == Judged::PortFailure)
+            return StepResult::PortFailure;
+    }
+    return StepResult::CommunicationFailure;
+}
+
+SerialLink::StepResult SerialLink::confirmTaken()
+{
+    // The steps taken at once since the line was last shown settled: a write is read
+    // back (and mended); a read that was wrong cannot be taken back, and ends the step.
+    const QList<TakenStep> taken = std::exchange(m_taken, {});
+    for (const TakenStep &step : taken) {
+        StepResult result = StepResult::Ok;
+        if (step.write) {
+            result = confirmWrite(step.command, step.address, step.data);
+        } else {
+            QByteArray now;
+            result = isolatedRead(step.address, &now);
+            if (result == StepResult::Ok && now != step.data)
+                result = StepResult::CommunicationFailure;
+        }
+        if (result != StepResult::Ok)
+            return result;
+    }
+    return StepResult::Ok;
+}
+
+SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect, QString *reply)
+{
+    const QByteArray line = command.toLatin1();
+    const bool write = expect == Expect::Write;
+    // The block the line names ("AL~F" + four hex digits), for the confirming read.
+    bool addressOk = line.startsWith("AL~F");
+    const int address = line.mid(4, 4).toInt(&addressOk, 16);
+    const QByteArray written = write ? line.mid(9, 32) : QByteArray();
+
+    if (m_stopRequested && m_busy) {
+        m_cancelled = true; // stopped between exchanges: no message
+        return StepResult::PortFailure;
+    }
+    if (write && addressOk && (m_writtenBlocks.isEmpty() || m_writtenBlocks.last() != address))
+        m_writtenBlocks.append(address);
+    bool confirm = !m_settled || m_strayPending;
+    bool implicated = std::exchange(m_strayPending, false);
+    if (confirm) {
+        const Settled settled = settle(settleQuietMs());
+        if (settled != Settled::Quiet)
+            return fromSettled(settled);
+    }
+    Attempt taken;
+    bool answered = false;
+    for (int n = 0; n < MaxAttempts && !answered; ++n) {
+        if (n > 0 && taken.unexplained) {
+            // After characters that are no part of the echo and the answer, a quiet line
+            // before the retry: what an earlier command still sends has come. (An attempt
+            // that heard only its echo is retried at once, one time-out after it went.)
+            const Settled settled = settle(m_timeoutMs);
+            if (settled != Settled::Quiet)
+                return fromSettled(settled);
+        }
+        taken = attempt(line, expect);
+        if (taken.judged == Judged::PortFailure)
+            return StepResult::PortFailure;
+        if (n == 0 && taken.unexplained)
+            implicated = true; // perhaps the answer of a step taken before
+        if (taken.judged == Judged::Passed)
+            answered = true;
+        else
+            confirm = true;
+    }
+    if (!answered) {
+        m_settled = false;
+        return StepResult::CommunicationFailure;
+    }
+    const QByteArray data = write ? written : taken.reply.mid(2, 32).toLatin1();
+    if (!confirm && !implicated && taken.clean) {
+        // The normal exchange: taken at once, watched for what may follow.
+        m_taken.append({write, address, data, line});
+        if (m_taken.size() > KeptSteps)
+            m_taken.removeFirst();
+        if (reply)
+            *reply = taken.reply;
+        return StepResult::Ok;
+    }
+    m_settled = false;
+    if (!addressOk) {
+        if (reply)
+            *reply = taken.reply;
+        return StepResult::Ok; // not a block command: nothing to confirm it by
+    }
+    if (implicated) {
+        const StepResult earlier = confirmTaken();
+        if (earlier != StepResult::Ok)
+            return earlier;
+    }
+    m_taken.clear();
+    const StepResult result = write ? confirmWrite(line, address, written) : confirmRead(line, data, reply);
+    if (result == StepResult::Ok)
+        m_settled = true;
     return result;
+}
+
+SerialLink::StepResult SerialLink::confirmRecentSteps()
+{
+    if (m_taken.isEmpty())
+        return StepResult::Ok;
+    if (!m_strayPending) {
+        // The answer a wrong take pushed aside follows it at once: a moment's watch (20 ms
+        // of the 500 ms time-out, some twenty characters at 9600 bit/s) on a line that has
+        // been clean all along, a fifth of a time-out once anything disturbed it (a late
+        // answer may then still be on its way).
+        const int watchMs = m_disturbedLately ? m_timeoutMs / 5 : m_timeoutMs / 25;
+        const Settled watched = settle(std::max(1, watchMs));
+        if (watched == Settled::Failed)
+            return StepResult::PortFailure;
+        if (watched == Settled::Quiet && m_settleReceived == 0)
+            return StepResult::Ok;
+    }
+    m_strayPending = false;
+    m_settled = false;
+    const StepResult result = confirmTaken();
+    if (result == StepResult::Ok)
+        m_settled = true;
+    return result;
+}
+
+bool SerialLink::confirmRecentSteps(TransferObserver &observer)
+{
+    const StepResult result = confirmRecentSteps();
+    reportFailure(result, observer);
+    return result == StepResult::Ok;
 }
 
 SerialLink::StepResult SerialLink::readStepResult(const QString &command, QString *reply)
 {
-    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        const QString answer = SendReadCommand(command);
-        if (answer == ReadPortFailure)
-            return StepResult::PortFailure;
-        if (m_neverQuiet)
-            break;
-        if (answer == ReadTooShort || answer == ReadBadFrame)
-            continue;
-        if (reply)
-            *reply = answer;
-        return StepResult::Ok;
-    }
-    owe(Owed::Long); // the receiver may answer the step long after it gave up
-    return StepResult::CommunicationFailure;
+    return runStep(command, Expect::Read, reply);
 }
 
 SerialLink::StepResult SerialLink::writeStepResult(const QString &command)
 {
-    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        const int code = SendWriteCommand(command);
-        if (code == 0)
-            return StepResult::Ok;
-        if (code == 3)
-            return StepResult::PortFailure;
-        if (m_neverQuiet)
-            break;
-    }
-    owe(Owed::Long);
-    return StepResult::CommunicationFailure;
+    return runStep(command, Expect::Write, nullptr);
 }
 
 void SerialLink::reportFailure(StepResult result, TransferObserver &observer)
 {
     if (m_cancelled || result == StepResult::Ok)
         return;
-    if (result == StepResult::PortFailure)
-        observer.transferError(ComPortErrorMessage, m_errorDetail);
-    else
-        observer.transferError(CommunicationErrorMessage, QString());
+    if (!m_writtenBlocks.isEmpty())
+        observer.blocksMayHaveBeenWritten(m_writtenBlocks);
+    observer.transferFailed(result, result == StepResult::PortFailure ? m_errorDetail : QString());
 }
 
 bool SerialLink::readStep(const QString &command, QString *reply, TransferObserver &observer)
@@ -673,6 +827,10 @@ TransferLock::TransferLock(SerialLink &link) : m_link(link)
         return;
     link.m_busy = true;
     link.m_cancelled = false;
+    link.m_taken.clear(); // what an earlier transfer took was watched at its end
+    link.m_writtenBlocks.clear();
+    link.m_stopRequested = false;
+    link.m_disturbedLately = !link.m_settled || link.m_strayPending;
     m_owns = true;
 }
 
@@ -682,6 +840,7 @@ TransferLock::~TransferLock()
         return;
     m_link.m_busy = false;
     m_link.m_cancelled = false;
+    m_link.m_stopRequested = false;
 }
 
 } // namespace tqm4

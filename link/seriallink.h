@@ -9,33 +9,46 @@
 // retries are 500 ms apart to the millisecond), or at once when the device fails (a
 // vanished cable). Nothing polls. While a reply comes in at the pace of the line, one
 // character after the other, the port is looked at only once enough characters can have
-// come to complete it (on Linux the line's minimum read count, and the port's read
-// notifier rests for as long as the missing characters need on the line), so that the
-// wait costs little more than one wake-up a reply.
+// come to complete it (the line's minimum read count, set in linewake.cpp through the
+// port's public native handle where the platform has one), so that the wait costs a few
+// wake-ups a reply. The port is used through its public API only.
 //
-// Late replies. A reply that comes after the time-out is never taken for another
-// command's. The receiver answers its commands in order, so a late answer can only be
-// taken by a retry of the same command, whose answer is the same. Before a command other
-// than the one last sent, whenever an earlier attempt may still be answered (an attempt
-// failed, or characters came while no exchange waited), the link waits until the line is
-// quiet, discarding what arrives: quiet for one reply time-out after a step that
-// succeeded on a retry (the answers still owed to its earlier attempts follow at once),
-// and for a whole step's time (ten time-outs) after a step that failed, was cancelled or
-// lost its port. A line that never falls quiet ends the step with "Communication
-// Error" without sending the command.
+// Which reply answers which command. The line is a loop-back cable: the echo of every
+// character comes back as it is sent, and the receiver's answers share the wire. A reply
+// is taken for its command only on what the link can prove:
+// - Anchored attempts. An attempt is clean when what comes back is exactly this line's
+//   echo followed by one whole answer (CR LF, 32 hex digits, CR LF; or CR LF "OK" CR
+//   LF). Whatever else comes makes it disturbed. Only a reply that passes the grammar
+//   ends the wait early; a failed attempt always waits out the time-out, and a retry
+//   waits for a quiet line first, so the attempts of a step never come in a burst.
+// - A clean step (its first attempt clean, on a settled line, nothing stray since the
+//   step before) is taken at once: a normal exchange costs nothing more.
+// - Any other step is confirmed before its data are handed on: the link waits until the
+//   line has been quiet for two time-outs, then repeats the read (or, for a write, reads
+//   the block back) as an isolated exchange: quiet before, clean, and quiet for two
+//   time-outs after. A read is taken only when an isolated read agrees with the data
+//   taken; a write only when its read-back shows what was written (it is written again
+//   otherwise).
+// - Characters that nothing explains (between steps, or breaking a step's first attempt)
+//   mean an answer may have been taken by the wrong command: the last steps taken at
+//   once are confirmed the same way, and a read among them that was wrong ends the step
+//   with "Communication Error"; a transfer's last steps are watched for such characters
+//   before it ends.
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 
+#include "link/linkresult.h"
+
 class QEventLoop;
 class QIODevice;
 class QSerialPort;
-class QSocketNotifier;
 
 namespace tqm4 {
 
@@ -90,7 +103,7 @@ public:
     int SendWriteCommand(const QString &command);
 
     // The retry rule: up to 10 attempts per step. A port failure ends the step at once.
-    enum class StepResult { Ok, PortFailure, CommunicationFailure };
+    using StepResult = LinkResult;
     StepResult readStepResult(const QString &command, QString *reply);
     StepResult writeStepResult(const QString &command);
     // The same, reporting a failure through the observer ("COM Port Error" with the
@@ -103,13 +116,32 @@ public:
     // The reply timer's interval (500 ms; tests may shorten it).
     void setReplyTimeout(int ms) { m_timeoutMs = ms; }
     int replyTimeout() const { return m_timeoutMs; }
-    // How long the line must be quiet before a new command after a failed attempt (one
-    // time-out) and after a failed step (ten time-outs).
-    int settleQuietMs() const { return m_timeoutMs; }
-    int failedStepQuietMs() const { return MaxAttempts * m_timeoutMs; }
-    // Whether an earlier command may still be answered (the next different command waits
-    // for a quiet line first).
-    bool lineUnsettled() const { return m_owed != Owed::None; }
+    // How long the line must be quiet before a confirming exchange (two time-outs).
+    int settleQuietMs() const { return 2 * m_timeoutMs; }
+    // Whether an earlier command may still be answered: the next step is confirmed.
+    bool lineUnsettled() const { return !m_settled || m_strayPending; }
+    // Watches the line a moment after the last steps taken at once (at the end of a
+    // transfer, and before read data are used for a write): characters that come then
+    // mean one of them may have taken another command's answer, and those steps are
+    // confirmed. Ok when nothing was wrong.
+    StepResult confirmRecentSteps();
+    // The same, reporting a failure through the observer as a step does.
+    bool confirmRecentSteps(TransferObserver &observer);
+    // Confirming exchanges run so far (tests).
+    qint64 confirmationCount() const { return m_confirmations; }
+    // When on, every line sent is noted: whether it was a confirming exchange (an
+    // isolated read, a write sent again after its read-back) rather than an attempt of
+    // the transfer's own steps (the soak compares the lines with its prediction).
+    void setNoteSentLines(bool on) { m_noteSent = on; m_sentConfirming.clear(); }
+    QList<bool> sentLinesConfirming() const { return m_sentConfirming; }
+    void clearSentLines() { m_sentConfirming.clear(); }
+    // The blocks whose write command went out in the running (or last) transfer, in
+    // order: all acknowledged but perhaps the last (see TransferObserver).
+    QList<int> writtenBlocks() const { return m_writtenBlocks; }
+    // Stops the running transfer at the end of the exchange in progress: its next step
+    // fails without a message, as a cancelled one (Ctrl+C in tqm4).
+    void requestStop() { m_stopRequested = true; }
+    bool stopRequested() const { return m_stopRequested; }
 
     // Only one transfer at a time (see TransferLock).
     bool isBusy() const { return m_busy; }
@@ -127,20 +159,44 @@ private:
     friend class TransferLock;
     enum class Expect { Read, Write };
     enum class Phase { Idle, Settling, Waiting };
-    // What an earlier command may still send: nothing, the answers owed to the earlier
-    // attempts of a step that got through, or those of a step that never did.
-    enum class Owed { None, Short, Long };
     struct Outcome {
         bool portFailed = false;
         bool sent = false;        // the command went out
-        bool neverQuiet = false;  // not sent: the line did not fall quiet
+        bool strayBefore = false; // characters were waiting before it went out
+        bool clean = false;       // exactly the echo, then one whole answer
+        bool unexplained = false; // characters that are no part of echo and answer
         qint64 total = 0;         // characters received after the command was sent
         QByteArray tail;          // the last 46 of them
     };
     enum class Settled { Quiet, NeverQuiet, Failed };
+    // One attempt judged by the grammar: the data (reads) when it passed.
+    enum class Judged { Passed, Failed, PortFailure };
+    struct Attempt {
+        Judged judged = Judged::Failed;
+        bool clean = false;
+        bool unexplained = false;
+        QString reply;            // a read's 36 characters
+        qint64 total = 0;
+        QByteArray tail;
+    };
+    static constexpr int KeptSteps = 2; // steps taken at once that a stray answer may implicate
+    // A step taken at once, kept until the line has shown it was right.
+    struct TakenStep {
+        bool write = false;
+        int address = 0;
+        QByteArray data;          // the 32 hex digits read or written
+        QByteArray command;       // the line as sent (with CR)
+    };
     Outcome exchange(const QString &command, Expect expect);
+    Attempt attempt(const QByteArray &line, Expect expect);
     Settled settle(int quietMs);
-    void owe(Owed owed);
+    StepResult runStep(const QString &command, Expect expect, QString *reply);
+    StepResult isolatedRead(int address, QByteArray *data);
+    StepResult confirmRead(const QByteArray &line, QByteArray candidate, QString *reply);
+    StepResult confirmWrite(const QByteArray &line, int address, const QByteArray &data);
+    StepResult confirmTaken();
+    static StepResult fromSettled(Settled settled);
+    void matchPattern(const char *buffer, qint64 n);
     void attachDevice();
     void detachDevice();
     void onReadyRead();
@@ -148,8 +204,6 @@ private:
     void onReplyTimer();
     int charactersBeforeComplete() const;
     void setWakeThreshold(int characters);
-    void pauseReading(int characters);
-    void resumeReading();
     void onDeviceFailed(const QString &why);
     template <typename Take>
     void readAvailable(Take take);
@@ -166,12 +220,24 @@ private:
     QString m_errorDetail;
     QTimer m_timer;                       // the reply timer
     QTimer m_quietTimer;                  // the settle's next look at the line
-    QTimer m_pauseTimer;                  // until the port is watched again
-    QPointer<QSocketNotifier> m_portReadNotifier;
     QEventLoop *m_loop = nullptr;         // the running wait, if any
     Expect m_expect = Expect::Read;
     Phase m_phase = Phase::Idle;
-    Owed m_owed = Owed::None;
+    bool m_settled = true;                // nothing earlier may still be answered
+    bool m_strayPending = false;          // characters came that nothing explains
+    bool m_disturbedLately = false;       // in this transfer, anything but clean exchanges
+    QList<TakenStep> m_taken;             // the last steps taken at once
+    qint64 m_settleReceived = 0;          // characters that came during the last settle
+    // The anchor: the line sent and the answer expected, and how much of it has come.
+    QByteArray m_pattern;
+    qsizetype m_matched = 0;
+    bool m_clean = true;
+    qint64 m_confirmations = 0;
+    QList<int> m_writtenBlocks;
+    bool m_confirming = false;            // the exchange running is a confirming one
+    bool m_noteSent = false;
+    QList<bool> m_sentConfirming;
+    bool m_stopRequested = false;
     QByteArray m_lastCommand;             // the last line sent
     QElapsedTimer m_lastActivity;         // since the last line sent or character received
     int m_settleQuietMs = 0;
@@ -179,12 +245,7 @@ private:
     QByteArray m_tail;
     qint64 m_total = 0;
     bool m_waiting = false;
-    bool m_neverQuiet = false;            // the last exchange found no quiet line
     int m_wakeThreshold = 0;              // characters the port waits for before it wakes
-    QElapsedTimer m_replyClock;           // since the command went out
-    qint64 m_firstArrivalNs = 0;          // when the first character of the reply came
-    qint64 m_firstChunk = 0;              // how many came with it
-    qint64 m_characterNs = 0;             // the pace characters came at (0: not known)
     bool m_deviceFailed = false;
     bool m_busy = false;
     bool m_cancelled = false;

@@ -56,14 +56,21 @@ bool guarded(TransferObserver &observer, Body body)
     try {
         return body();
     } catch (const std::bad_alloc &) {
-        observer.transferError(InternalErrorMessage, QStringLiteral("Out of memory."));
+        observer.transferFailed(LinkResult::InternalError, QStringLiteral("Out of memory."));
     } catch (const std::exception &e) {
         const QString what = QString::fromLocal8Bit(e.what());
-        observer.transferError(InternalErrorMessage, what.isEmpty() ? QStringLiteral("An exception.") : what);
+        observer.transferFailed(LinkResult::InternalError, what.isEmpty() ? QStringLiteral("An exception.") : what);
     } catch (...) {
-        observer.transferError(InternalErrorMessage, QStringLiteral("An unknown exception."));
+        observer.transferFailed(LinkResult::InternalError, QStringLiteral("An unknown exception."));
     }
     return false;
+}
+
+// The steps just taken, watched before their data are used or the transfer ends (see
+// SerialLink::confirmRecentSteps); reports a failure as a step does.
+bool confirmed(SerialLink &link, TransferObserver &observer)
+{
+    return link.confirmRecentSteps(observer);
 }
 
 // Runs a transfer under the link's lock.
@@ -73,7 +80,7 @@ bool runTransfer(SerialLink &link, TransferObserver &observer, Body body)
     TransferLock lock(link);
     if (!lock)
         return false;
-    return guarded(observer, body);
+    return guarded(observer, [&] { return body() && confirmed(link, observer); });
 }
 
 bool readBlocks(SerialLink &link, TransferObserver &observer, int firstAddress, QString *blocks, int count)
@@ -248,7 +255,7 @@ bool memoryWrite(CloneImage &image, const CloneImage &source, int view, SerialLi
 
     // The enable-flag merge: the receiver's flags, except for the slots being written.
     image.EnableBackup = sent.MemEnable;
-    if (!readEnableFlags(image, link, observer))
+    if (!readEnableFlags(image, link, observer) || !confirmed(link, observer))
         return false;
     for (int c = 0; c < range.count; ++c)
         image.MemEnable[range.first + c] = image.EnableBackup[range.first + c];
@@ -262,7 +269,7 @@ bool memoryWrite(CloneImage &image, const CloneImage &source, int view, SerialLi
             return false;
         // Settings block 2 as the receiver holds it, with the search-pass count in byte 2.
         QString reply;
-        if (!link.readStep(ReadCommand(SettingsBlock2Address), &reply, observer))
+        if (!link.readStep(ReadCommand(SettingsBlock2Address), &reply, observer) || !confirmed(link, observer))
             return false;
         QString block = ReplyData(reply);
         block.replace(SearchPassCountDigit, 2, QStringLiteral("%1").arg(searchPassCount, 2, 16, QLatin1Char('0')).toUpper());
@@ -349,8 +356,7 @@ bool settingsWrite(CloneImage &image, const CloneImage &source, SerialLink &link
     }
     if (!sendPresetCommands(link, presets)) {
         // Ten failed attempts and a port failure alike end here.
-        if (!link.isCancelled())
-            observer.transferError(CommunicationErrorMessage, QString());
+        link.reportFailure(SerialLink::StepResult::CommunicationFailure, observer);
         return false;
     }
     return true;
@@ -363,6 +369,20 @@ void selectAllView(TransferObserver &observer)
     observer.channelsChanged();
 }
 } // namespace
+
+QString BlockListText(const QList<int> &addresses)
+{
+    auto hex = [](int a) { return QStringLiteral("%1").arg(a & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper(); };
+    QStringList parts;
+    for (qsizetype i = 0; i < addresses.size();) {
+        qsizetype j = i;
+        while (j + 1 < addresses.size() && addresses[j + 1] == addresses[j] + BlockBytes)
+            ++j;
+        parts << (j == i ? hex(addresses[i]) : hex(addresses[i]) + QLatin1Char('-') + hex(addresses[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
 
 bool SendPresets(SerialLink &link, int group)
 {
@@ -415,7 +435,7 @@ bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer, Al
     if (!lock)
         return false;
     observer.allHalfStarted(TransferObserver::AllHalf::Settings);
-    ended.settings = guarded(observer, [&] { return settingsRead(image, link, observer); });
+    ended.settings = guarded(observer, [&] { return settingsRead(image, link, observer) && confirmed(link, observer); });
     if (halves)
         *halves = ended;
     if (link.isCancelled())
@@ -423,7 +443,7 @@ bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer, Al
     ended.memory = guarded(observer, [&] {
         observer.allHalfStarted(TransferObserver::AllHalf::Memory);
         selectAllView(observer);
-        return memoryRead(image, ViewAll, link, observer);
+        return memoryRead(image, ViewAll, link, observer) && confirmed(link, observer);
     });
     if (halves)
         *halves = ended;
@@ -441,13 +461,13 @@ bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer, A
     const bool taken = guarded(observer, [&] {
         const CloneImage source = image; // both halves send the image as it is now
         observer.allHalfStarted(TransferObserver::AllHalf::Settings);
-        ended.settings = guarded(observer, [&] { return settingsWrite(image, source, link, observer); });
+        ended.settings = guarded(observer, [&] { return settingsWrite(image, source, link, observer) && confirmed(link, observer); });
         if (link.isCancelled())
             return false;
         ended.memory = guarded(observer, [&] {
             observer.allHalfStarted(TransferObserver::AllHalf::Memory);
             selectAllView(observer);
-            return memoryWrite(image, source, ViewAll, link, observer);
+            return memoryWrite(image, source, ViewAll, link, observer) && confirmed(link, observer);
         });
         return true;
     });

@@ -8,7 +8,9 @@
 // CONTRACT between the link and the programs; the link owns this file. Adding
 // observer methods with empty default bodies is fine; changing names is not.
 
+#include "link/linkresult.h"
 #include "model/cloneimage.h"
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -22,6 +24,12 @@ public:
     // A failed step: "COM Port Error" or "Communication Error"; detail may say more
     // (a permission problem, a busy port). Shown once per failed transfer.
     virtual void transferError(const QString &message, const QString &detail) = 0;
+    // The same in meanings: the link and the transfers report here; by default it is said
+    // as the system's own message through transferError(). Shown once per failed transfer.
+    virtual void transferFailed(LinkResult result, const QString &detail)
+    {
+        transferError(LinkResultMessage(result), detail);
+    }
     // Progress of the channel loop: value 0..maximum (maximum may be 0). A memory
     // transfer shows the bar at 0 when it starts (progressStarted(0)) and calls
     // progressStarted again with the loop's maximum once the slot range is known.
@@ -45,6 +53,11 @@ public:
     // A half of Read ALL or Write ALL begins (the window shows its page).
     enum class AllHalf { Settings, Memory };
     virtual void allHalfStarted(AllHalf half) { Q_UNUSED(half); }
+    // A write that failed or was stopped: the blocks whose write command went out in this
+    // transfer (in order; the last one may or may not have been carried out). They may
+    // differ from what the receiver held before; a new write, or Write changes, mends it.
+    // Comes just before transferError() (and, for a stopped write, instead of it).
+    virtual void blocksMayHaveBeenWritten(const QList<int> &addresses) { Q_UNUSED(addresses); }
 };
 
 // How each half of Read ALL or Write ALL ended.
@@ -52,6 +65,9 @@ struct AllHalves {
     bool settings = false;
     bool memory = false;
 };
+
+// Block addresses as text, runs of consecutive blocks joined: "00C0-0120, 0260".
+QString BlockListText(const QList<int> &addresses);
 
 // Every transfer takes what it sends and the view it works on once, when it starts: edits
 // of the image while it waits (a model chosen, a bank selected) change nothing it sends.

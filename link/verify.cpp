@@ -225,18 +225,18 @@ VerifyResult VerifyView(const CloneImage &image, int view, SerialLink &link, Tra
     bool ok = false;
     try {
         Verifier verifier(image, view, link, observer);
-        ok = verifier.run(result);
+        ok = verifier.run(result) && link.confirmRecentSteps(observer);
     } catch (const std::bad_alloc &) {
         // No exception is expected here (port failures and failed steps are results):
         // one that comes is a fault of the program, reported with its text.
-        observer.transferError(InternalErrorMessage, QStringLiteral("Out of memory."));
+        observer.transferFailed(LinkResult::InternalError, QStringLiteral("Out of memory."));
         ok = false;
     } catch (const std::exception &e) {
         const QString what = QString::fromLocal8Bit(e.what());
-        observer.transferError(InternalErrorMessage, what.isEmpty() ? QStringLiteral("An exception.") : what);
+        observer.transferFailed(LinkResult::InternalError, what.isEmpty() ? QStringLiteral("An exception.") : what);
         ok = false;
     } catch (...) {
-        observer.transferError(InternalErrorMessage, QStringLiteral("An unknown exception."));
+        observer.transferFailed(LinkResult::InternalError, QStringLiteral("An unknown exception."));
         ok = false;
     }
     observer.progressFinished();

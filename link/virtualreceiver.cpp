@@ -137,6 +137,8 @@ VirtualReceiver::VirtualReceiver(QObject *parent) : QObject(parent), m_memory(Bl
     m_heldTimer.setSingleShot(true);
     m_heldTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_heldTimer, &QTimer::timeout, this, &VirtualReceiver::handleHeld);
+    m_ownLineTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_ownLineTimer, &QTimer::timeout, this, &VirtualReceiver::sendOwnLine);
     loadFactoryFresh();
 }
 
@@ -228,15 +230,45 @@ void VirtualReceiver::injectFault(Fault fault, int address, int times, const QBy
         m_faults.append({fault, address, times, custom});
 }
 
-void VirtualReceiver::injectLateReply(int delayMs, int address, int times, WhileBusy whileBusy)
+void VirtualReceiver::injectLateReply(int delayMs, int address, int times, WhileBusy whileBusy, int secondDelayMs)
 {
     if (times > 0)
-        m_faults.append({Fault::Late, address, times, {}, std::max(0, delayMs), whileBusy});
+        m_faults.append({Fault::Late, address, times, {}, std::max(0, delayMs), whileBusy, secondDelayMs});
+}
+
+void VirtualReceiver::setOwnLines(int intervalMs)
+{
+    if (intervalMs > 0 && !m_hungUp)
+        m_ownLineTimer.start(intervalMs);
+    else
+        m_ownLineTimer.stop();
+}
+
+void VirtualReceiver::sendOwnLine()
+{
+    // A position report: 32 characters, then CR LF.
+    ++m_ownLines;
+    QByteArray line = "$GPRMC," + QByteArray::number(120000 + m_ownLines % 6000).rightJustified(6, '0')
+        + ",A,4807.038,N,01131.000,E";
+    line = line.leftJustified(32, '0', true);
+    queue(line + "\r\n");
+}
+
+void VirtualReceiver::sendLater(int delayMs, const QByteArray &bytes)
+{
+    ++m_scheduled;
+    QTimer::singleShot(std::max(0, delayMs), Qt::PreciseTimer, this, [this, bytes, epoch = m_epoch] {
+        if (epoch != m_epoch)
+            return;
+        --m_scheduled;
+        queue(bytes);
+    });
 }
 
 void VirtualReceiver::clearFaults()
 {
     m_faults.clear();
+    m_ownLineTimer.stop();
     m_hangUpAfter = -1;
 }
 
@@ -268,12 +300,12 @@ void VirtualReceiver::handleHeld()
     const qsizetype cr = m_held.indexOf('\r');
     m_busy = false;
     if (cr < 0) {
-        receive(std::exchange(m_held, {})); // a part line: reception as usual
+        takeLine(std::exchange(m_held, {})); // a part line: reception as usual
         return;
     }
     const QByteArray line = m_held.left(cr + 1);
     m_held.remove(0, cr + 1);
-    receive(line);
+    takeLine(line); // its echo went when it came
     if (m_busy || m_hungUp)
         return; // another late reply: the rest stays held
     if (!m_held.isEmpty()) {
@@ -293,6 +325,83 @@ void VirtualReceiver::sendRaw(const QByteArray &bytes)
 }
 
 void VirtualReceiver::receive(const QByteArray &bytes)
+{
+    // The cable: each line comes back as its echo as soon as it has been sent, whatever
+    // the receiver does with it; then the receiver takes it.
+    for (const char c : bytes) {
+        if (m_hungUp)
+            return;
+        m_cableLine += c;
+        if (c != '\r' && m_cableLine.size() < 256)
+            continue;
+        const QByteArray line = std::exchange(m_cableLine, {});
+        if (m_echo && !echoless(line))
+            queueEcho(line);
+        // What arrived, when it arrived: also the lines a busy receiver holds or loses.
+        if (line.endsWith('\r')) {
+            QByteArrayView text(line);
+            text.chop(1);
+            while (!text.isEmpty() && text.front() == '\n')
+                text = text.sliced(1);
+            ++m_commandCount;
+            if (m_recording) {
+                m_commands << QString::fromLatin1(text.toByteArray());
+                m_commandTimes << nowNs();
+            }
+        }
+        takeLine(line);
+    }
+}
+
+bool VirtualReceiver::echoless(const QByteArray &line) const
+{
+    // The faults that take the echo away too (a receiver and cable that say nothing, or
+    // bytes of the test's own instead).
+    QByteArrayView text(line);
+    while (!text.isEmpty() && text.front() == '\n')
+        text = text.sliced(1);
+    if (text.size() < 8 || !text.startsWith("AL~F"))
+        return false;
+    const QByteArray digits = text.sliced(4, 4).toByteArray();
+    if (!allUpperHex(digits) || digits.at(3) != '0')
+        return false;
+    const int address = digits.toInt(nullptr, 16);
+    for (const ActiveFault &f : m_faults) {
+        if (f.address != AnyAddress && f.address != address)
+            continue;
+        return f.fault == Fault::Silent || f.fault == Fault::Custom;
+    }
+    return false;
+}
+
+void VirtualReceiver::queueEcho(const QByteArray &echo)
+{
+    if (m_hungUp)
+        return;
+    if (m_pending.isEmpty() || m_baud <= 0) {
+        queue(echo); // unpaced, what is waiting has left already
+        return;
+    }
+    // An answer is on its way: the echo and the answer mix, one character of each in turn.
+    QByteArray mixed;
+    mixed.reserve(m_pending.size() + echo.size());
+    qsizetype i = 0;
+    for (; i < echo.size() && i < m_pending.size(); ++i) {
+        mixed += m_pending.at(i);
+        mixed += echo.at(i);
+    }
+    mixed += m_pending.mid(i);
+    mixed += echo.mid(i);
+    m_pending = mixed;
+    if (m_baud <= 0) {
+        if (!m_flushTimer.isActive())
+            m_flushTimer.start();
+    } else if (!m_clock->armed()) {
+        flush();
+    }
+}
+
+void VirtualReceiver::takeLine(const QByteArray &bytes)
 {
     if (m_hungUp)
         return;
@@ -340,11 +449,6 @@ bool VirtualReceiver::takeFault(int address, ActiveFault *fault)
 
 void VirtualReceiver::handleLine(const QByteArray &line)
 {
-    ++m_commandCount;
-    if (m_recording) {
-        m_commands << QString::fromLatin1(line);
-        m_commandTimes << nowNs();
-    }
     if (m_hangUpAfter >= 0 && m_answered >= m_hangUpAfter) {
         hangUp();
         return;
@@ -361,7 +465,6 @@ void VirtualReceiver::handleLine(const QByteArray &line)
     const bool faulty = takeFault(address, &taken);
     const Fault fault = taken.fault;
     const QByteArray &custom = taken.custom;
-    const QByteArray echo = line + '\r';
     if (faulty && fault == Fault::Silent)
         return;
     if (faulty && fault == Fault::Custom) {
@@ -370,8 +473,6 @@ void VirtualReceiver::handleLine(const QByteArray &line)
         queue(custom);
         return;
     }
-    if (m_echo)
-        queue(echo);
     if (!addressOk || (!isRead && !isWrite))
         return; // not a command of the protocol: echoed, never answered
     if (faulty && fault == Fault::NoReply)
@@ -396,12 +497,21 @@ void VirtualReceiver::handleLine(const QByteArray &line)
             break;
         }
         case Fault::Late:
+            if (taken.secondDelayMs >= 0)
+                sendLater(taken.secondDelayMs, reply);
+            if (taken.whileBusy == WhileBusy::Answer) {
+                sendLater(taken.delayMs, reply); // later commands are answered meanwhile
+                return;
+            }
             // Busy until the reply leaves; what arrives meanwhile waits or is lost.
             m_busy = true;
             m_whileBusy = taken.whileBusy;
             m_lateReply = reply;
             m_lateTimer.start(taken.delayMs);
             return;
+        case Fault::Twice:
+            reply += reply;
+            break;
         default:
             break;
         }
@@ -412,6 +522,10 @@ void VirtualReceiver::handleLine(const QByteArray &line)
 void VirtualReceiver::hangUp()
 {
     m_hungUp = true;
+    ++m_epoch;
+    m_scheduled = 0;
+    m_ownLineTimer.stop();
+    m_cableLine.clear();
     m_pending.clear();
     m_line.clear();
     m_busy = false;

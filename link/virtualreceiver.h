@@ -4,8 +4,13 @@
 // program's demo port.
 //
 // It takes command lines ("AL~F" + 4 hex digits + "R", or + "W" + 32 hex digits, ended by
-// CR), echoes each command, answers a read with CR LF + the block's 32 hex digits + CR LF
-// and a write with CR LF "OK" CR LF, and holds the whole 64 KiB memory in 16-byte blocks.
+// CR), answers a read with CR LF + the block's 32 hex digits + CR LF and a write with
+// CR LF "OK" CR LF, and holds the whole 64 KiB memory in 16-byte blocks.
+//
+// The line is a loop-back cable: each line the host sends comes back as its echo the
+// moment it is sent, whatever the receiver is doing (busy, late, holding commands), and
+// the echo shares the wire with the receiver's own output: sent while an answer is on its
+// way, the two mix character by character.
 // Its output can be paced like a serial line of a given speed (10 bits a character), and
 // faults can be injected. Transports: VirtualReceiverDevice (an in-process QIODevice) and
 // VirtualReceiverPty (a pseudo-terminal).
@@ -68,21 +73,29 @@ public:
         Noise,    // carried out; 200 characters of line noise before the reply
         Silent,   // nothing at all, not even the echo; not carried out
         Custom,   // carried out; the given bytes instead of the echo and the reply
-        Late      // carried out and echoed; the reply comes late (injectLateReply)
+        Late,     // carried out and echoed; the reply comes late (injectLateReply)
+        Twice     // carried out; the reply is sent twice, one copy after the other
     };
     // The next `times` commands for the block at `address` (or any block) meet the fault.
     void injectFault(Fault fault, int address = AnyAddress, int times = 1, const QByteArray &custom = {});
     // What the receiver does with what it receives while it is busy with a late reply:
-    // handles it after the reply, in order (Queue), or loses it (Drop).
-    enum class WhileBusy { Queue, Drop };
-    // The next `times` commands for the block at `address` are carried out and echoed at
-    // once, but their reply or acknowledgement leaves `delayMs` after the command's CR.
-    // The receiver answers in order: it is busy until then, and then answers what it
-    // kept one command after the other, each answer on its own.
+    // handles it after the reply, one command at a time in order (Queue), loses it
+    // (Drop), or is not held up at all: it answers later commands at once and the late
+    // answer comes on its own when its time comes (Answer).
+    enum class WhileBusy { Queue, Drop, Answer };
+    // The next `times` commands for the block at `address` are carried out (the echo
+    // comes back at once, as on any loop-back cable), but their reply or acknowledgement
+    // leaves `delayMs` after the command's CR. With Queue the receiver is busy until then,
+    // and then answers what it kept one command after the other, each answer on its own.
+    // `secondDelayMs` >= 0 sends the same answer once more, that long after the CR (two
+    // late answers to one command; never held up by the receiver's business).
     void injectLateReply(int delayMs, int address = AnyAddress, int times = 1,
-                         WhileBusy whileBusy = WhileBusy::Queue);
+                         WhileBusy whileBusy = WhileBusy::Queue, int secondDelayMs = -1);
+    // A device that talks on its own: every `intervalMs` a line of 32 characters and
+    // CR LF (NMEA-like), whatever it is sent; 0 stops it.
+    void setOwnLines(int intervalMs);
     // Busy with a late reply (or holding commands that came meanwhile).
-    bool isBusy() const { return m_busy || !m_held.isEmpty(); }
+    bool isBusy() const { return m_busy || !m_held.isEmpty() || m_scheduled > 0; }
     void clearFaults();
     // Answers `commands` more commands, then hangs up on the next one (-1: never).
     void setHangUpAfter(int commands);
@@ -92,7 +105,8 @@ public:
 
     // --- What arrived ---------------------------------------------------------------
     void setRecording(bool on) { m_recording = on; }
-    QStringList commands() const { return m_commands; } // the lines, without CR
+    // The lines as they arrived (without CR), also those a busy receiver held or lost.
+    QStringList commands() const { return m_commands; }
     // When each line's CR arrived (steady clock, nanoseconds), beside commands().
     QList<qint64> commandTimesNs() const { return m_commandTimes; }
     void clearCommands()
@@ -122,7 +136,13 @@ private:
         QByteArray custom;
         int delayMs = 0;
         WhileBusy whileBusy = WhileBusy::Queue;
+        int secondDelayMs = -1;
     };
+    void takeLine(const QByteArray &line);
+    bool echoless(const QByteArray &line) const;
+    void queueEcho(const QByteArray &echo);
+    void sendLater(int delayMs, const QByteArray &bytes);
+    void sendOwnLine();
     void handleLine(const QByteArray &line);
     bool takeFault(int address, ActiveFault *fault);
     void endLateReply();
@@ -135,6 +155,11 @@ private:
 
     QByteArray m_memory;
     QByteArray m_line;
+    QByteArray m_cableLine;                // the host's line so far, for its echo
+    QTimer m_ownLineTimer;
+    int m_ownLines = 0;
+    quint64 m_epoch = 0;
+    int m_scheduled = 0;                   // answers still to leave on their own                   // answers scheduled before a hang-up are void
     QByteArray m_pending;
     QList<ActiveFault> m_faults;
     QStringList m_commands;

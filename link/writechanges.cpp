@@ -79,11 +79,15 @@ public:
         if (!m_link.readStep(ReadCommand(address), &reply, m_observer))
             return false;
         *data = ReplyData(reply);
+        m_readsToConfirm = true;
         return true;
     }
     bool write(int address, const QString &data)
     {
         tick();
+        // Read data go into what is written: the reads are watched first.
+        if (std::exchange(m_readsToConfirm, false) && !m_link.confirmRecentSteps(m_observer))
+            return false;
         if (!m_link.writeStep(WriteCommand(address, data), m_observer))
             return false;
         m_written[address] = data;
@@ -116,6 +120,7 @@ private:
     SerialLink &m_link;
     TransferObserver &m_observer;
     int m_estimated;
+    bool m_readsToConfirm = false;
     int m_done = 0;
     std::map<int, QString> m_written; // address -> data, in address order
 };
@@ -351,7 +356,7 @@ WriteChangesResult WriteChanges(const CloneImage &imageNow, const CloneImage &ba
         }
         done = done && writeSearchPass(run, plan, image, searchFlags);
         result.blocksWritten = run.written();
-        return done && run.verify(result);
+        return done && run.verify(result) && link.confirmRecentSteps(observer);
     });
     result.blocksWritten = run.written();
     observer.progressFinished();

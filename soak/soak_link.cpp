@@ -142,9 +142,20 @@ struct FaultPlan {
     int lateAddress = -1;
     double late = 0;
     VirtualReceiver::WhileBusy whileBusy = VirtualReceiver::WhileBusy::Queue;
+    // A receiver slow in a way whose outcome depends on the timing: a late answer that
+    // does not hold up later ones, one command answered twice, late and later, or an
+    // answer sent twice. It ends with the right data or with "Communication Error".
+    double secondLate = -1;          // a second answer this many time-outs late
+    int twiceAddress = -1;           // the first command for it is answered twice
+    bool eitherOutcome() const
+    {
+        return twiceAddress >= 0 || secondLate >= 0
+            || (lateAddress >= 0 && whileBusy == VirtualReceiver::WhileBusy::Answer);
+    }
     int count() const
     {
-        return int(faults.size()) + (hangUpAt >= 0) + (vanishAt >= 0) + unplugged + (lateAddress >= 0);
+        return int(faults.size()) + (hangUpAt >= 0) + (vanishAt >= 0) + unplugged + (lateAddress >= 0)
+            + (twiceAddress >= 0);
     }
 };
 
@@ -476,6 +487,7 @@ private:
     int m_mismatches = 0;
     int m_exchanges = 0;
     int m_lateFaults = 0;
+    int m_eitherFailed = 0; // timing-dependent receivers that ended in "Communication Error"
 };
 
 bool Soak::plugIn(const QByteArray &memory)
@@ -544,8 +556,17 @@ FaultPlan Soak::planFaults(const QList<Step> &steps)
         static const double lateness[] = {1.2, 1.8, 2.8, 6.0, 13.0};
         plan.lateAddress = steps[m_random.bounded(int(steps.size()))].address;
         plan.late = lateness[m_random.bounded(5)];
-        plan.whileBusy = m_random.bounded(2) ? VirtualReceiver::WhileBusy::Queue : VirtualReceiver::WhileBusy::Drop;
+        static const VirtualReceiver::WhileBusy kinds[] = {VirtualReceiver::WhileBusy::Queue,
+                                                           VirtualReceiver::WhileBusy::Drop,
+                                                           VirtualReceiver::WhileBusy::Answer};
+        plan.whileBusy = kinds[m_random.bounded(3)];
+        if (plan.whileBusy == VirtualReceiver::WhileBusy::Answer && m_random.bounded(2))
+            plan.secondLate = plan.late + 1.2; // two late answers to one command
         ++m_lateFaults;
+        return plan;
+    }
+    if (roll < 55) {
+        plan.twiceAddress = steps[m_random.bounded(int(steps.size()))].address;
         return plan;
     }
     const int count = 1 + m_random.bounded(3);
@@ -620,7 +641,11 @@ bool Soak::transfer(int n)
     if (plan.hangUpAt >= 0)
         rx.setHangUpAfter(plan.hangUpAt);
     if (plan.lateAddress >= 0)
-        rx.injectLateReply(int(plan.late * m_timeoutMs), plan.lateAddress, 1, plan.whileBusy);
+        rx.injectLateReply(int(plan.late * m_timeoutMs), plan.lateAddress, 1, plan.whileBusy,
+                           plan.secondLate >= 0 ? int(plan.secondLate * m_timeoutMs) : -1);
+    if (plan.twiceAddress >= 0)
+        rx.injectFault(VirtualReceiver::Fault::Twice, plan.twiceAddress, 1);
+    m_link.clearSentLines();
     if (m_hiddenFaults && !steps.isEmpty())
         rx.injectFault(VirtualReceiver::Fault::Garbled, steps[m_random.bounded(int(steps.size()))].address, 10);
     if (plan.unplugged)
@@ -649,7 +674,46 @@ bool Soak::transfer(int n)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ++m_transfers;
     m_exchanges += int(rx.commandCount() - commandsBefore);
-    const QStringList seen = rx.commands();
+    // The lines of the transfer's own steps: the link's confirming exchanges (isolated
+    // reads, writes sent again after their read-back) left out.
+    QStringList seen;
+    {
+        const QStringList all = rx.commands();
+        const QList<bool> confirming = m_link.sentLinesConfirming();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (i >= confirming.size() || !confirming.at(i))
+                seen << all.at(i);
+    }
+    // A receiver whose outcome depends on the timing: the right data, or "Communication
+    // Error" at the step it reached.
+    if (plan.eitherOutcome()) {
+        prediction.exact = false;
+        if (!ok) {
+            prediction.ok = false;
+            prediction.failStep = reachedStep(steps, seen);
+            prediction.message = CommunicationErrorMessage;
+            ++m_eitherFailed;
+        } else {
+            prediction.ok = true;
+            prediction.failStep = -1;
+        }
+    }
+    // The receiver hangs up on its n-th line, confirming exchanges counted: the hang-up
+    // falls that many lines of the steps earlier than planned.
+    if (plan.hangUpAt >= 0 && rx.hasHungUp()) {
+        const QList<bool> confirming = m_link.sentLinesConfirming();
+        int own = 0;
+        for (int i = 0; i < plan.hangUpAt && i < confirming.size(); ++i)
+            own += confirming.at(i) ? 0 : 1;
+        const bool onConfirmation = plan.hangUpAt < confirming.size() && confirming.at(plan.hangUpAt);
+        FaultPlan adjusted = plan;
+        adjusted.hangUpAt = onConfirmation ? own - 1 : own;
+        if (adjusted.hangUpAt != plan.hangUpAt) {
+            const bool exact = prediction.exact;
+            prediction = predict(steps, adjusted, op);
+            prediction.exact = exact && !plan.eitherOutcome();
+        }
+    }
     const QByteArray rxAfter = rx.memory();
 
     // A device that vanished on its own time: the outcome follows from where it went.
@@ -687,11 +751,21 @@ bool Soak::transfer(int n)
             ++m_failuresHandled;
     }
     if (prediction.exact && !sameAttempts(seen, prediction.attempts, plan))
-        mismatch(n, op, QStringLiteral("the receiver saw %1 lines, expected %2").arg(seen.size()).arg(prediction.attempts.size()));
+        mismatch(n, op, QStringLiteral("the receiver saw %1 lines, expected %2 (first difference at %3)")
+                            .arg(seen.size()).arg(prediction.attempts.size()).arg([&] {
+                                qsizetype i = 0;
+                                while (i < seen.size() && i < prediction.attempts.size() && seen[i] == prediction.attempts[i])
+                                    ++i;
+                                return QStringLiteral("%1: %2 / %3").arg(i).arg(seen.value(i).left(9), prediction.attempts.value(i).left(9));
+                            }()));
 
-    // What survives.
+    // What survives. (After a timing-dependent failure only what the command-line
+    // program relies on is checked: a read keeps no file, a write said what it may have
+    // written.)
     const int f = prediction.ok ? int(steps.size()) : prediction.failStep;
-    if (isWriteOp(op)) {
+    if (plan.eitherOutcome() && !ok) {
+        // nothing more to check
+    } else if (isWriteOp(op)) {
         const CloneImage expected = expectedAfterWrite(op, before, m_view, rxBefore, f);
         const QStringList d = differences(m_image, expected, false);
         if (!d.isEmpty())
@@ -729,8 +803,14 @@ bool Soak::transfer(int n)
         if (!plugIn(rxAfter))
             return false;
     }
-    const QString late = plan.lateAddress < 0 ? QString()
-        : QStringLiteral(" late %1x%2").arg(plan.late).arg(plan.whileBusy == VirtualReceiver::WhileBusy::Queue ? "" : " (lost meanwhile)");
+    const char *busy = plan.whileBusy == VirtualReceiver::WhileBusy::Queue  ? ""
+                       : plan.whileBusy == VirtualReceiver::WhileBusy::Drop ? " (lost meanwhile)"
+                                                                            : " (not holding up)";
+    QString late = plan.lateAddress < 0 ? QString() : QStringLiteral(" late %1x%2").arg(plan.late).arg(busy);
+    if (plan.secondLate >= 0)
+        late += QStringLiteral(" and %1x").arg(plan.secondLate);
+    if (plan.twiceAddress >= 0)
+        late += QStringLiteral(" answered twice");
     std::printf("%3d %-14s view %2d steps %4lld faults %d%s%s -> %s\n", n, opName(op), m_view,
                 qlonglong(steps.size()), plan.count(), qPrintable(late), baud ? " paced" : "",
                 ok ? "ok" : qPrintable(observer.errors.value(0)));
@@ -741,6 +821,7 @@ bool Soak::transfer(int n)
 int Soak::run(int transfers)
 {
     m_link.setReplyTimeout(m_timeoutMs);
+    m_link.setNoteSentLines(true);
     m_image = StartupImage();
     if (!plugIn({}))
         return 2;
@@ -795,9 +876,10 @@ int Soak::run(int transfers)
     m_link.close();
 
     std::printf("\ntransfers: %d\nfaults injected: %d (late replies: %d)\nfailures handled: %d of %d\n"
+                "timing-dependent receivers ending in Communication Error: %d\n"
                 "exchanges: %d\ndata mismatches: %d\nseconds: %.1f\n",
-                m_transfers, m_faults, m_lateFaults, m_failuresHandled, m_failuresExpected, m_exchanges, m_mismatches,
-                clock.elapsed() / 1000.0);
+                m_transfers, m_faults, m_lateFaults, m_failuresHandled, m_failuresExpected, m_eitherFailed, m_exchanges,
+                m_mismatches, clock.elapsed() / 1000.0);
     return m_mismatches == 0 && m_transfers == transfers && m_failuresHandled == m_failuresExpected ? 0 : 1;
 }
 

@@ -890,4 +890,11 @@ About %3 exchanges; every block written is read back and compared.</source>
             <translation>%1 へのｱｸｾｽが拒否されました: ﾕｰｻﾞｰを '%2' ｸﾞﾙｰﾌﾟに加える必要があります (sudo adduser "$USER" %2 の後、ﾛｸﾞｲﾝし直してください)。</translation>
         </message>
     </context>
+    <context>
+        <name>tqm4::TransferController</name>
+        <message>
+            <source>Blocks %1 may have been written and may differ from what the receiver held. A new write, or Write Changes, mends it.</source>
+            <translation>ﾌﾞﾛｯｸ %1 が書き込まれ、受信機の以前の内容と異なっている可能性があります。もう一度書き込むか、「Write Changes」で直せます。</translation>
+        </message>
+    </context>
 </TS>

@@ -218,9 +218,8 @@ void TestCliChanges::writeChangesReadBackDiffers()
     bool injected = false;
     connect(&pty.receiver(), &VirtualReceiver::output, this, [&] {
         if (!injected && pty.receiver().block(address) != before) { // written: the next command is the read-back
-            injected = true;
-            pty.receiver().injectFault(VirtualReceiver::Fault::Custom, address, 1,
-                                       QByteArray("\r\n") + QByteArray(32, '0') + QByteArray("\r\n"));
+            injected = true; // the block now holds zeros, whatever was written
+            pty.receiver().setBlock(address, QString(32, QLatin1Char('0')));
         }
     });
 

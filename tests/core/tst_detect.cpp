@@ -51,6 +51,11 @@ void TestDetect::listsDeviceFamiliesInOrderWithTheirByIdNames()
     QCOMPARE(SerialDeviceLine(usb), QStringLiteral("/dev/ttyUSB0  0403:6001  FTDI FT232R USB UART"));
 }
 
+namespace {
+constexpr int OwnLines = 100;
+constexpr int NoMarker = 101;
+} // namespace
+
 void TestDetect::probeOutcome_data()
 {
     QTest::addColumn<int>("fault");
@@ -59,6 +64,10 @@ void TestDetect::probeOutcome_data()
     QTest::newRow("answers") << -1 << int(ProbeResult::Status::Answered) << 1;
     QTest::newRow("silent") << int(Fault::Silent) << int(ProbeResult::Status::NoAnswer) << 2;
     QTest::newRow("garbled") << int(Fault::Garbled) << int(ProbeResult::Status::Garbled) << 2;
+    // Lines of 32 characters between CR LF, every 50 ms: not settings block 1.
+    QTest::newRow("a device that talks on its own") << OwnLines << int(ProbeResult::Status::Garbled) << 2;
+    // A framed reply of 32 hex digits without the block's marker.
+    QTest::newRow("32 hex digits without the marker") << NoMarker << int(ProbeResult::Status::Garbled) << 2;
 }
 
 // The probe reads settings block 1 and nothing else, tries at most twice, and never writes.
@@ -68,8 +77,14 @@ void TestDetect::probeOutcome()
     QFETCH(int, expected);
     QFETCH(int, maxCommands);
     VirtualReceiver receiver;
-    if (fault >= 0)
+    if (fault == OwnLines) {
+        receiver.injectFault(Fault::Silent, VirtualReceiver::AnyAddress, 100); // no loop-back either
+        receiver.setOwnLines(50);
+    } else if (fault == NoMarker) {
+        receiver.setBlock(SettingsBlock1Address, QStringLiteral("0500FF8100060000FFFFFFFF00011E03"));
+    } else if (fault >= 0) {
         receiver.injectFault(Fault(fault), VirtualReceiver::AnyAddress, 100);
+    }
     VirtualReceiverDevice device(&receiver);
     const QByteArray before = receiver.memory();
     const ProbeResult r = ProbeDevice(QString(), 200, &device);

@@ -154,7 +154,13 @@ void TestExchange::retryRule()
     const bool ok = write ? rig.link.writeStep(WriteCommand(0x0C00, Block40), rig.observer)
                           : rig.link.readStep(ReadCommand(0x0C00), &reply, rig.observer);
     QCOMPARE(ok, succeeds);
-    QCOMPARE(rig.receiver.commandCount(), qint64(std::min(failures + 1, 10)));
+    // Ten attempts at most; a step that needed a retry is then confirmed by an isolated
+    // read once the line is quiet.
+    const QString line = write ? writeLine(0x0C00, Block40) : readLine(0x0C00);
+    QStringList expected(std::min(failures + 1, 10), line);
+    if (succeeds)
+        expected << readLine(0x0C00);
+    QCOMPARE(rig.receiver.commands(), expected);
     QCOMPARE(rig.observer.errors, succeeds ? QStringList() : QStringList{QStringLiteral("Communication Error")});
     if (succeeds && !write)
         QCOMPARE(ReplyData(reply), rig.receiver.block(0x0C00));

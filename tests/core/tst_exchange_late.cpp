@@ -255,8 +255,9 @@ void TestExchangeLate::retriesAreOneTimeOutApart()
     rig.receiver.injectFault(VirtualReceiver::Fault::Silent, SettingsBlock1Address, 3);
     QString reply;
     QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock1Address), &reply, rig.observer));
-    const QList<qint64> sent = rig.receiver.commandTimesNs();
-    QCOMPARE(sent.size(), 4);
+    QList<qint64> sent = rig.receiver.commandTimesNs();
+    QCOMPARE(sent.size(), 5); // four attempts, then the confirming read
+    sent.removeLast();
     QList<double> intervals;
     for (int i = 1; i < sent.size(); ++i)
         intervals << (sent[i] - sent[i - 1]) / 1e6;
@@ -280,32 +281,35 @@ void TestExchangeLate::lateAnswersToARetriedStepAreAbsorbed()
     rig.receiver.injectLateReply(int(3.5 * TimeoutMs), SettingsBlock1Address);
     QString first;
     QString second;
+    // The step is confirmed (an isolated read once they have all come) before it ends.
     QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock1Address), &first, rig.observer));
-    QVERIFY(rig.link.lineUnsettled());
+    QVERIFY(!rig.link.lineUnsettled());
     QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock2Address), &second, rig.observer));
     QCOMPARE(ReplyData(first), rig.receiver.block(SettingsBlock1Address));
     QCOMPARE(ReplyData(second), rig.receiver.block(SettingsBlock2Address));
-    QCOMPARE(shape(rig.receiver.commands()), QStringList(4, QStringLiteral("R0040")) + QStringList{QStringLiteral("R0050")});
+    QCOMPARE(shape(rig.receiver.commands()), QStringList(5, QStringLiteral("R0040")) + QStringList{QStringLiteral("R0050")});
     QVERIFY(!rig.link.lineUnsettled());
     QVERIFY(rig.observer.errors.isEmpty());
 }
 
 void TestExchangeLate::aLineThatNeverFallsQuietEndsTheStep()
 {
-    // After a garbled reply the next command waits for a quiet line; noise every few
-    // milliseconds never lets it fall quiet: "Communication Error", the command unsent.
+    // After characters that nothing explains the next command waits for a quiet line;
+    // noise every few milliseconds never lets it fall quiet: "Communication Error", the
+    // command unsent.
     LinkRig rig(TimeoutMs);
-    rig.receiver.injectFault(VirtualReceiver::Fault::Garbled, SettingsBlock1Address, 1);
     QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock1Address), nullptr, rig.observer));
     QTimer noise;
     QObject::connect(&noise, &QTimer::timeout, &rig.receiver, [&] { rig.receiver.sendRaw("\r\n"); });
     noise.start(5);
+    QTest::qWait(20);
+    QVERIFY(rig.link.lineUnsettled());
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!rig.link.readStep(ReadCommand(SettingsBlock2Address), nullptr, rig.observer));
     noise.stop();
     QCOMPARE(rig.observer.errors, QStringList{CommunicationErrorMessage});
-    QCOMPARE(shape(rig.receiver.commands()), QStringList(2, QStringLiteral("R0040")));
+    QCOMPARE(shape(rig.receiver.commands()), QStringList(1, QStringLiteral("R0040")));
     QVERIFY(clock.elapsed() < 3 * SerialLink::MaxAttempts * TimeoutMs);
 }
 
@@ -325,7 +329,11 @@ void TestExchangeLate::charactersBetweenExchangesUnsettleTheLine()
     QString reply;
     QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock2Address), &reply, rig.observer));
     QCOMPARE(ReplyData(reply), rig.receiver.block(SettingsBlock2Address));
-    QCOMPARE(shape(rig.receiver.commands()), (QStringList{QStringLiteral("R0040"), QStringLiteral("R0050")}));
+    // It may have been the answer the step before pushed aside: that step and this one
+    // are confirmed by isolated reads.
+    QCOMPARE(shape(rig.receiver.commands()), (QStringList{QStringLiteral("R0040"), QStringLiteral("R0050"),
+                                                          QStringLiteral("R0040"), QStringLiteral("R0050")}));
+    QCOMPARE(rig.link.confirmationCount(), qint64(2));
 }
 
 QTEST_GUILESS_MAIN(TestExchangeLate)

@@ -8,11 +8,20 @@
 
 #include "files/clonefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#endif
 
 using namespace tqm4;
 using namespace tqm4::test;
@@ -24,6 +33,11 @@ private slots:
     void readThenWriteLeavesTheReceiverAsItWas();
     void viewReadOntoABase();
     void failedTransferWritesNothing();
+    void failedWriteSaysWhichBlocksMayHaveBeenWritten();
+    void ctrlCStopsAtTheEndOfTheExchange_data();
+    void slowReceiverAt9600_data();
+    void slowReceiverAt9600();
+    void ctrlCStopsAtTheEndOfTheExchange();
 
 private:
     using Run = Tqm4Run;
@@ -137,6 +151,194 @@ void TestLinkEndToEnd::failedTransferWritesNothing()
     const Run usage = runTqm4({QStringLiteral("read"), QStringLiteral("--device"), QStringLiteral("/dev/null"),
                                QStringLiteral("--view"), QStringLiteral("bank:50"), QStringLiteral("-o"), outFile});
     QCOMPARE(usage.exitCode, 2);
+}
+
+// tqm4 against a virtual receiver of this test on a pseudo-terminal (so that faults can be
+// put into it), with the event loop running meanwhile.
+namespace {
+struct Served {
+    int exitCode = -1;
+    QByteArray err;
+};
+
+Served serve(const QString &tqm4, const QStringList &args, const QString &dataHome,
+             const std::function<void(QProcess &)> &meanwhile = {})
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    process.setProcessEnvironment(env);
+    process.start(tqm4, args);
+    Served served;
+    if (!process.waitForStarted(10000))
+        return served;
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (meanwhile)
+            meanwhile(process);
+    }
+    process.waitForFinished(1000);
+    served.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    served.err = process.readAllStandardError();
+    return served;
+}
+} // namespace
+
+void TestLinkEndToEnd::failedWriteSaysWhichBlocksMayHaveBeenWritten()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the receiver's pseudo-terminal is Linux-only");
+#else
+    const QString inFile = m_dir.filePath(QStringLiteral("to-write.QM4"));
+    CloneImage sample = SampleImage();
+    QCOMPARE(SaveCloneFile(sample, inFile), FileResult::Ok);
+    VirtualReceiverPty pty;
+    if (!pty.open())
+        QSKIP("no pseudo-terminal for the virtual receiver");
+    pty.receiver().setBaud(0);
+    // The bank table goes through, then the link block is never answered.
+    pty.receiver().injectFault(VirtualReceiver::Fault::NoReply, LinkBlockAddress, 100);
+    const Served write = serve(m_tqm4, {QStringLiteral("write"), QStringLiteral("--device"), pty.devicePath(),
+                                        QStringLiteral("--what"), QStringLiteral("memory"), QStringLiteral("--view"),
+                                        QStringLiteral("bank:0"), QStringLiteral("--no-backup"), QStringLiteral("-i"), inFile},
+                               m_dir.filePath(QStringLiteral("data")));
+    QCOMPARE(write.exitCode, 1);
+    QVERIFY2(write.err.contains("tqm4: Communication Error"), write.err.constData());
+    QVERIFY2(write.err.contains("00C0-0120, 0260 (8 blocks) may have been written"), write.err.constData());
+    QVERIFY2(write.err.contains("a new write, or write --changes-since, mends it"), write.err.constData());
+#endif
+}
+
+void TestLinkEndToEnd::ctrlCStopsAtTheEndOfTheExchange_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::newRow("read") << false;
+    QTest::newRow("write") << true;
+}
+
+void TestLinkEndToEnd::ctrlCStopsAtTheEndOfTheExchange()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("signals and the receiver's pseudo-terminal are Linux-only here");
+#else
+    QFETCH(bool, writing);
+    const QString inFile = m_dir.filePath(QStringLiteral("ctrl-c.QM4"));
+    const QString outFile = m_dir.filePath(QStringLiteral("ctrl-c-out.QM4"));
+    QFile::remove(outFile);
+    CloneImage sample = SampleImage();
+    QCOMPARE(SaveCloneFile(sample, inFile), FileResult::Ok);
+    VirtualReceiverPty pty;
+    if (!pty.open())
+        QSKIP("no pseudo-terminal for the virtual receiver");
+    pty.receiver().setBaud(9600);
+    qint64 atSignal = -1;
+    QStringList args{writing ? QStringLiteral("write") : QStringLiteral("read"), QStringLiteral("--device"),
+                     pty.devicePath(), QStringLiteral("--what"), QStringLiteral("memory"), QStringLiteral("--no-backup")};
+    args << (writing ? QStringList{QStringLiteral("-i"), inFile} : QStringList{QStringLiteral("-o"), outFile});
+    const Served run = serve(m_tqm4, args, m_dir.filePath(QStringLiteral("data")), [&](QProcess &process) {
+        if (atSignal < 0 && pty.receiver().commandCount() >= 40) {
+            atSignal = pty.receiver().commandCount();
+            ::kill(pid_t(process.processId()), SIGINT);
+        }
+    });
+    QVERIFY(atSignal > 0);
+    QCOMPARE(run.exitCode, 130);
+    QVERIFY2(run.err.contains("stopping at the end of the exchange in progress"), run.err.constData());
+    // At most the exchange in progress (and its confirmation) after the signal.
+    QVERIFY2(pty.receiver().commandCount() <= atSignal + 2, qPrintable(QString::number(pty.receiver().commandCount())));
+    if (writing) {
+        QVERIFY2(run.err.contains("may have been written and may differ from what the receiver held"), run.err.constData());
+    } else {
+        QVERIFY2(run.err.contains("nothing was saved"), run.err.constData());
+        QVERIFY(!QFile::exists(outFile));
+    }
+#endif
+}
+
+void TestLinkEndToEnd::slowReceiverAt9600_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("whileBusy");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<bool>("mustRecover");
+    using WB = VirtualReceiver::WhileBusy;
+    QTest::newRow("read, flags 01C0 1.5 s late, not holding up")
+        << false << int(BlockAddress(FlagBlocksAddress, 0)) << 1500 << int(WB::Answer) << 1 << false;
+    QTest::newRow("write, links 0260 acknowledged 1 s late, not holding up")
+        << true << int(LinkBlockAddress) << 1000 << int(WB::Answer) << 1 << true;
+    QTest::newRow("write, flags 01C0 read twice 1 s late, one at a time")
+        << true << int(BlockAddress(FlagBlocksAddress, 0)) << 1000 << int(WB::Queue) << 2 << false;
+}
+
+// Through a real serial port at 9600 bit/s with the 500 ms time-out: the same data as a
+// clean run, or exit status 1 (and, for a read, no file).
+void TestLinkEndToEnd::slowReceiverAt9600()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the receiver's pseudo-terminal is Linux-only");
+#else
+    QFETCH(bool, writing);
+    QFETCH(int, address);
+    QFETCH(int, delayMs);
+    QFETCH(int, whileBusy);
+    QFETCH(int, times);
+    QFETCH(bool, mustRecover);
+    CloneImage sample = SampleImage();
+    const QString inFile = m_dir.filePath(QStringLiteral("slow-in.QM4"));
+    QCOMPARE(SaveCloneFile(sample, inFile), FileResult::Ok);
+    CloneImage content = SampleImage();
+    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
+        SetChannel(content, s, 430.0 + s % 7, 0, 1, 3);
+    struct Result {
+        int exitCode = -1;
+        QByteArray memory;
+        QByteArray file;
+    };
+    auto runOnce = [&](bool slow) {
+        Result result;
+        VirtualReceiverPty pty;
+        if (!pty.open())
+            return result;
+        pty.receiver().setBaud(9600);
+        pty.receiver().loadImage(content);
+        if (slow)
+            pty.receiver().injectLateReply(delayMs, address, times, VirtualReceiver::WhileBusy(whileBusy));
+        const QString outFile = m_dir.filePath(slow ? QStringLiteral("slow-out.QM4") : QStringLiteral("clean-out.QM4"));
+        QFile::remove(outFile);
+        QStringList args{writing ? QStringLiteral("write") : QStringLiteral("read"), QStringLiteral("--device"),
+                         pty.devicePath(), QStringLiteral("--what"), QStringLiteral("memory"), QStringLiteral("--view"),
+                         QStringLiteral("priority"), QStringLiteral("--no-backup")};
+        args << (writing ? QStringList{QStringLiteral("-i"), inFile} : QStringList{QStringLiteral("-o"), outFile});
+        const Served run = serve(m_tqm4, args, m_dir.filePath(QStringLiteral("data")));
+        WaitUntilIdle(pty.receiver(), 20000);
+        result.exitCode = run.exitCode;
+        result.memory = pty.receiver().memory();
+        QFile file(outFile);
+        if (file.open(QIODevice::ReadOnly))
+            result.file = file.readAll();
+        return result;
+    };
+    const Result clean = runOnce(false);
+    if (clean.exitCode == -1)
+        QSKIP("no pseudo-terminal for the virtual receiver");
+    QCOMPARE(clean.exitCode, 0);
+    const Result slow = runOnce(true);
+    if (mustRecover)
+        QCOMPARE(slow.exitCode, 0);
+    QVERIFY2(slow.exitCode == 0 || slow.exitCode == 1, qPrintable(QString::number(slow.exitCode)));
+    if (slow.exitCode == 0) {
+        if (writing)
+            QVERIFY2(slow.memory == clean.memory, "the receiver holds other data than after a clean write");
+        else
+            QVERIFY2(slow.file == clean.file, "the clone file differs from a clean read's");
+    } else if (!writing) {
+        QVERIFY(slow.file.isEmpty());
+    }
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestLinkEndToEnd)

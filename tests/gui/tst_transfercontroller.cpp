@@ -6,6 +6,9 @@
 #include "app/transfercontroller.h"
 #include "editor/document.h"
 #include "link/seriallink.h"
+#include "link/transfers.h"
+#include "link/virtualreceiverdevice.h"
+#include "model/memorymap.h"
 #include "scriptedmessageboxes.h"
 #include "settings/defaults.h"
 
@@ -26,6 +29,7 @@ private slots:
     void exceptionIsAnInternalError_data();
     void exceptionIsAnInternalError();
     void observerSaysWhichTablesChanged();
+    void failedWriteSaysWhichBlocksMayHaveBeenWritten();
 
 private:
     QWidget *m_window = nullptr;
@@ -140,6 +144,27 @@ void TestTransferController::observerSaysWhichTablesChanged()
     QCOMPARE(vfoRead.size(), 1);
     QVERIFY(!modified.isEmpty());
     QCOMPARE(modified.last().first().toBool(), true);
+}
+
+// A write that stops on a block no answer comes for: the error box's detail says which
+// blocks may have been written.
+void TestTransferController::failedWriteSaysWhichBlocksMayHaveBeenWritten()
+{
+    VirtualReceiver receiver;
+    VirtualReceiverDevice device(&receiver);
+    m_link->setDevice(&device);
+    m_link->setReplyTimeout(10);
+    receiver.injectFault(VirtualReceiver::Fault::NoReply, LinkBlockAddress, 100);
+    const bool ok = m_controller->run(QString(), [&](CloneImage &image) {
+        return WriteBankTransfer(image, *m_link, *m_controller);
+    });
+    m_link->setDevice(nullptr);
+    QVERIFY(!ok);
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
+    QCOMPARE(m_messages.shown.first().text, CommunicationErrorMessage);
+    QCOMPARE(m_messages.shown.first().detail,
+             QStringLiteral("Blocks 00C0-0120, 0260 may have been written and may differ from what the "
+                            "receiver held. A new write, or Write Changes, mends it."));
 }
 
 QTEST_MAIN(TestTransferController)

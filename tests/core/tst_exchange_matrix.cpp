@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Receivers that are slow in the ways a real one can be, against every kind of transfer:
+// each case ends with exactly the data a clean run gives, or with one "Communication
+// Error" (and, for a read, nothing to keep). Never wrong data.
+//
+// The line is a loop-back cable at 115200 bit/s (the echo of each line comes back at once,
+// mixed with whatever the receiver is sending). Delays are in seconds of a link with the
+// 500 ms time-out, scaled to the short time-out used here. Set TQM4_LONG_MATRIX=1 for
+// every delay and every block; the default is a representative part.
+
+#include "link_support.h"
+
+#include "model/codecs.h"
+#include "settings/defaults.h"
+
+#include <QTest>
+
+using namespace tqm4;
+using namespace tqm4::test;
+using WhileBusy = VirtualReceiver::WhileBusy;
+
+namespace {
+constexpr int TimeoutMs = 60;
+constexpr double Scale = double(TimeoutMs) / SerialLink::DefaultReplyTimeoutMs;
+
+enum class Behaviour {
+    LateHoldingUp,   // late; later commands wait for it, then are answered in order
+    LateNotHolding,  // late; later commands are answered at once, the late answer after
+    OneAtATime,      // two attempts in a row answered late, one command at a time in order
+    LateLost,        // late; what comes meanwhile is lost
+    Twice,           // the answer comes twice, one copy after the other
+    TwoLate,         // one command answered twice, late and later
+};
+
+enum class Kind { MemoryRead, ReadBank, MemoryWrite, WriteBank, SettingsRead, SettingsWrite, WriteSearchPass };
+
+struct Target {
+    Kind kind;
+    int address;
+    const char *name;
+};
+
+bool isRead(Kind kind)
+{
+    return kind == Kind::MemoryRead || kind == Kind::ReadBank || kind == Kind::SettingsRead;
+}
+
+CloneImage receiverContent()
+{
+    CloneImage image = SampleImage();
+    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
+        SetChannel(image, s, 430.0 + (s - FirstPrioritySlot) * 1.25, s % 3, 5, s % 39);
+    for (int b = 0; b < BandCount; ++b) {
+        image.VfoValue[b][FieldFrequency] = 10.5 + 7 * b;
+        image.VfoText[b][FieldFrequency] = FormatMHz(10.5 + 7 * b);
+    }
+    for (int s = 0; s < SlotCount; s += 3)
+        image.MemEnable[s] = !image.MemEnable[s];
+    return image;
+}
+
+CloneImage imageToWrite()
+{
+    CloneImage image = SampleImage();
+    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
+        SetChannel(image, s, 150.0 + (s - FirstPrioritySlot) * 0.5, 1, 2, 7);
+    for (int s = FirstSearchPassSlot; s < FirstSearchPassSlot + 40; ++s)
+        image.MemEnable[s] = !image.MemEnable[s];
+    for (int b = 0; b < BandCount; ++b) {
+        image.VfoValue[b][FieldFrequency] = 50.25 + 3 * b;
+        image.VfoText[b][FieldFrequency] = FormatMHz(50.25 + 3 * b);
+    }
+    image.Settings.volume = 21;
+    image.LinkFlags[2] = !image.LinkFlags[2];
+    return image;
+}
+
+bool run(Kind kind, CloneImage &image, SerialLink &link, TransferObserver &observer)
+{
+    switch (kind) {
+    case Kind::MemoryRead: return MemoryRead(image, ViewPriority, link, observer);
+    case Kind::ReadBank: return ReadBank(image, link, observer);
+    case Kind::MemoryWrite: return MemoryWrite(image, ViewPriority, link, observer);
+    case Kind::WriteBank: return WriteBankTransfer(image, link, observer);
+    case Kind::SettingsRead: return SettingsRead(image, link, observer);
+    case Kind::SettingsWrite: return SettingsWrite(image, link, observer);
+    case Kind::WriteSearchPass: return MemoryWrite(image, ViewSearchPass, link, observer);
+    }
+    return false;
+}
+
+// What a read leaves in the image, as text to compare.
+QStringList readResult(const CloneImage &image)
+{
+    QStringList out;
+    for (int s = 0; s < RadioSlotCount; ++s)
+        out << EncodeChannelRecord(image, s) + (image.MemEnable[s] ? QLatin1Char('1') : QLatin1Char('0'));
+    for (int b = 0; b < BandCount; ++b)
+        out << EncodeVfoRecord(image, b);
+    for (const QString &block : image.BankBlocks)
+        out << block;
+    for (const QString &block : image.FlagBlocks)
+        out << block;
+    out << image.LinkBlock << image.SettingsBlock1 << image.SettingsBlock2;
+    for (int i = 0; i < BankCount; ++i)
+        out << QString::number(image.BankSizes[i]) + (image.LinkFlags[i] ? QLatin1Char('L') : QLatin1Char('-'));
+    return out;
+}
+
+struct Outcome {
+    bool ok = false;
+    QStringList errors;
+    QStringList read;       // a read: what the image holds
+    QByteArray memory;      // a write: what the receiver holds
+    QStringList commands;
+    QList<qint64> timesNs;
+};
+
+Outcome runCase(Kind kind, const std::function<void(VirtualReceiver &)> &fault)
+{
+    LinkRig rig(TimeoutMs);
+    rig.receiver.setBaud(115200);
+    rig.receiver.loadImage(receiverContent());
+    CloneImage image = isRead(kind) ? StartupImage() : imageToWrite();
+    if (fault)
+        fault(rig.receiver);
+    Outcome outcome;
+    outcome.ok = run(kind, image, rig.link, rig.observer);
+    WaitUntilIdle(rig.receiver, 30000);
+    outcome.errors = rig.observer.errors;
+    outcome.read = readResult(image);
+    outcome.memory = rig.receiver.memory();
+    outcome.commands = rig.receiver.commands();
+    outcome.timesNs = rig.receiver.commandTimesNs();
+    return outcome;
+}
+
+QString hex4(int value)
+{
+    return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// The blocks where the two memories differ, as addresses.
+QStringList differences(const QByteArray &a, const QByteArray &b)
+{
+    QStringList out;
+    for (int offset = 0; offset < a.size(); offset += BlockBytes)
+        if (a.mid(offset, BlockBytes) != b.mid(offset, BlockBytes))
+            out << hex4(offset);
+    return out;
+}
+
+const QList<Target> &targets()
+{
+    static const QList<Target> all = {
+        {Kind::MemoryRead, BlockAddress(FlagBlocksAddress, 0), "memory read, flags 01C0"},
+        {Kind::MemoryRead, BankTableAddress, "memory read, bank table 00C0"},
+        {Kind::MemoryRead, LinkBlockAddress, "memory read, links 0260"},
+        {Kind::MemoryRead, ChannelAddress(1203), "memory read, channel 1203"},
+        {Kind::ReadBank, BlockAddress(BankTableAddress, 1), "Read Bank, 00D0"},
+        {Kind::MemoryWrite, BankTableAddress, "memory write, bank table 00C0"},
+        {Kind::MemoryWrite, LinkBlockAddress, "memory write, links 0260"},
+        {Kind::MemoryWrite, BlockAddress(FlagBlocksAddress, 1), "memory write, flags 01D0"},
+        {Kind::MemoryWrite, ChannelAddress(1205), "memory write, channel 1205"},
+        {Kind::WriteBank, BlockAddress(BankTableAddress, 1), "Write Bank, 00D0"},
+        {Kind::WriteSearchPass, SettingsBlock2Address, "search-pass write, 0050"},
+        {Kind::WriteSearchPass, OrderBlocksAddress, "search-pass write, order 0280"},
+        {Kind::SettingsRead, SettingsBlock2Address, "settings read, 0050"},
+        {Kind::SettingsRead, VfoBandAddress(0), "settings read, band 0C00"},
+        {Kind::SettingsWrite, VfoBandAddress(5), "settings write, band 0C50"},
+        {Kind::SettingsWrite, 0x0590, "settings write, preset 0590"},
+    };
+    return all;
+}
+
+bool longMatrix()
+{
+    return qEnvironmentVariableIntValue("TQM4_LONG_MATRIX") != 0;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Behaviour)
+Q_DECLARE_METATYPE(Kind)
+
+class TestExchangeMatrix : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void slowReceiver_data();
+    void slowReceiver();
+    void deviceThatTalksOnItsOwn_data();
+    void deviceThatTalksOnItsOwn();
+    void attemptsNeverComeInABurst_data();
+    void attemptsNeverComeInABurst();
+
+private:
+    QHash<int, Outcome> m_clean; // per kind
+};
+
+void TestExchangeMatrix::initTestCase()
+{
+    for (const Kind kind : {Kind::MemoryRead, Kind::ReadBank, Kind::MemoryWrite, Kind::WriteBank, Kind::SettingsRead,
+                            Kind::SettingsWrite, Kind::WriteSearchPass}) {
+        const Outcome clean = runCase(kind, {});
+        QVERIFY(clean.ok);
+        m_clean.insert(int(kind), clean);
+    }
+}
+
+void TestExchangeMatrix::slowReceiver_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<Behaviour>("behaviour");
+    QTest::addColumn<double>("seconds");
+    const std::pair<Behaviour, const char *> behaviours[] = {
+        {Behaviour::LateHoldingUp, "late, holding up"}, {Behaviour::LateNotHolding, "late, not holding up"},
+        {Behaviour::OneAtATime, "two late, one at a time"}, {Behaviour::LateLost, "late, losing meanwhile"},
+        {Behaviour::Twice, "answered twice"}, {Behaviour::TwoLate, "two late answers"},
+    };
+    const QList<double> delays = longMatrix() ? QList<double>{0.55, 0.8, 1.0, 1.3, 2.0, 3.5, 7.0}
+                                              : QList<double>{0.7, 1.0, 3.5};
+    int row = 0;
+    for (const Target &target : targets()) {
+        for (const auto &[behaviour, name] : behaviours) {
+            for (const double seconds : delays) {
+                if (behaviour == Behaviour::Twice && seconds != delays.first())
+                    continue; // no delay to vary
+                // The representative part: every target and behaviour, the delays in turn.
+                if (!longMatrix() && behaviour != Behaviour::Twice && (row++ % 3) != 0)
+                    continue;
+                QTest::addRow("%s, %s, %.2f s", target.name, name, seconds)
+                    << target.kind << target.address << behaviour << seconds;
+            }
+        }
+    }
+}
+
+void TestExchangeMatrix::slowReceiver()
+{
+    QFETCH(Kind, kind);
+    QFETCH(int, address);
+    QFETCH(Behaviour, behaviour);
+    QFETCH(double, seconds);
+    const int delayMs = int(seconds * 1000 * Scale);
+    const Outcome outcome = runCase(kind, [&](VirtualReceiver &rx) {
+        switch (behaviour) {
+        case Behaviour::LateHoldingUp: rx.injectLateReply(delayMs, address, 1, WhileBusy::Queue); break;
+        case Behaviour::LateNotHolding: rx.injectLateReply(delayMs, address, 1, WhileBusy::Answer); break;
+        case Behaviour::OneAtATime: rx.injectLateReply(delayMs, address, 2, WhileBusy::Queue); break;
+        case Behaviour::LateLost: rx.injectLateReply(delayMs, address, 1, WhileBusy::Drop); break;
+        case Behaviour::Twice: rx.injectFault(VirtualReceiver::Fault::Twice, address, 1); break;
+        case Behaviour::TwoLate:
+            rx.injectLateReply(delayMs, address, 1, WhileBusy::Answer, delayMs + int(600 * Scale));
+            break;
+        }
+    });
+    const Outcome &clean = m_clean.value(int(kind));
+    if (outcome.ok) {
+        QVERIFY2(outcome.errors.isEmpty(), qPrintable(outcome.errors.join(QLatin1Char(','))));
+        if (isRead(kind)) {
+            QStringList wrong;
+            for (qsizetype i = 0; i < outcome.read.size(); ++i)
+                if (outcome.read.at(i) != clean.read.at(i))
+                    wrong << QString::number(i);
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("wrong data, exit 0: ") + wrong.join(QLatin1Char(' '))));
+        } else {
+            const QStringList wrong = differences(outcome.memory, clean.memory);
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("written wrong, exit 0: ") + wrong.join(QLatin1Char(' '))));
+        }
+    } else {
+        QCOMPARE(outcome.errors, QStringList{CommunicationErrorMessage});
+    }
+    // One answer up to about a second late is recovered from.
+    const bool single = behaviour == Behaviour::LateHoldingUp || behaviour == Behaviour::LateNotHolding
+        || behaviour == Behaviour::LateLost;
+    if (single && seconds <= 1.0)
+        QVERIFY2(outcome.ok, "one answer about a second late is recovered from");
+    if (behaviour == Behaviour::Twice)
+        QVERIFY2(outcome.ok, "an answer sent twice is recovered from");
+}
+
+void TestExchangeMatrix::deviceThatTalksOnItsOwn_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("memory read") << Kind::MemoryRead;
+    QTest::newRow("settings write") << Kind::SettingsWrite;
+}
+
+void TestExchangeMatrix::deviceThatTalksOnItsOwn()
+{
+    // Lines of 32 characters and CR LF every 50 ms: nothing it says is taken for a reply.
+    QFETCH(Kind, kind);
+    const Outcome outcome = runCase(kind, [](VirtualReceiver &rx) { rx.setOwnLines(int(50 * Scale * 10)); });
+    if (outcome.ok) {
+        if (isRead(kind))
+            QCOMPARE(outcome.read, m_clean.value(int(kind)).read);
+        else
+            QCOMPARE(differences(outcome.memory, m_clean.value(int(kind)).memory), QStringList());
+    } else {
+        QCOMPARE(outcome.errors, QStringList{CommunicationErrorMessage});
+    }
+}
+
+void TestExchangeMatrix::attemptsNeverComeInABurst_data()
+{
+    QTest::addColumn<Behaviour>("behaviour");
+    QTest::addColumn<int>("address");
+    QTest::newRow("acknowledgement 1 s late, links") << Behaviour::LateNotHolding << LinkBlockAddress;
+    QTest::newRow("acknowledgement 1 s late, held up") << Behaviour::LateHoldingUp << LinkBlockAddress;
+    QTest::newRow("two late answers") << Behaviour::TwoLate << BankTableAddress;
+}
+
+void TestExchangeMatrix::attemptsNeverComeInABurst()
+{
+    // Whatever arrives meanwhile, a command goes out again no sooner than one time-out
+    // after the one before it.
+    QFETCH(Behaviour, behaviour);
+    QFETCH(int, address);
+    const int delayMs = int(1000 * Scale);
+    const Outcome outcome = runCase(Kind::MemoryWrite, [&](VirtualReceiver &rx) {
+        rx.injectLateReply(delayMs, address, 1,
+                           behaviour == Behaviour::LateHoldingUp ? WhileBusy::Queue : WhileBusy::Answer,
+                           behaviour == Behaviour::TwoLate ? delayMs + int(600 * Scale) : -1);
+    });
+    QVERIFY(outcome.ok);
+    for (qsizetype i = 1; i < outcome.commands.size(); ++i) {
+        if (outcome.commands.at(i) != outcome.commands.at(i - 1))
+            continue;
+        const double apartMs = (outcome.timesNs.at(i) - outcome.timesNs.at(i - 1)) / 1e6;
+        QVERIFY2(apartMs >= TimeoutMs * 0.95,
+                 qPrintable(QStringLiteral("%1 again after %2 ms").arg(outcome.commands.at(i).left(9)).arg(apartMs)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestExchangeMatrix)
+#include "tst_exchange_matrix.moc"
