@@ -369,7 +369,7 @@ TQM4_REGISTER_COMMAND(read, "read",
                       "all) into a clone file, starting from the start-up image or BASE. Without --device, the "
                       "COM port the desktop program uses. The image read is also kept in the backups folder "
                       "unless --no-backup is given.",
-                      setupRead, commandRead, statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError}));
+                      setupRead, commandRead, statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError, ExitInterrupted}));
 TQM4_REGISTER_COMMAND(write, "write",
                       "write [--device DEV] [--what WHAT] [--view VIEW] [--changes-since BASE] [--no-backup] -i IN",
                       "Write a clone file to the receiver (WHAT: all, settings, memory; VIEW: bank:N, scan, search, "
@@ -378,7 +378,7 @@ TQM4_REGISTER_COMMAND(write, "write",
                       "the desktop program uses. The image is kept in the backups folder first unless --no-backup "
                       "is given.",
                       setupWrite, commandWrite,
-                      statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError, ExitDiffers}));
+                      statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError, ExitDiffers, ExitInterrupted}));
 TQM4_REGISTER_COMMAND(emulate, "emulate", "emulate [-i IN.QM4] [--baud N] [--link PATH] [--dump FILE]",
                       "Serve a virtual receiver on a pseudo-terminal (its path is the first line of "
                       "output) until stopped; --dump writes its memory on the way out.",

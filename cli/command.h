@@ -14,7 +14,14 @@
 
 namespace tqm4::cli {
 
-enum ExitCode { ExitOk = 0, ExitTransferFailed = 1, ExitUsage = 2, ExitFileError = 3, ExitDiffers = 4 };
+enum ExitCode {
+    ExitOk = 0,
+    ExitTransferFailed = 1,
+    ExitUsage = 2,
+    ExitFileError = 3,
+    ExitDiffers = 4,
+    ExitInterrupted = 130 // 128 + SIGINT, as shells report it
+};
 
 // Every exit status of tqm4 with its meaning: "tqm4 --help" and each command's --help list
 // them from here (the README repeats the same list; a test keeps the two alike).
@@ -28,14 +35,19 @@ inline constexpr ExitStatusText ExitStatuses[] = {
     {ExitUsage, "usage error: unknown option, missing or bad value"},
     {ExitFileError, "a file could not be read or written (standard output too)"},
     {ExitDiffers, "differences found (check, diff, verify; write --changes-since: in the read-back)"},
+    {ExitInterrupted, "stopped with Ctrl+C at the end of the exchange in progress (read, write)"},
 };
 
-// The set of exit statuses a command can end with, for its --help.
+// The set of exit statuses a command can end with, for its --help: one bit a status.
+constexpr unsigned statusBit(ExitCode code)
+{
+    return code == ExitInterrupted ? 1u << 31 : 1u << code;
+}
 constexpr unsigned statusSet(std::initializer_list<ExitCode> codes)
 {
     unsigned bits = 0;
     for (ExitCode code : codes)
-        bits |= 1u << code;
+        bits |= statusBit(code);
     return bits;
 }
 inline constexpr unsigned FileStatuses = statusSet({ExitOk, ExitUsage, ExitFileError});

@@ -66,9 +66,6 @@ QString desktopConfigFolder();
 // another ("tqm4: COM 3 stands for /dev/ttyUSB2 ..."). Nothing for a --device.
 void explainDevice(const DeviceChoice &device);
 
-// The exit status of a transfer stopped with Ctrl+C (128 + SIGINT, as shells report it).
-constexpr int ExitInterrupted = 130;
-
 // "tqm4: blocks 00C0-0120, 0260 (8 blocks) may have been written ...", on standard error.
 void printWrittenBlocks(const QList<int> &addresses);
 

@@ -87,7 +87,7 @@ static QString exitStatusLines(unsigned statuses)
 {
     QString text = QStringLiteral("Exit status:\n");
     for (const ExitStatusText &status : ExitStatuses) {
-        if (statuses & (1u << status.code))
+        if (statuses & statusBit(status.code))
             text += QStringLiteral("  %1  %2\n").arg(int(status.code)).arg(QLatin1String(status.text));
     }
     return text;

@@ -195,11 +195,11 @@ void TestCli::commandHelp_data()
     QTest::newRow("ports") << "ports" << QStringList{} << QList<int>{0, 2, 3};
     QTest::newRow("print") << "print" << QStringList{"--input", "--sections", "--output"} << QList<int>{0, 2, 3};
     QTest::newRow("read") << "read" << QStringList{"--device", "--what", "--view", "--base", "--no-backup", "--output"}
-                          << QList<int>{0, 1, 2, 3};
+                          << QList<int>{0, 1, 2, 3, 130};
     QTest::newRow("verify") << "verify" << QStringList{"--device", "--input", "--view"} << QList<int>{0, 1, 2, 3, 4};
     QTest::newRow("write") << "write"
                            << QStringList{"--device", "--what", "--view", "--changes-since", "--no-backup", "--input"}
-                           << QList<int>{0, 1, 2, 3, 4};
+                           << QList<int>{0, 1, 2, 3, 4, 130};
 }
 
 void TestCli::commandHelp()
@@ -260,7 +260,7 @@ void TestCli::exitStatusesAreOneList()
     QStringList numbers;
     for (const QString &line : statuses)
         numbers << line.trimmed().section(QLatin1Char(' '), 0, 0);
-    QCOMPARE(numbers, QStringList({"0", "1", "2", "3", "4"}));
+    QCOMPARE(numbers, QStringList({"0", "1", "2", "3", "4", "130"}));
     QVERIFY(statuses.filter(QStringLiteral("differences found (check, diff, verify; write --changes-since")).size() == 1);
 
     QFile readme(QDir::cleanPath(qEnvironmentVariable("TQM4_TEST_DATA") + QStringLiteral("/../../README.md")));
