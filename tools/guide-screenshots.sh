@@ -84,9 +84,11 @@ keys alt+t w a
 shot guide-writing 12
 sleep 40
 
-# Closing with unsaved changes asks first (the current channel committed in Edit > Modify).
+# Closing with unsaved changes asks first (the current channel changed in Edit > Modify).
 keys alt+e m
 active 'Modify Memory'
+keys ctrl+a
+xdotool type --delay 40 '145.525'
 keys Return
 active 'airband.csv - Quorix TQ-M4 Clone Utility'
 keys alt+f x
