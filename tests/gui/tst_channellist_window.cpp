@@ -2,6 +2,7 @@
 // File > Import Channel List and File > Export Channel List in the window, with scripted
 // file dialogs and message boxes: by Location or from the current row, the summary box and
 // its report, a damaged list, export.
+#include "demo_window.h"
 #include "document_fixture.h"
 #include "app/extras.h"
 #include "app/mainwindow.h"
@@ -56,11 +57,7 @@ private slots:
 private:
     QString path(const char *name) const { return m_dir->filePath(QString::fromLatin1(name)); }
     void trigger(const char *name) { m_window->action(QString::fromLatin1(name))->trigger(); }
-    QString cell(int row, int column) const
-    {
-        QAbstractItemModel *model = m_window->memoryPage()->grid()->model();
-        return model->index(row - 1, column).data().toString();
-    }
+    QString cell(int row, int column) const { return testing::MemoryGridCell(*m_window, row, column); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     ScriptedMessageBoxes m_messages;
@@ -80,10 +77,7 @@ void TestChannelListWindow::init()
     m_window = std::make_unique<MainWindow>(m_messages, options);
     m_window->setDialogsModeless(true);
     m_window->setPathChooser([](bool) { return QString(); });
-    m_window->setCsvPathChooser([this](bool save) {
-        m_csvAsked.append(save);
-        return m_csvAnswers.isEmpty() ? QString() : m_csvAnswers.takeFirst();
-    });
+    m_window->setCsvPathChooser(testing::ScriptedPathChooser(m_csvAnswers, m_csvAsked));
     m_window->load();
     m_window->finishLoad(QString());
     m_window->show();

@@ -2,6 +2,7 @@
 // The window's file commands with scripted file dialogs and message boxes: save and open,
 // the save question before New, Open and closing, damaged files, CSV export and import,
 // printing to a PDF file through the print selection dialog, Print Setup.
+#include "demo_window.h"
 #include "document_fixture.h"
 #include "editor/document.h"
 #include "app/mainwindow.h"
@@ -63,11 +64,7 @@ private:
     QString path(const char *name) const { return m_dir->filePath(QString::fromLatin1(name)); }
     void trigger(const char *name) { m_window->action(QString::fromLatin1(name))->trigger(); }
     // The memory grid's text in data row 1.. and field column 0..
-    QString cell(int row, int column) const
-    {
-        QAbstractItemModel *model = m_window->memoryPage()->grid()->model();
-        return model->index(row - 1, column).data().toString();
-    }
+    QString cell(int row, int column) const { return testing::MemoryGridCell(*m_window, row, column); }
     void useImage(const CloneImage &image)
     {
         DocumentFixture::image(m_window->document()) = image;
@@ -98,14 +95,8 @@ void TestFileCommands::init()
     options.configFolder = m_dir->path();
     m_window = std::make_unique<MainWindow>(m_messages, options);
     m_window->setDialogsModeless(true);
-    m_window->setPathChooser([this](bool save) {
-        m_pathAsked.append(save);
-        return m_pathAnswers.isEmpty() ? QString() : m_pathAnswers.takeFirst();
-    });
-    m_window->setCsvPathChooser([this](bool save) {
-        m_csvAsked.append(save);
-        return m_csvAnswers.isEmpty() ? QString() : m_csvAnswers.takeFirst();
-    });
+    m_window->setPathChooser(testing::ScriptedPathChooser(m_pathAnswers, m_pathAsked));
+    m_window->setCsvPathChooser(testing::ScriptedPathChooser(m_csvAnswers, m_csvAsked));
     // No real dialog may ever show: a test that forgets its script fails instead.
     m_window->setPrintSelectionRunner([](DlgPrint &) { QFAIL("print selection not scripted"); });
     m_window->setPrinterDialog([](QPrinter &) { return false; });
