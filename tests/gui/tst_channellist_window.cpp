@@ -4,6 +4,7 @@
 // its report, a damaged list, export.
 #include "demo_window.h"
 #include "document_fixture.h"
+#include "files_fixtures.h"
 #include "app/extras.h"
 #include "app/mainwindow.h"
 #include "editor/document.h"
@@ -25,16 +26,6 @@ using Kind = ScriptedMessageBoxes::Kind;
 using Answer = MessageBoxes::Answer;
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
 const QByteArray List = "Location,Name,Frequency,Mode,TStep,Tone,rToneFreq\r\n"
                         "10,Club,145.500000,FM,5.00,,\r\n"
                         "11,HF,14.250000,USB,1.00,,\r\n"
@@ -82,7 +73,7 @@ void TestChannelListWindow::init()
     m_window->finishLoad(QString());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(writeAll(path("club.csv"), List));
+    QVERIFY(testing::WriteFileBytes(path("club.csv"), List));
     m_window->memoryPage()->showSlot(0);
 }
 
@@ -176,7 +167,7 @@ void TestChannelListWindow::noQuestionOutsideTheMemoryChannels()
 
 void TestChannelListWindow::damagedList()
 {
-    QVERIFY(writeAll(path("bad.csv"), List + "13,\"open,145.5\r\n"));
+    QVERIFY(testing::WriteFileBytes(path("bad.csv"), List + "13,\"open,145.5\r\n"));
     m_csvAnswers = {path("bad.csv")};
     m_messages.answers = {Answer::No};
     trigger("mnuImportChannelList");
@@ -194,8 +185,8 @@ void TestChannelListWindow::exportList()
     m_csvAnswers = {path("out.csv")};
     trigger("mnuExportChannelList");
     QCOMPARE(m_csvAsked, QList<bool>{true});
-    QCOMPARE(readAll(path("out.csv")), ChannelListExportData(m_window->image()));
-    QVERIFY(readAll(path("out.csv")).contains("\r\n4,,433.500000,"));
+    QCOMPARE(testing::ReadFileBytes(path("out.csv")), ChannelListExportData(m_window->image()));
+    QVERIFY(testing::ReadFileBytes(path("out.csv")).contains("\r\n4,,433.500000,"));
     QVERIFY(!m_window->image().Modified);
     QCOMPARE(m_messages.shown.size(), 0);
     // A folder that does not exist: File Open Error, nothing written.

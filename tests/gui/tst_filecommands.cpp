@@ -29,18 +29,6 @@
 
 using namespace tqm4;
 
-namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-} // namespace
 
 class TestFileCommands : public QObject {
     Q_OBJECT
@@ -255,7 +243,7 @@ void TestFileCommands::damagedFile()
     QFETCH(QString, message);
     CloneImage other = testing::FullImage();
     other.MemText[3][9] = QStringLiteral("from the damaged file");
-    QList<QByteArray> lines = readAll([&] {
+    QList<QByteArray> lines = testing::ReadFileBytes([&] {
         const QString p = path("good.QM4");
         SaveCloneFile(other, p);
         return p;
@@ -265,7 +253,7 @@ void TestFileCommands::damagedFile()
         lines[line] = text + '\r';
     else
         lines = lines.mid(0, 2000);
-    QVERIFY(writeAll(path("bad.QM4"), lines.join('\n') + '\n'));
+    QVERIFY(testing::WriteFileBytes(path("bad.QM4"), lines.join('\n') + '\n'));
 
     // The window holds an image of its own, from a file of its own, with changes.
     useImage(testing::CsvReadyImage());
@@ -309,7 +297,7 @@ void TestFileCommands::csvExportImport()
     m_csvAnswers = {path("list.csv")};
     trigger("mnuExport");
     QCOMPARE(m_csvAsked, QList<bool>{true});
-    QCOMPARE(readAll(path("list.csv")), CsvExportData(ready));
+    QCOMPARE(testing::ReadFileBytes(path("list.csv")), CsvExportData(ready));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("list.csv - Quorix TQ-M4 Clone Utility"));
     QCOMPARE(m_window->document().filePath(), path("mine.QM4"));
     // The CSV file holds no bank table and no settings: the image is still unsaved.
@@ -317,7 +305,7 @@ void TestFileCommands::csvExportImport()
     trigger("mnuFileSave");
     QVERIFY(m_pathAsked.isEmpty());
     QVERIFY(QFile::exists(path("mine.QM4")));
-    QCOMPARE(readAll(path("list.csv")), CsvExportData(ready));
+    QCOMPARE(testing::ReadFileBytes(path("list.csv")), CsvExportData(ready));
 
     // Import into a cleared image: the grids show the channels again, no file name.
     DocumentFixture::image(m_window->document()).Modified = false;
@@ -355,7 +343,7 @@ void TestFileCommands::csvImportFailure()
     // One usable record, then a record the file ends inside.
     QByteArray data = testing::CsvMemoryRecord(QStringLiteral("0"), QStringLiteral("145.500000"));
     data += "\"TQ-M4\",\"MEMORY\",\"1\",\"146.000000\",\"FM\"";
-    QVERIFY(writeAll(path("cut.csv"), data));
+    QVERIFY(testing::WriteFileBytes(path("cut.csv"), data));
     trigger("mnuFileNew");
     DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
     m_window->setCaption();
