@@ -195,12 +195,17 @@ bool FileCommands::fileSaveAs()
 
 // ---- CSV -------------------------------------------------------------------------------
 
-void FileCommands::fileExport()
+QString FileCommands::chooseCsvFile(bool save)
 {
     if (m_document.isLocked())
-        return;
+        return QString();
     m_document.commitPendingEdits();
-    const QString path = m_chooseCsvPath(true);
+    return m_chooseCsvPath(save);
+}
+
+void FileCommands::fileExport()
+{
+    const QString path = chooseCsvFile(true);
     if (path.isEmpty())
         return;
     const FileResult result = m_document.exportCsv(path);
@@ -215,10 +220,7 @@ void FileCommands::fileExport()
 
 void FileCommands::fileImport()
 {
-    if (m_document.isLocked())
-        return;
-    m_document.commitPendingEdits();
-    const QString path = m_chooseCsvPath(false);
+    const QString path = chooseCsvFile(false);
     if (path.isEmpty())
         return;
     m_importReport = CsvImportReport();
@@ -240,10 +242,7 @@ void FileCommands::showImportSummary()
 
 void FileCommands::fileExportChannelList()
 {
-    if (m_document.isLocked())
-        return;
-    m_document.commitPendingEdits();
-    const QString path = m_chooseCsvPath(true);
+    const QString path = chooseCsvFile(true);
     if (path.isEmpty())
         return;
     // The image is not changed: the list holds only part of it, so Modified stays.
@@ -254,10 +253,7 @@ void FileCommands::fileExportChannelList()
 
 void FileCommands::fileImportChannelList()
 {
-    if (m_document.isLocked())
-        return;
-    m_document.commitPendingEdits();
-    const QString path = m_chooseCsvPath(false);
+    const QString path = chooseCsvFile(false);
     if (path.isEmpty())
         return;
     const QString title = tr("Import Channel List");

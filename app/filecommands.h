@@ -79,6 +79,9 @@ protected:
 
 private:
     bool saveTo(const QString &path);
+    // The CSV or channel-list file an export (save) or import works on, after the edit in
+    // progress is committed; empty when the document is locked or no file was chosen.
+    QString chooseCsvFile(bool save);
     // The summary after a CSV import: the counts, and the whole report on request.
     void showImportSummary();
 

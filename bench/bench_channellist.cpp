@@ -5,6 +5,7 @@
 #include "files/channellist.h"
 #include "settings/defaults.h"
 #include "bench_image.h"
+#include "bench_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,25 +22,13 @@ int main(int argc, char **argv)
     CloneImage image = StartupImage();
     bench::FillBenchImage(image);
     const QString path = dir.filePath(QStringLiteral("bench.csv"));
-    double bestExport = 1e9, bestImport = 1e9;
-    int stored = 0;
-    for (int run = 0; run < 50; ++run) {
-        QElapsedTimer t;
-        t.start();
-        if (ExportChannelList(image, path) != FileResult::Ok)
-            return 1;
-        bestExport = std::min(bestExport, t.nsecsElapsed() / 1e6);
-        CloneImage loaded = StartupImage();
-        ChannelListReport report;
-        t.restart();
-        if (ImportChannelList(loaded, path, NoFirstSlot, &report) != FileResult::Ok)
-            return 1;
-        bestImport = std::min(bestImport, t.nsecsElapsed() / 1e6);
-        stored = report.storedCount();
-    }
-    if (stored != MemoryChannelCount)
+    bench::RoundTripTimes times;
+    const bool ran = bench::BestRoundTrip<ChannelListReport>(
+        [&] { return ExportChannelList(image, path); },
+        [&](CloneImage &loaded, ChannelListReport &report) { return ImportChannelList(loaded, path, NoFirstSlot, &report); }, times);
+    if (!ran || times.stored != MemoryChannelCount)
         return 1;
-    std::printf("channellist.export ms=%.2f (budget <= 5) %s\n", bestExport, bestExport <= 5 ? "OK" : "OVER");
-    std::printf("channellist.import ms=%.2f (budget <= 5) %s\n", bestImport, bestImport <= 5 ? "OK" : "OVER");
+    std::printf("channellist.export ms=%.2f (budget <= 5) %s\n", times.bestExport, times.bestExport <= 5 ? "OK" : "OVER");
+    std::printf("channellist.import ms=%.2f (budget <= 5) %s\n", times.bestImport, times.bestImport <= 5 ? "OK" : "OVER");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "files/csv.h"
 #include "settings/defaults.h"
 #include "bench_image.h"
+#include "bench_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,25 +22,13 @@ int main(int argc, char **argv)
     CloneImage image = StartupImage();
     bench::FillBenchImage(image);
     const QString path = dir.filePath(QStringLiteral("bench.csv"));
-    double bestExport = 1e9, bestImport = 1e9;
-    int stored = 0;
-    for (int run = 0; run < 50; ++run) {
-        QElapsedTimer t;
-        t.start();
-        if (ExportCsv(image, path) != FileResult::Ok)
-            return 1;
-        bestExport = std::min(bestExport, t.nsecsElapsed() / 1e6);
-        CloneImage loaded = StartupImage();
-        CsvImportReport report;
-        t.restart();
-        if (ImportCsv(loaded, path, &report) != FileResult::Ok)
-            return 1;
-        bestImport = std::min(bestImport, t.nsecsElapsed() / 1e6);
-        stored = report.storedCount();
-    }
-    if (stored != BandCount + RadioSlotCount)
+    bench::RoundTripTimes times;
+    const bool ran = bench::BestRoundTrip<CsvImportReport>(
+        [&] { return ExportCsv(image, path); },
+        [&](CloneImage &loaded, CsvImportReport &report) { return ImportCsv(loaded, path, &report); }, times);
+    if (!ran || times.stored != BandCount + RadioSlotCount)
         return 1;
-    std::printf("csv.export ms=%.2f (budget <= 5) %s\n", bestExport, bestExport <= 5 ? "OK" : "OVER");
-    std::printf("csv.import ms=%.2f (budget <= 5) %s\n", bestImport, bestImport <= 5 ? "OK" : "OVER");
+    std::printf("csv.export ms=%.2f (budget <= 5) %s\n", times.bestExport, times.bestExport <= 5 ? "OK" : "OVER");
+    std::printf("csv.import ms=%.2f (budget <= 5) %s\n", times.bestImport, times.bestImport <= 5 ? "OK" : "OVER");
     return 0;
 }

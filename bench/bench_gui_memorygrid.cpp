@@ -12,6 +12,7 @@
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
 #include "bench_image.h"
+#include "bench_support.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,33 +26,7 @@
 
 using namespace tqm4;
 
-namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-bool report(const char *name, double value, double budget, const char *unit)
-{
-    const bool ok = value <= budget;
-    std::printf("gui.%s %s=%.2f (budget <= %.0f) %s\n", name, unit, value, budget, ok ? "OK" : "OVER");
-    return ok;
-}
-
-} // namespace
+using namespace tqm4::bench;
 
 int main(int argc, char **argv)
 {
@@ -99,9 +74,9 @@ int main(int argc, char **argv)
         redraws.push_back(t.nsecsElapsed() / 1e6);
     }
     bool ok = true;
-    ok &= report("startup", startupMs, 300, "ms");
-    ok &= report("all_view_switch_and_draw", median(switches), 20, "ms");
-    ok &= report("redraw_after_read", median(redraws), 20, "ms");
-    ok &= report("resident_memory_full_image", residentMb(), 80, "MB");
+    ok &= ReportGuiBudget("startup", startupMs, 300, "ms");
+    ok &= ReportGuiBudget("all_view_switch_and_draw", Median(switches), 20, "ms");
+    ok &= ReportGuiBudget("redraw_after_read", Median(redraws), 20, "ms");
+    ok &= ReportGuiBudget("resident_memory_full_image", ResidentMb(), 80, "MB");
     return ok ? 0 : 1;
 }

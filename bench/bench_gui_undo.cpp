@@ -8,6 +8,7 @@
 
 #include "app/mainwindow.h"
 #include "bench_image.h"
+#include "bench_support.h"
 #include "editor/channelcommands.h"
 #include "editor/document.h"
 #include "editor/ui/memorygrid.h"
@@ -27,33 +28,7 @@
 
 using namespace tqm4;
 
-namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-bool report(const char *name, double value, double budget, const char *unit)
-{
-    const bool ok = value <= budget;
-    std::printf("gui.%s %s=%.2f (budget <= %.0f) %s\n", name, unit, value, budget, ok ? "OK" : "OVER");
-    return ok;
-}
-
-} // namespace
+using namespace tqm4::bench;
 
 int main(int argc, char **argv)
 {
@@ -95,7 +70,7 @@ int main(int argc, char **argv)
     document.undo();
     app.processEvents();
     grid->viewport()->repaint();
-    const double memoryMb = residentMb();
+    const double memoryMb = ResidentMb();
 
     const double historyMb = double(document.historyBytes()) / (1024.0 * 1024.0);
 
@@ -117,9 +92,9 @@ int main(int argc, char **argv)
 
     bool ok = true;
     std::printf("gui.undo_history steps=%d held=%.2fMB\n", document.historyCount(), historyMb);
-    ok &= report("resident_memory_full_image_200_steps", memoryMb, 80, "MB");
-    ok &= report("undo_clear_all_of_all_drawn", median(undos), 20, "ms");
-    ok &= report("redo_clear_all_of_all_drawn", median(redos), 20, "ms");
+    ok &= ReportGuiBudget("resident_memory_full_image_200_steps", memoryMb, 80, "MB");
+    ok &= ReportGuiBudget("undo_clear_all_of_all_drawn", Median(undos), 20, "ms");
+    ok &= ReportGuiBudget("redo_clear_all_of_all_drawn", Median(redos), 20, "ms");
     document.markClean();
     return ok ? 0 : 1;
 }

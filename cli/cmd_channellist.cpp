@@ -4,6 +4,7 @@
 
 #include "cli/channellistcommands.h"
 #include "cli/command.h"
+#include "cli/importcommon.h"
 #include "cli/output.h"
 #include "files/channellist.h"
 #include "files/clonefile.h"
@@ -56,12 +57,8 @@ int runChannelListExport(const QCommandLineParser &parser)
 
 int runChannelListImport(const QCommandLineParser &parser)
 {
-    const QString in = parser.value(QStringLiteral("input"));
-    const QString out = parser.value(QStringLiteral("output"));
-    const QString base = parser.value(QStringLiteral("base"));
-    const QString reportPath = parser.value(QStringLiteral("report"));
-    if (in.isEmpty() || out.isEmpty() || (parser.isSet(QStringLiteral("base")) && base.isEmpty())
-        || (parser.isSet(QStringLiteral("report")) && reportPath.isEmpty()))
+    ImportPaths paths;
+    if (!readImportPaths(parser, paths))
         return usageError(QStringLiteral("import --format channel-list needs -i LIST.csv and -o OUT.QM4 "
                                          "(and --base BASE.QM4, --first-slot N, --report FILE)"));
     int firstSlot = NoFirstSlot;
@@ -72,33 +69,13 @@ int runChannelListImport(const QCommandLineParser &parser)
             return usageError(QStringLiteral("--first-slot takes a channel 0 to 999"));
     }
     CloneImage image = StartupImage();
-    if (!base.isEmpty()) {
-        const FileResult opened = openCloneInput(image, base);
-        if (opened != FileResult::Ok)
-            return inputError(base, opened);
-    }
+    if (const int status = openImportBase(image, paths); status != ExitOk)
+        return status;
     ChannelListReport report;
-    const FileResult imported = importChannelListInput(image, in, firstSlot, &report);
-    const FileResult saved = imported == FileResult::Ok ? saveCloneOutput(image, out) : imported;
-    int status = ExitOk;
-    if (imported != FileResult::Ok)
-        status = inputError(in, imported);
-    else if (saved != FileResult::Ok)
-        status = fileError(out, saved);
-    // Written after the clone file, so that it can say when that could not be written.
-    if (!reportPath.isEmpty()) {
-        QStringList lines = ChannelListReportLines(report, &image);
-        if (imported == FileResult::Ok && saved != FileResult::Ok)
-            lines << QStringLiteral("Nothing was imported: %1 could not be written (%2).").arg(out, FileResultMessage(saved));
-        else if (imported == FileResult::Ok)
-            lines << ChannelListSummaryText(report);
-        const FileResult written = writeOutput(reportPath, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-        if (written != FileResult::Ok) {
-            fileError(reportPath, written);
-            status = ExitFileError;
-        }
-    }
-    return status;
+    const FileResult imported = importChannelListInput(image, paths.in, firstSlot, &report);
+    return saveImportAndReport(
+        image, paths, imported, [&] { return ChannelListReportLines(report, &image); },
+        [&] { return imported == FileResult::Ok ? QStringList{ChannelListSummaryText(report)} : QStringList{}; });
 }
 
 } // namespace tqm4::cli

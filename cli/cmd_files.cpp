@@ -4,6 +4,7 @@
 
 #include "cli/channellistcommands.h"
 #include "cli/command.h"
+#include "cli/importcommon.h"
 #include "cli/output.h"
 #include "settings/defaults.h"
 #include "files/clonefile.h"
@@ -69,43 +70,19 @@ int runImport(const QCommandLineParser &parser)
     }
     if (parser.isSet(QStringLiteral("first-slot")))
         return usageError(QStringLiteral("--first-slot goes with --format channel-list"));
-    const QString in = parser.value(QStringLiteral("input"));
-    const QString out = parser.value(QStringLiteral("output"));
-    const QString base = parser.value(QStringLiteral("base"));
-    const QString reportPath = parser.value(QStringLiteral("report"));
-    if (in.isEmpty() || out.isEmpty() || (parser.isSet(QStringLiteral("base")) && base.isEmpty())
-        || (parser.isSet(QStringLiteral("report")) && reportPath.isEmpty()))
+    ImportPaths paths;
+    if (!readImportPaths(parser, paths))
         return usageError(QStringLiteral("import needs -i IN.csv and -o OUT.QM4 (and --base BASE.QM4, --report FILE)"));
     CloneImage image = StartupImage();
-    if (!base.isEmpty()) {
-        const FileResult opened = openCloneInput(image, base);
-        if (opened != FileResult::Ok)
-            return inputError(base, opened);
-    }
+    if (const int status = openImportBase(image, paths); status != ExitOk)
+        return status;
     CsvImportReport report;
-    const FileResult imported = importCsvInput(image, in, &report);
-    const FileResult saved = imported == FileResult::Ok ? saveCloneOutput(image, out) : imported;
-    int status = ExitOk;
-    if (imported != FileResult::Ok)
-        status = inputError(in, imported);
-    else if (saved != FileResult::Ok)
-        status = fileError(out, saved);
+    const FileResult imported = importCsvInput(image, paths.in, &report);
     // The report tells what became of every record, also (and most of all) when the
-    // import failed part-way; it is written after the clone file, so that it can say when
-    // that file could not be written.
-    if (!reportPath.isEmpty()) {
-        QStringList lines = ImportReportLines(report, &image);
-        if (imported == FileResult::Ok && saved != FileResult::Ok)
-            lines << QStringLiteral("Nothing was imported: %1 could not be written (%2).").arg(out, FileResultMessage(saved));
-        else
-            lines << ImportSummaryText(report);
-        const FileResult written = writeOutput(reportPath, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-        if (written != FileResult::Ok) {
-            fileError(reportPath, written);
-            status = ExitFileError;
-        }
-    }
-    return status;
+    // import failed part-way.
+    return saveImportAndReport(
+        image, paths, imported, [&] { return ImportReportLines(report, &image); },
+        [&] { return QStringList{ImportSummaryText(report)}; });
 }
 
 bool parseSections(const QString &text, ListingSelection &selection)

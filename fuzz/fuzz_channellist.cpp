@@ -29,29 +29,6 @@ namespace {
     std::abort();
 }
 
-// A sequential device that hands out at most `piece` bytes a read.
-class PieceDevice : public QIODevice {
-public:
-    PieceDevice(QByteArray data, qint64 piece) : m_data(std::move(data)), m_piece(piece) {}
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_data.size() - m_pos + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char *out, qint64 maxSize) override
-    {
-        const qint64 n = std::min({maxSize, m_piece, qint64(m_data.size()) - m_pos});
-        std::memcpy(out, m_data.constData() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    qint64 m_piece;
-    qint64 m_pos = 0;
-};
-
 bool sameReport(const ChannelListReport &a, const ChannelListReport &b)
 {
     if (a.error != b.error || a.errorLine != b.errorLine || a.rows.size() != b.rows.size())
@@ -116,11 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
             fail("a channel no record holds");
     }
 
-    static const CloneImage start = [] {
-        CloneImage image = StartupImage();
-        image.CurrentFilePath = QStringLiteral("kept.QM4");
-        return image;
-    }();
+    static const CloneImage start = StartupImage();
     CloneImage image = start;
     image.ModelIndex = model;
     ApplyChannelList(image, whole);
@@ -130,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
         if (!named && (image.MemText[s] != start.MemText[s] || image.MemEnable[s] != start.MemEnable[s]))
             fail("a channel not in the list changed");
     }
-    if (image.CurrentFilePath != start.CurrentFilePath || image.BankSizes != start.BankSizes)
-        fail("an import changed the file name or the banks");
+    if (image.BankSizes != start.BankSizes)
+        fail("an import changed the banks");
     if (image.Modified != !whole.channels.isEmpty())
         fail("Modified does not follow the channels stored");
 

@@ -28,29 +28,6 @@ namespace {
     std::abort();
 }
 
-// A sequential device that hands out at most `piece` bytes a read.
-class PieceDevice : public QIODevice {
-public:
-    PieceDevice(QByteArray data, qint64 piece) : m_data(std::move(data)), m_piece(piece) {}
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_data.size() - m_pos + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char *out, qint64 maxSize) override
-    {
-        const qint64 n = std::min({maxSize, m_piece, qint64(m_data.size()) - m_pos});
-        std::memcpy(out, m_data.constData() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    qint64 m_piece;
-    qint64 m_pos = 0;
-};
-
 bool sameAccount(const CsvImportReport &a, const CsvImportReport &b)
 {
     if (a.error != b.error || a.errorLine != b.errorLine || a.records.size() != b.records.size())

@@ -24,6 +24,10 @@
 #include <QList>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace tqm4::fuzz {
 
 // A QCoreApplication for the targets (created once, never destroyed).
@@ -108,6 +112,30 @@ private:
     int m_commands = 0;
     int m_lateMs;
     QTimer m_timer;
+};
+
+// A sequential device over fixed bytes that hands out at most `piece` bytes a read (for
+// checking that a reader gives the same result on the bytes whole or in small pieces).
+class PieceDevice : public QIODevice {
+public:
+    PieceDevice(QByteArray data, qint64 piece) : m_data(std::move(data)), m_piece(piece) {}
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_pos + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *out, qint64 maxSize) override
+    {
+        const qint64 n = std::min({maxSize, m_piece, qint64(m_data.size()) - m_pos});
+        std::memcpy(out, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_piece;
+    qint64 m_pos = 0;
 };
 
 // What the reply grammar makes of everything read after a command.

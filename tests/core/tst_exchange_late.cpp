@@ -28,36 +28,6 @@ constexpr int TimeoutMs = 60;
 
 enum class Kind { MemoryRead, MemoryWriteFlagRead, MemoryWriteAck, SettingsRead, SettingsWriteAck, PresetAck };
 
-// The receiver's content: every priority slot, VFO band and flag different from what the
-// image to read into holds.
-CloneImage receiverContent()
-{
-    CloneImage image = SampleImage();
-    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
-        SetChannel(image, s, 430.0 + (s - FirstPrioritySlot) * 1.25, s % 3, 5, s % 39);
-    for (int b = 0; b < BandCount; ++b) {
-        image.VfoValue[b][FieldFrequency] = 10.5 + 7 * b;
-        image.VfoText[b][FieldFrequency] = FormatMHz(10.5 + 7 * b);
-    }
-    for (int s = 0; s < SlotCount; s += 3)
-        image.MemEnable[s] = !image.MemEnable[s];
-    return image;
-}
-
-// What is written: different again.
-CloneImage imageToWrite()
-{
-    CloneImage image = SampleImage();
-    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
-        SetChannel(image, s, 150.0 + (s - FirstPrioritySlot) * 0.5, 1, 2, 7);
-    for (int b = 0; b < BandCount; ++b) {
-        image.VfoValue[b][FieldFrequency] = 50.25 + 3 * b;
-        image.VfoText[b][FieldFrequency] = FormatMHz(50.25 + 3 * b);
-    }
-    image.Settings.volume = 21;
-    return image;
-}
-
 int lateAddress(Kind kind)
 {
     switch (kind) {
@@ -204,9 +174,9 @@ void TestExchangeLate::lateReply()
     QFETCH(double, late);
     QFETCH(WhileBusy, whileBusy);
     LinkRig rig(TimeoutMs);
-    rig.receiver.loadImage(receiverContent());
+    rig.receiver.loadImage(ExchangeReceiverContent());
     const QByteArray memoryBefore = rig.receiver.memory();
-    CloneImage image = isRead(kind) ? StartupImage() : imageToWrite();
+    CloneImage image = isRead(kind) ? StartupImage() : ExchangeImageToWrite();
     const CloneImage before = image;
     rig.receiver.injectLateReply(int(late * TimeoutMs), lateAddress(kind), 1, whileBusy);
 
@@ -235,7 +205,7 @@ void TestExchangeLate::lateReply()
     // The answers still owed after a failed step do not reach the next transfer, started
     // at once (the receiver is still busy, and then sends them all).
     if (!ok) {
-        CloneImage again = isRead(kind) ? StartupImage() : imageToWrite();
+        CloneImage again = isRead(kind) ? StartupImage() : ExchangeImageToWrite();
         const CloneImage againBefore = again;
         const QByteArray memoryNow = memoryBefore;
         rig.observer.errors.clear();
@@ -277,7 +247,7 @@ void TestExchangeLate::lateAnswersToARetriedStepAreAbsorbed()
     // Three attempts go unanswered while the receiver is busy; it then answers all four
     // in a row. The step takes the first, the next step none of the other three.
     LinkRig rig(TimeoutMs);
-    rig.receiver.loadImage(receiverContent());
+    rig.receiver.loadImage(ExchangeReceiverContent());
     rig.receiver.injectLateReply(int(3.5 * TimeoutMs), SettingsBlock1Address);
     QString first;
     QString second;
@@ -318,7 +288,7 @@ void TestExchangeLate::charactersBetweenExchangesUnsettleTheLine()
     // A reply frame that comes while no exchange waits answered nothing sent: the next
     // different command waits for a quiet line and gets its own reply.
     LinkRig rig(TimeoutMs);
-    rig.receiver.loadImage(receiverContent());
+    rig.receiver.loadImage(ExchangeReceiverContent());
     QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock1Address), nullptr, rig.observer));
     QVERIFY(!rig.link.lineUnsettled());
     const QByteArray stray = "\r\n" + rig.receiver.block(VfoBandAddress(3)).toLatin1() + "\r\n";

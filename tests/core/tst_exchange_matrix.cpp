@@ -45,32 +45,12 @@ bool isRead(Kind kind)
     return kind == Kind::MemoryRead || kind == Kind::ReadBank || kind == Kind::SettingsRead;
 }
 
-CloneImage receiverContent()
-{
-    CloneImage image = SampleImage();
-    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
-        SetChannel(image, s, 430.0 + (s - FirstPrioritySlot) * 1.25, s % 3, 5, s % 39);
-    for (int b = 0; b < BandCount; ++b) {
-        image.VfoValue[b][FieldFrequency] = 10.5 + 7 * b;
-        image.VfoText[b][FieldFrequency] = FormatMHz(10.5 + 7 * b);
-    }
-    for (int s = 0; s < SlotCount; s += 3)
-        image.MemEnable[s] = !image.MemEnable[s];
-    return image;
-}
-
+// What is written: also search-pass flags and a link flag changed.
 CloneImage imageToWrite()
 {
-    CloneImage image = SampleImage();
-    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
-        SetChannel(image, s, 150.0 + (s - FirstPrioritySlot) * 0.5, 1, 2, 7);
+    CloneImage image = ExchangeImageToWrite();
     for (int s = FirstSearchPassSlot; s < FirstSearchPassSlot + 40; ++s)
         image.MemEnable[s] = !image.MemEnable[s];
-    for (int b = 0; b < BandCount; ++b) {
-        image.VfoValue[b][FieldFrequency] = 50.25 + 3 * b;
-        image.VfoText[b][FieldFrequency] = FormatMHz(50.25 + 3 * b);
-    }
-    image.Settings.volume = 21;
     image.LinkFlags[2] = !image.LinkFlags[2];
     return image;
 }
@@ -120,7 +100,7 @@ Outcome runCase(Kind kind, const std::function<void(VirtualReceiver &)> &fault)
 {
     LinkRig rig(TimeoutMs);
     rig.receiver.setBaud(115200);
-    rig.receiver.loadImage(receiverContent());
+    rig.receiver.loadImage(ExchangeReceiverContent());
     CloneImage image = isRead(kind) ? StartupImage() : imageToWrite();
     if (fault)
         fault(rig.receiver);

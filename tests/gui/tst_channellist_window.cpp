@@ -2,7 +2,9 @@
 // File > Import Channel List and File > Export Channel List in the window, with scripted
 // file dialogs and message boxes: by Location or from the current row, the summary box and
 // its report, a damaged list, export.
+#include "demo_window.h"
 #include "document_fixture.h"
+#include "files_fixtures.h"
 #include "app/extras.h"
 #include "app/mainwindow.h"
 #include "editor/document.h"
@@ -24,16 +26,6 @@ using Kind = ScriptedMessageBoxes::Kind;
 using Answer = MessageBoxes::Answer;
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
 const QByteArray List = "Location,Name,Frequency,Mode,TStep,Tone,rToneFreq\r\n"
                         "10,Club,145.500000,FM,5.00,,\r\n"
                         "11,HF,14.250000,USB,1.00,,\r\n"
@@ -56,11 +48,7 @@ private slots:
 private:
     QString path(const char *name) const { return m_dir->filePath(QString::fromLatin1(name)); }
     void trigger(const char *name) { m_window->action(QString::fromLatin1(name))->trigger(); }
-    QString cell(int row, int column) const
-    {
-        QAbstractItemModel *model = m_window->memoryPage()->grid()->model();
-        return model->index(row - 1, column).data().toString();
-    }
+    QString cell(int row, int column) const { return testing::MemoryGridCell(*m_window, row, column); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     ScriptedMessageBoxes m_messages;
@@ -80,15 +68,12 @@ void TestChannelListWindow::init()
     m_window = std::make_unique<MainWindow>(m_messages, options);
     m_window->setDialogsModeless(true);
     m_window->setPathChooser([](bool) { return QString(); });
-    m_window->setCsvPathChooser([this](bool save) {
-        m_csvAsked.append(save);
-        return m_csvAnswers.isEmpty() ? QString() : m_csvAnswers.takeFirst();
-    });
+    m_window->setCsvPathChooser(testing::ScriptedPathChooser(m_csvAnswers, m_csvAsked));
     m_window->load();
     m_window->finishLoad(QString());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(writeAll(path("club.csv"), List));
+    QVERIFY(testing::WriteFileBytes(path("club.csv"), List));
     m_window->memoryPage()->showSlot(0);
 }
 
@@ -182,7 +167,7 @@ void TestChannelListWindow::noQuestionOutsideTheMemoryChannels()
 
 void TestChannelListWindow::damagedList()
 {
-    QVERIFY(writeAll(path("bad.csv"), List + "13,\"open,145.5\r\n"));
+    QVERIFY(testing::WriteFileBytes(path("bad.csv"), List + "13,\"open,145.5\r\n"));
     m_csvAnswers = {path("bad.csv")};
     m_messages.answers = {Answer::No};
     trigger("mnuImportChannelList");
@@ -200,8 +185,8 @@ void TestChannelListWindow::exportList()
     m_csvAnswers = {path("out.csv")};
     trigger("mnuExportChannelList");
     QCOMPARE(m_csvAsked, QList<bool>{true});
-    QCOMPARE(readAll(path("out.csv")), ChannelListExportData(m_window->image()));
-    QVERIFY(readAll(path("out.csv")).contains("\r\n4,,433.500000,"));
+    QCOMPARE(testing::ReadFileBytes(path("out.csv")), ChannelListExportData(m_window->image()));
+    QVERIFY(testing::ReadFileBytes(path("out.csv")).contains("\r\n4,,433.500000,"));
     QVERIFY(!m_window->image().Modified);
     QCOMPARE(m_messages.shown.size(), 0);
     // A folder that does not exist: File Open Error, nothing written.

@@ -2,6 +2,7 @@
 // The window's file commands with scripted file dialogs and message boxes: save and open,
 // the save question before New, Open and closing, damaged files, CSV export and import,
 // printing to a PDF file through the print selection dialog, Print Setup.
+#include "demo_window.h"
 #include "document_fixture.h"
 #include "editor/document.h"
 #include "app/mainwindow.h"
@@ -28,18 +29,6 @@
 
 using namespace tqm4;
 
-namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-} // namespace
 
 class TestFileCommands : public QObject {
     Q_OBJECT
@@ -63,11 +52,7 @@ private:
     QString path(const char *name) const { return m_dir->filePath(QString::fromLatin1(name)); }
     void trigger(const char *name) { m_window->action(QString::fromLatin1(name))->trigger(); }
     // The memory grid's text in data row 1.. and field column 0..
-    QString cell(int row, int column) const
-    {
-        QAbstractItemModel *model = m_window->memoryPage()->grid()->model();
-        return model->index(row - 1, column).data().toString();
-    }
+    QString cell(int row, int column) const { return testing::MemoryGridCell(*m_window, row, column); }
     void useImage(const CloneImage &image)
     {
         DocumentFixture::image(m_window->document()) = image;
@@ -98,14 +83,8 @@ void TestFileCommands::init()
     options.configFolder = m_dir->path();
     m_window = std::make_unique<MainWindow>(m_messages, options);
     m_window->setDialogsModeless(true);
-    m_window->setPathChooser([this](bool save) {
-        m_pathAsked.append(save);
-        return m_pathAnswers.isEmpty() ? QString() : m_pathAnswers.takeFirst();
-    });
-    m_window->setCsvPathChooser([this](bool save) {
-        m_csvAsked.append(save);
-        return m_csvAnswers.isEmpty() ? QString() : m_csvAnswers.takeFirst();
-    });
+    m_window->setPathChooser(testing::ScriptedPathChooser(m_pathAnswers, m_pathAsked));
+    m_window->setCsvPathChooser(testing::ScriptedPathChooser(m_csvAnswers, m_csvAsked));
     // No real dialog may ever show: a test that forgets its script fails instead.
     m_window->setPrintSelectionRunner([](DlgPrint &) { QFAIL("print selection not scripted"); });
     m_window->setPrinterDialog([](QPrinter &) { return false; });
@@ -264,7 +243,7 @@ void TestFileCommands::damagedFile()
     QFETCH(QString, message);
     CloneImage other = testing::FullImage();
     other.MemText[3][9] = QStringLiteral("from the damaged file");
-    QList<QByteArray> lines = readAll([&] {
+    QList<QByteArray> lines = testing::ReadFileBytes([&] {
         const QString p = path("good.QM4");
         SaveCloneFile(other, p);
         return p;
@@ -274,7 +253,7 @@ void TestFileCommands::damagedFile()
         lines[line] = text + '\r';
     else
         lines = lines.mid(0, 2000);
-    QVERIFY(writeAll(path("bad.QM4"), lines.join('\n') + '\n'));
+    QVERIFY(testing::WriteFileBytes(path("bad.QM4"), lines.join('\n') + '\n'));
 
     // The window holds an image of its own, from a file of its own, with changes.
     useImage(testing::CsvReadyImage());
@@ -318,7 +297,7 @@ void TestFileCommands::csvExportImport()
     m_csvAnswers = {path("list.csv")};
     trigger("mnuExport");
     QCOMPARE(m_csvAsked, QList<bool>{true});
-    QCOMPARE(readAll(path("list.csv")), CsvExportData(ready));
+    QCOMPARE(testing::ReadFileBytes(path("list.csv")), CsvExportData(ready));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("list.csv - Quorix TQ-M4 Clone Utility"));
     QCOMPARE(m_window->document().filePath(), path("mine.QM4"));
     // The CSV file holds no bank table and no settings: the image is still unsaved.
@@ -326,7 +305,7 @@ void TestFileCommands::csvExportImport()
     trigger("mnuFileSave");
     QVERIFY(m_pathAsked.isEmpty());
     QVERIFY(QFile::exists(path("mine.QM4")));
-    QCOMPARE(readAll(path("list.csv")), CsvExportData(ready));
+    QCOMPARE(testing::ReadFileBytes(path("list.csv")), CsvExportData(ready));
 
     // Import into a cleared image: the grids show the channels again, no file name.
     DocumentFixture::image(m_window->document()).Modified = false;
@@ -364,7 +343,7 @@ void TestFileCommands::csvImportFailure()
     // One usable record, then a record the file ends inside.
     QByteArray data = testing::CsvMemoryRecord(QStringLiteral("0"), QStringLiteral("145.500000"));
     data += "\"TQ-M4\",\"MEMORY\",\"1\",\"146.000000\",\"FM\"";
-    QVERIFY(writeAll(path("cut.csv"), data));
+    QVERIFY(testing::WriteFileBytes(path("cut.csv"), data));
     trigger("mnuFileNew");
     DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
     m_window->setCaption();

@@ -47,10 +47,7 @@ private:
     {
         return m_parts.window->findChild<QPushButton *>(QString::fromLatin1(name));
     }
-    QString cell(int row, int column) const
-    {
-        return window().memoryPage()->grid()->model()->index(row - 1, column).data().toString();
-    }
+    QString cell(int row, int column) const { return testing::MemoryGridCell(window(), row, column); }
     std::unique_ptr<QTemporaryDir> m_dir;
     ScriptedMessageBoxes m_messages;
     testing::DemoWindowParts m_parts;
@@ -61,10 +58,7 @@ void TestUndoMenu::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_messages.clear();
-    MainWindowOptions options;
-    options.configFolder = m_dir->path();
-    options.backupFolder = m_dir->filePath(QStringLiteral("backups"));
-    testing::StartDemoWindow(m_parts, m_messages, options);
+    testing::StartDemoWindow(m_parts, m_messages, testing::DemoWindowOptions(*m_dir));
     window().setCsvPathChooser([this](bool) { return m_csvAnswers.isEmpty() ? QString() : m_csvAnswers.takeFirst(); });
     window().document().replaceImage(testing::FullImage());
     window().tabs()->setCurrentIndex(2);

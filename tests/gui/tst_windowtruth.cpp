@@ -59,10 +59,7 @@ void TestWindowTruth::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_messages.clear();
-    MainWindowOptions options;
-    options.configFolder = m_dir->path();
-    options.backupFolder = m_dir->filePath(QStringLiteral("backups"));
-    testing::StartDemoWindow(m_parts, m_messages, options);
+    testing::StartDemoWindow(m_parts, m_messages, testing::DemoWindowOptions(*m_dir));
 }
 
 void TestWindowTruth::cleanup()

@@ -5,6 +5,7 @@
 #include "model_fixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 namespace tqm4::testing {
@@ -59,6 +60,18 @@ Tqm4Run RunTqm4(const QStringList &args)
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+QByteArray ReadFileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteFileBytes(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 } // namespace tqm4::testing

@@ -5,6 +5,7 @@
 #include "model/cloneimage.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 namespace tqm4::testing {
@@ -21,6 +22,11 @@ QByteArray CsvRecord(const QStringList &fields, const QByteArray &skip = "#FALSE
 // A usable MEMORY record for a slot label with the given frequency text.
 QByteArray CsvMemoryRecord(const QString &label, const QString &frequency = QStringLiteral("145.500000"),
                            const QString &note = QString());
+
+// A whole file's bytes (empty when it cannot be read), and a whole file written (false
+// when it could not be).
+QByteArray ReadFileBytes(const QString &path);
+bool WriteFileBytes(const QString &path, const QByteArray &data);
 
 // Runs the tqm4 program of the build (TQM4_BIN_DIR) with the arguments; returns its exit
 // status (-1 when it did not run or crashed) and what it printed.

@@ -158,4 +158,31 @@ CloneImage SampleImage()
     return image;
 }
 
+CloneImage ExchangeReceiverContent()
+{
+    CloneImage image = SampleImage();
+    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
+        SetChannel(image, s, 430.0 + (s - FirstPrioritySlot) * 1.25, s % 3, 5, s % 39);
+    for (int b = 0; b < BandCount; ++b) {
+        image.VfoValue[b][FieldFrequency] = 10.5 + 7 * b;
+        image.VfoText[b][FieldFrequency] = FormatMHz(10.5 + 7 * b);
+    }
+    for (int s = 0; s < SlotCount; s += 3)
+        image.MemEnable[s] = !image.MemEnable[s];
+    return image;
+}
+
+CloneImage ExchangeImageToWrite()
+{
+    CloneImage image = SampleImage();
+    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
+        SetChannel(image, s, 150.0 + (s - FirstPrioritySlot) * 0.5, 1, 2, 7);
+    for (int b = 0; b < BandCount; ++b) {
+        image.VfoValue[b][FieldFrequency] = 50.25 + 3 * b;
+        image.VfoText[b][FieldFrequency] = FormatMHz(50.25 + 3 * b);
+    }
+    image.Settings.volume = 21;
+    return image;
+}
+
 } // namespace tqm4::test

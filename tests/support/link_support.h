@@ -64,4 +64,10 @@ CloneImage SampleImage();
 // Sets a slot's fields (both forms) and enables it.
 void SetChannel(CloneImage &image, int slot, double mhz, int mode, int step, int tone);
 
+// For the exchange tests: the receiver's content, with every priority slot, VFO band and
+// one flag in three different from what SampleImage() (the image read into) holds; and
+// the image written, with its priority slots, VFO bands and volume different again.
+CloneImage ExchangeReceiverContent();
+CloneImage ExchangeImageToWrite();
+
 } // namespace tqm4::test

@@ -5,7 +5,11 @@
 #include "link/seriallink.h"
 #include "model_fixtures.h"
 
+#include <QAbstractItemModel>
 #include <QTest>
+
+#include "editor/ui/memorygrid.h"
+#include "editor/ui/memorypage.h"
 
 namespace tqm4::testing {
 
@@ -34,6 +38,27 @@ void EndDemoWindow(DemoWindowParts &parts)
     parts.window.reset();
     parts.device.reset();
     parts.receiver.reset();
+}
+
+MainWindowOptions DemoWindowOptions(const QTemporaryDir &dir)
+{
+    MainWindowOptions options;
+    options.configFolder = dir.path();
+    options.backupFolder = dir.filePath(QStringLiteral("backups"));
+    return options;
+}
+
+std::function<QString(bool save)> ScriptedPathChooser(QStringList &answers, QList<bool> &asked)
+{
+    return [&answers, &asked](bool save) {
+        asked.append(save);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
+}
+
+QString MemoryGridCell(MainWindow &window, int row, int column)
+{
+    return window.memoryPage()->grid()->model()->index(row - 1, column).data().toString();
 }
 
 } // namespace tqm4::testing

@@ -7,6 +7,12 @@
 #include "app/mainwindow.h"
 #include "link/virtualreceiverdevice.h"
 
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
 #include <memory>
 
 namespace tqm4::testing {
@@ -21,5 +27,15 @@ struct DemoWindowParts {
 void StartDemoWindow(DemoWindowParts &parts, MessageBoxes &messages, const MainWindowOptions &options);
 // Closes it without the save question and lets the receiver go.
 void EndDemoWindow(DemoWindowParts &parts);
+
+// A window test's options: its configuration in the folder, its backups in "backups" there.
+MainWindowOptions DemoWindowOptions(const QTemporaryDir &dir);
+
+// A file dialog double: takes the answers in order ("" once they are used up, as for a
+// cancelled dialog) and appends to `asked` whether each call was for saving.
+std::function<QString(bool save)> ScriptedPathChooser(QStringList &answers, QList<bool> &asked);
+
+// The memory grid's text in data row 1.. and field column 0..
+QString MemoryGridCell(MainWindow &window, int row, int column);
 
 } // namespace tqm4::testing
