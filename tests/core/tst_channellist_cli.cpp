@@ -164,7 +164,7 @@ void TestChannelListCli::errors()
     // Usage: an unknown format, a first slot out of range or with the own CSV.
     const QString list = path("club.csv");
     for (const QStringList &args :
-         {QStringList{"import", "--format", "chirp", "-i", list, "-o", path("u.QM4")},
+         {QStringList{"import", "--format", "spreadsheet", "-i", list, "-o", path("u.QM4")},
           QStringList{"export", "--format", "xml", "-i", path("full.QM4"), "-o", path("u.csv")},
           QStringList{"import", "--format", "channel-list", "--first-slot", "1000", "-i", list, "-o", path("u.QM4")},
           QStringList{"import", "--format", "channel-list", "--first-slot", "-1", "-i", list, "-o", path("u.QM4")},
