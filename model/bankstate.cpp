@@ -24,16 +24,11 @@ bool LinksToChecks(CloneImage &image)
     return changed;
 }
 
-void ClearLinksOfEmptyBanks(CloneImage &image)
+void ChecksToLinks(CloneImage &image)
 {
     for (int i = 0; i < BankCount; ++i)
         if (image.BankSizes[i] <= 0)
             image.LinkFlags[i] = false;
-}
-
-void ChecksToLinks(CloneImage &image)
-{
-    ClearLinksOfEmptyBanks(image);
 }
 
 int BankTotal(const CloneImage &image)

@@ -15,8 +15,6 @@ bool LinksToChecks(CloneImage &image);
 // Before the link block is encoded for a write or a save: the link of every bank whose
 // size is 0 or less (after the bank table's cut) is cleared.
 void ChecksToLinks(CloneImage &image);
-// Clears the link of every bank whose size is 0 or less.
-void ClearLinksOfEmptyBanks(CloneImage &image);
 // Sum of the sizes of banks 0..49 (the text of lblAll).
 int BankTotal(const CloneImage &image);
 

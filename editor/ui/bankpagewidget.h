@@ -26,7 +26,7 @@ public:
 
     // The size boxes from BankText and the total from the sizes.
     void showBankSizes();
-    // The check boxes from the image's link checks (after LinksToChecks on the image).
+    // The check boxes from the image's link flags (after LinksToChecks on the image).
     void showLinkChecks();
     // While a transfer runs: the size boxes, the link boxes and both buttons are locked.
     void setLocked(bool locked);
