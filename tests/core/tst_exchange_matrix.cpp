@@ -94,6 +94,7 @@ struct Outcome {
     QByteArray memory;      // a write: what the receiver holds
     QStringList commands;
     QList<qint64> timesNs;
+    QList<bool> sentAtOnce; // beside commands: the line followed a clean answer
 };
 
 Outcome runCase(Kind kind, const std::function<void(VirtualReceiver &)> &fault)
@@ -104,6 +105,7 @@ Outcome runCase(Kind kind, const std::function<void(VirtualReceiver &)> &fault)
     CloneImage image = isRead(kind) ? StartupImage() : imageToWrite();
     if (fault)
         fault(rig.receiver);
+    rig.link.setNoteSentLines(true);
     Outcome outcome;
     outcome.ok = run(kind, image, rig.link, rig.observer);
     WaitUntilIdle(rig.receiver, 30000);
@@ -112,6 +114,7 @@ Outcome runCase(Kind kind, const std::function<void(VirtualReceiver &)> &fault)
     outcome.memory = rig.receiver.memory();
     outcome.commands = rig.receiver.commands();
     outcome.timesNs = rig.receiver.commandTimesNs();
+    outcome.sentAtOnce = rig.link.sentLinesAtOnce();
     return outcome;
 }
 
@@ -294,7 +297,7 @@ void TestExchangeMatrix::attemptsNeverComeInABurst_data()
 void TestExchangeMatrix::attemptsNeverComeInABurst()
 {
     // Whatever arrives meanwhile, a command goes out again no sooner than one time-out
-    // after the one before it.
+    // after the one before it, unless that one was answered clean (a confirming read).
     QFETCH(Behaviour, behaviour);
     QFETCH(int, address);
     const int delayMs = int(1000 * Scale);
@@ -305,7 +308,7 @@ void TestExchangeMatrix::attemptsNeverComeInABurst()
     });
     QVERIFY(outcome.ok);
     for (qsizetype i = 1; i < outcome.commands.size(); ++i) {
-        if (outcome.commands.at(i) != outcome.commands.at(i - 1))
+        if (outcome.commands.at(i) != outcome.commands.at(i - 1) || outcome.sentAtOnce.value(i))
             continue;
         const double apartMs = (outcome.timesNs.at(i) - outcome.timesNs.at(i - 1)) / 1e6;
         QVERIFY2(apartMs >= TimeoutMs * 0.95,
