@@ -188,7 +188,9 @@ QString SerialLink::describeOpenFailure() const
                   "(sudo adduser \"$USER\" %2, then log in again).")
             .arg(path, group);
     }
-    if (error == QSerialPort::PermissionError)
+    // A port another program holds is refused as busy (EBUSY, a lock file); the serial
+    // port reports that as a permission or a resource error.
+    if (error == QSerialPort::PermissionError || error == QSerialPort::ResourceError)
         return tr("%1 is in use by another program.").arg(path);
     return tr("%1: %2").arg(path, m_port ? m_port->errorString() : tr("cannot be opened"));
 }
@@ -225,8 +227,12 @@ void SerialLink::attachDevice()
             // unavailable", "Inappropriate ioctl for device"): the detail says first what
             // happened, then the system's text.
             const QString system = tr("%1: %2").arg(m_portName, m_port->errorString());
-            if (error == QSerialPort::ResourceError)
+            if (error == QSerialPort::ResourceError && missingDevice(m_portName))
                 onDeviceFailed(unpluggedText(system));
+            else if (error == QSerialPort::ResourceError)
+                onDeviceFailed(tr("The port stopped working: another program may have taken it, or the cable "
+                                  "or its adapter failed.")
+                               + QLatin1Char('\n') + system);
             else if (error == QSerialPort::ReadError || error == QSerialPort::WriteError)
                 onDeviceFailed(tr("The port stopped working: the cable or its adapter may have been unplugged.")
                                + QLatin1Char('\n') + system);
@@ -961,8 +967,11 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
         }
         if (taken.judged == Judged::PortFailure)
             return StepResult::PortFailure;
-        if (write && taken.judged != Judged::Passed && m_echoShape == EchoShape::Absent)
+        if (write && taken.judged != Judged::Passed && m_echoShape != EchoShape::Present && taken.answers > 0
+            && taken.noEcho) {
+            m_echoShape = EchoShape::Absent;
             return StepResult::NoEcho; // only the acknowledgement came back
+        }
         if (taken.judged == Judged::Passed)
             answered = true;
     }
