@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -297,7 +298,130 @@ void setupEmulate(QCommandLineParser &parser)
         {QStringLiteral("link"), QStringLiteral("Make PATH a symbolic link to the pseudo-terminal while it runs."),
          QStringLiteral("PATH")},
         {QStringLiteral("dump"), QStringLiteral("Write the receiver's memory to FILE when stopped."), QStringLiteral("FILE")},
+        // How unkind the receiver is: each on its own, any together.
+        {QStringLiteral("latency"), QStringLiteral("Send every answer MS after its command (the echo at once)."),
+         QStringLiteral("MS")},
+        {QStringLiteral("one-behind"), QStringLiteral("Send each answer only when the next command has come in.")},
+        {QStringLiteral("late-once"),
+         QStringLiteral("Answer the first command (for block ADDR, in hex) MS late, on top of the latency."),
+         QStringLiteral("MS[:ADDR]")},
+        {QStringLiteral("while-late"),
+         QStringLiteral("What comes meanwhile: queue (answered after), drop (lost) or answer (at once)."),
+         QStringLiteral("queue|drop|answer")},
+        {QStringLiteral("no-echo"), QStringLiteral("A cable without loop-back: no echo of the commands.")},
+        {QStringLiteral("echo-crlf"), QStringLiteral("Echo the CR that ends each command as CR LF.")},
+        {QStringLiteral("answer-prefix"),
+         QStringLiteral("Send TEXT before every answer (C escapes: \\x00, \\r, \\n, \\t, \\\\)."), QStringLiteral("TEXT")},
+        {QStringLiteral("answer-suffix"), QStringLiteral("Send TEXT after every answer (C escapes as above)."),
+         QStringLiteral("TEXT")},
+        {QStringLiteral("xonxoff-every"), QStringLiteral("Send XOFF and XON after every N-th answer."), QStringLiteral("N")},
+        {QStringLiteral("stray-every"), QStringLiteral("Put one stray byte (not CR or LF) on the line every MS."),
+         QStringLiteral("MS")},
+        {QStringLiteral("stale-every"),
+         QStringLiteral("Carry out every N-th command without answering it; the answer sent last comes again."),
+         QStringLiteral("N")},
+        {QStringLiteral("lost-echo-every"), QStringLiteral("Lose one character of every N-th command's echo."),
+         QStringLiteral("N")},
     });
+}
+
+// TEXT with the C escapes \xHH, \0, \r, \n, \t and \\ as bytes; false on a bad escape.
+bool unescape(const QString &text, QByteArray *bytes)
+{
+    const QByteArray in = text.toUtf8();
+    bytes->clear();
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) != '\\') {
+            *bytes += in.at(i);
+            continue;
+        }
+        if (++i >= in.size())
+            return false;
+        switch (in.at(i)) {
+        case 'r': *bytes += '\r'; break;
+        case 'n': *bytes += '\n'; break;
+        case 't': *bytes += '\t'; break;
+        case '0': *bytes += '\0'; break;
+        case '\\': *bytes += '\\'; break;
+        case 'x': {
+            const QByteArray digits = in.mid(i + 1, 2);
+            if (digits.size() != 2 || !std::isxdigit(uchar(digits.at(0))) || !std::isxdigit(uchar(digits.at(1))))
+                return false;
+            *bytes += char(digits.toInt(nullptr, 16));
+            i += 2;
+            break;
+        }
+        default: return false;
+        }
+    }
+    return true;
+}
+
+// The unkind behaviours the options ask for; an empty string, or what is wrong.
+QString setUpBehaviours(const QCommandLineParser &parser, VirtualReceiver &rx)
+{
+    auto number = [&](const QString &name, int minimum, int *value) {
+        const QString text = parser.value(name);
+        if (text.isEmpty())
+            return true;
+        bool ok = false;
+        *value = text.toInt(&ok);
+        return ok && *value >= minimum && *value <= 3600000;
+    };
+    int latency = 0;
+    if (!number(QStringLiteral("latency"), 0, &latency))
+        return QStringLiteral("--latency is a time in milliseconds");
+    rx.setAnswerLatency(latency);
+    rx.setOneBehind(parser.isSet(QStringLiteral("one-behind")));
+    rx.setEcho(!parser.isSet(QStringLiteral("no-echo")));
+    rx.setEchoCrAsCrLf(parser.isSet(QStringLiteral("echo-crlf")));
+    for (const QString &name : {QStringLiteral("answer-prefix"), QStringLiteral("answer-suffix")}) {
+        QByteArray bytes;
+        if (!unescape(parser.value(name), &bytes))
+            return QStringLiteral("--%1 takes text with the escapes \\xHH, \\0, \\r, \\n, \\t and \\\\").arg(name);
+        if (name == QLatin1String("answer-prefix"))
+            rx.setAnswerPrefix(bytes);
+        else
+            rx.setAnswerSuffix(bytes);
+    }
+    int n = 0;
+    if (!number(QStringLiteral("xonxoff-every"), 1, &n))
+        return QStringLiteral("--xonxoff-every is a count of answers (1 or more)");
+    rx.setXonXoffEvery(n);
+    n = 0;
+    if (!number(QStringLiteral("stray-every"), 1, &n))
+        return QStringLiteral("--stray-every is a time in milliseconds (1 or more)");
+    rx.setStrayBytes(n);
+    n = 0;
+    if (!number(QStringLiteral("stale-every"), 1, &n))
+        return QStringLiteral("--stale-every is a count of commands (1 or more)");
+    rx.injectFaultEvery(VirtualReceiver::Fault::Stale, n);
+    n = 0;
+    if (!number(QStringLiteral("lost-echo-every"), 1, &n))
+        return QStringLiteral("--lost-echo-every is a count of commands (1 or more)");
+    rx.injectFaultEvery(VirtualReceiver::Fault::LostEchoCharacter, n);
+
+    const QString whileLate = parser.value(QStringLiteral("while-late"));
+    VirtualReceiver::WhileBusy whileBusy = VirtualReceiver::WhileBusy::Queue;
+    if (whileLate == QLatin1String("drop"))
+        whileBusy = VirtualReceiver::WhileBusy::Drop;
+    else if (whileLate == QLatin1String("answer"))
+        whileBusy = VirtualReceiver::WhileBusy::Answer;
+    else if (!whileLate.isEmpty() && whileLate != QLatin1String("queue"))
+        return QStringLiteral("--while-late is queue, drop or answer");
+    const QString late = parser.value(QStringLiteral("late-once"));
+    if (!late.isEmpty()) {
+        bool ok = false;
+        const int ms = late.section(QLatin1Char(':'), 0, 0).toInt(&ok);
+        int address = VirtualReceiver::AnyAddress;
+        bool addressOk = true;
+        if (late.contains(QLatin1Char(':')))
+            address = late.section(QLatin1Char(':'), 1).toInt(&addressOk, 16);
+        if (!ok || ms < 0 || ms > 3600000 || !addressOk || (address != VirtualReceiver::AnyAddress && (address < 0 || address > 0xFFF0)))
+            return QStringLiteral("--late-once is MS or MS:ADDR (a block address in hex)");
+        rx.injectLateReply(ms, address == VirtualReceiver::AnyAddress ? address : (address & 0xFFF0), 1, whileBusy);
+    }
+    return {};
 }
 
 int commandEmulate(const QCommandLineParser &parser)
@@ -316,6 +440,8 @@ int commandEmulate(const QCommandLineParser &parser)
     VirtualReceiverPty pty;
     pty.receiver().setRecording(false);
     pty.receiver().setBaud(baud);
+    if (const QString wrong = setUpBehaviours(parser, pty.receiver()); !wrong.isEmpty())
+        return usageError(wrong);
     const QString in = parser.value(QStringLiteral("input"));
     if (!in.isEmpty()) {
         CloneImage loaded = StartupImage();
@@ -385,7 +511,9 @@ TQM4_REGISTER_COMMAND(write, "write",
                       "is given.",
                       setupWrite, commandWrite,
                       statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError, ExitDiffers, ExitInterrupted}));
-TQM4_REGISTER_COMMAND(emulate, "emulate", "emulate [-i IN.QM4] [--baud N] [--link PATH] [--dump FILE]",
+TQM4_REGISTER_COMMAND(emulate, "emulate", "emulate [-i IN.QM4] [--baud N] [--link PATH] [--dump FILE] [BEHAVIOUR...]",
                       "Serve a virtual receiver on a pseudo-terminal (its path is the first line of "
-                      "output) until stopped; --dump writes its memory on the way out.",
+                      "output) until stopped; --dump writes its memory on the way out. The options from "
+                      "--latency on (BEHAVIOUR) make it answer as a slow or odd receiver or cable "
+                      "would, each alone or together.",
                       setupEmulate, commandEmulate);

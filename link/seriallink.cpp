@@ -10,6 +10,7 @@
 #include <QSerialPort>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #ifdef Q_OS_UNIX
@@ -34,8 +35,10 @@ bool tracing()
 }
 #define LINK_TRACE(...)                                                                                        \
     do {                                                                                                       \
-        if (tracing())                                                                                         \
-            qDebug(__VA_ARGS__);                                                                               \
+        if (tracing()) {                                                                                       \
+            std::fprintf(stderr, "link: " __VA_ARGS__);                                                        \
+            std::fputc('\n', stderr);                                                                          \
+        }                                                                                                      \
     } while (false)
 
 QString hex4(int address)

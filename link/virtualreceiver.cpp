@@ -139,6 +139,11 @@ VirtualReceiver::VirtualReceiver(QObject *parent) : QObject(parent), m_memory(Bl
     connect(&m_heldTimer, &QTimer::timeout, this, &VirtualReceiver::handleHeld);
     m_ownLineTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_ownLineTimer, &QTimer::timeout, this, &VirtualReceiver::sendOwnLine);
+    m_dueTimer.setSingleShot(true);
+    m_dueTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_dueTimer, &QTimer::timeout, this, &VirtualReceiver::sendDue);
+    m_strayTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_strayTimer, &QTimer::timeout, this, &VirtualReceiver::sendStray);
     loadFactoryFresh();
 }
 
@@ -236,6 +241,83 @@ void VirtualReceiver::injectLateReply(int delayMs, int address, int times, While
         m_faults.append({Fault::Late, address, times, {}, std::max(0, delayMs), whileBusy, secondDelayMs});
 }
 
+void VirtualReceiver::injectFaultEvery(Fault fault, int every)
+{
+    m_everyFaults.removeIf([fault](const std::pair<Fault, int> &f) { return f.first == fault; });
+    if (every > 0 && fault != Fault::Late && fault != Fault::Custom)
+        m_everyFaults.append({fault, every});
+}
+
+void VirtualReceiver::setOneBehind(bool on)
+{
+    m_oneBehind = on;
+    if (!on)
+        for (const QByteArray &reply : std::exchange(m_behind, {}))
+            schedule(reply, m_latencyMs);
+}
+
+void VirtualReceiver::setStrayBytes(int intervalMs)
+{
+    if (intervalMs > 0 && !m_hungUp)
+        m_strayTimer.start(intervalMs);
+    else
+        m_strayTimer.stop();
+}
+
+void VirtualReceiver::sendStray()
+{
+    // Line noise: a byte that is neither CR nor LF.
+    static constexpr char strays[] = {'\xFF', '\0', '~', '*', 'U', '\x80'};
+    queue(QByteArray(1, strays[m_strays++ % int(sizeof strays)]));
+}
+
+void VirtualReceiver::answer(const QByteArray &reply)
+{
+    if (m_oneBehind) {
+        m_behind.append(reply); // leaves when the next command line has come in
+        return;
+    }
+    schedule(reply, m_latencyMs);
+}
+
+void VirtualReceiver::schedule(const QByteArray &reply, int delayMs)
+{
+    // The answers leave in the order they were made, each no sooner than its own time.
+    qint64 due = nowNs() + qint64(delayMs) * 1'000'000;
+    if (m_due.isEmpty() && delayMs <= 0) {
+        sendAnswer(reply);
+        return;
+    }
+    if (!m_due.isEmpty())
+        due = std::max(due, m_due.last().dueNs);
+    m_due.append({due, reply});
+    if (!m_dueTimer.isActive())
+        sendDue();
+}
+
+void VirtualReceiver::sendDue()
+{
+    const qint64 now = nowNs();
+    while (!m_due.isEmpty() && m_due.first().dueNs <= now + 500'000) {
+        sendAnswer(m_due.takeFirst().reply);
+        if (m_hungUp)
+            return;
+    }
+    if (!m_due.isEmpty())
+        m_dueTimer.start(int((m_due.first().dueNs - now + 999'999) / 1'000'000));
+}
+
+void VirtualReceiver::sendAnswer(const QByteArray &reply)
+{
+    if (m_hungUp)
+        return;
+    m_lastAnswer = reply;
+    queue(m_prefix + reply + m_suffix);
+    ++m_answersSent;
+    if (m_xonXoffEvery > 0 && m_answersSent % m_xonXoffEvery == 0)
+        queue(QByteArray("\x13\x11", 2)); // XOFF, XON
+}
+
 void VirtualReceiver::setOwnLines(int intervalMs)
 {
     if (intervalMs > 0 && !m_hungUp)
@@ -261,14 +343,16 @@ void VirtualReceiver::sendLater(int delayMs, const QByteArray &bytes)
         if (epoch != m_epoch)
             return;
         --m_scheduled;
-        queue(bytes);
+        sendAnswer(bytes);
     });
 }
 
 void VirtualReceiver::clearFaults()
 {
     m_faults.clear();
+    m_everyFaults.clear();
     m_ownLineTimer.stop();
+    m_strayTimer.stop();
     m_hangUpAfter = -1;
 }
 
@@ -276,7 +360,7 @@ void VirtualReceiver::endLateReply()
 {
     if (!m_busy)
         return;
-    queue(std::exchange(m_lateReply, {}));
+    sendAnswer(std::exchange(m_lateReply, {}));
     if (m_held.isEmpty()) {
         m_busy = false;
         return;
@@ -336,7 +420,7 @@ void VirtualReceiver::receive(const QByteArray &bytes)
             continue;
         const QByteArray line = std::exchange(m_cableLine, {});
         if (m_echo && !echoless(line))
-            queueEcho(line);
+            queueEcho(echoOf(line));
         // What arrived, when it arrived: also the lines a busy receiver holds or loses.
         if (line.endsWith('\r')) {
             QByteArrayView text(line);
@@ -353,25 +437,53 @@ void VirtualReceiver::receive(const QByteArray &bytes)
     }
 }
 
-bool VirtualReceiver::echoless(const QByteArray &line) const
+const VirtualReceiver::ActiveFault *VirtualReceiver::faultFor(const QByteArray &line) const
 {
-    // The faults that take the echo away too (a receiver and cable that say nothing, or
-    // bytes of the test's own instead).
+    // The fault the receiver will take for this command line, if any.
     QByteArrayView text(line);
     while (!text.isEmpty() && text.front() == '\n')
         text = text.sliced(1);
     if (text.size() < 8 || !text.startsWith("AL~F"))
-        return false;
+        return nullptr;
     const QByteArray digits = text.sliced(4, 4).toByteArray();
     if (!allUpperHex(digits) || digits.at(3) != '0')
-        return false;
+        return nullptr;
     const int address = digits.toInt(nullptr, 16);
-    for (const ActiveFault &f : m_faults) {
-        if (f.address != AnyAddress && f.address != address)
-            continue;
-        return f.fault == Fault::Silent || f.fault == Fault::Custom;
+    for (const ActiveFault &f : m_faults)
+        if (f.address == AnyAddress || f.address == address)
+            return &f;
+    return nullptr;
+}
+
+bool VirtualReceiver::echoless(const QByteArray &line) const
+{
+    // The faults that take the echo away too (a receiver and cable that say nothing, or
+    // bytes of the test's own instead).
+    const ActiveFault *f = faultFor(line);
+    return f && (f->fault == Fault::Silent || f->fault == Fault::Custom);
+}
+
+QByteArray VirtualReceiver::echoOf(const QByteArray &line)
+{
+    QByteArray echo = line;
+    if (!line.endsWith('\r'))
+        return echo;
+    // A character lost on the way back, in the middle of the line: a one-off fault is
+    // used up here (the receiver itself takes the line whole).
+    bool lose = false;
+    for (const auto &[fault, every] : m_everyFaults)
+        lose = lose || (fault == Fault::LostEchoCharacter && (m_commandCount + 1) % every == 0);
+    if (const ActiveFault *f = faultFor(line); f && f->fault == Fault::LostEchoCharacter) {
+        const qsizetype i = f - m_faults.constData();
+        if (--m_faults[i].remaining <= 0)
+            m_faults.removeAt(i);
+        lose = true;
     }
-    return false;
+    if (lose && echo.size() > 2)
+        echo.remove((echo.size() - 1) / 2, 1);
+    if (m_echoCrLf)
+        echo += '\n';
+    return echo;
 }
 
 void VirtualReceiver::queueEcho(const QByteArray &echo)
@@ -454,6 +566,9 @@ void VirtualReceiver::handleLine(const QByteArray &line)
         return;
     }
     ++m_answered;
+    // One answer behind: the line that came in lets the answer before it go.
+    for (const QByteArray &reply : std::exchange(m_behind, {}))
+        schedule(reply, m_latencyMs);
 
     const bool isRead = line.size() == 9 && line.startsWith("AL~F") && line.at(8) == 'R';
     const bool isWrite = line.size() == 41 && line.startsWith("AL~F") && line.at(8) == 'W'
@@ -462,7 +577,13 @@ void VirtualReceiver::handleLine(const QByteArray &line)
     const int address = addressOk ? line.mid(4, 4).toInt(nullptr, 16) : -2;
 
     ActiveFault taken{};
-    const bool faulty = takeFault(address, &taken);
+    bool faulty = takeFault(address, &taken);
+    for (const auto &[everyFault, every] : m_everyFaults) {
+        if (faulty || everyFault == Fault::LostEchoCharacter || m_answered % every != 0)
+            continue;
+        taken = ActiveFault{everyFault, AnyAddress, 1, {}};
+        faulty = true;
+    }
     const Fault fault = taken.fault;
     const QByteArray &custom = taken.custom;
     if (faulty && fault == Fault::Silent)
@@ -471,6 +592,13 @@ void VirtualReceiver::handleLine(const QByteArray &line)
         if (addressOk && isWrite)
             storeHex(address, line.mid(9, 32));
         queue(custom);
+        return;
+    }
+    if (faulty && fault == Fault::Stale && addressOk && (isRead || isWrite)) {
+        if (isWrite)
+            storeHex(address, line.mid(9, 32));
+        if (!m_lastAnswer.isEmpty())
+            schedule(m_lastAnswer, 0); // right after the echo
         return;
     }
     if (!addressOk || (!isRead && !isWrite))
@@ -497,26 +625,27 @@ void VirtualReceiver::handleLine(const QByteArray &line)
             break;
         }
         case Fault::Late:
+            // Late on top of the answer latency.
             if (taken.secondDelayMs >= 0)
-                sendLater(taken.secondDelayMs, reply);
+                sendLater(m_latencyMs + taken.secondDelayMs, reply);
             if (taken.whileBusy == WhileBusy::Answer) {
-                sendLater(taken.delayMs, reply); // later commands are answered meanwhile
+                sendLater(m_latencyMs + taken.delayMs, reply); // later commands are answered meanwhile
                 return;
             }
             // Busy until the reply leaves; what arrives meanwhile waits or is lost.
             m_busy = true;
             m_whileBusy = taken.whileBusy;
             m_lateReply = reply;
-            m_lateTimer.start(taken.delayMs);
+            m_lateTimer.start(m_latencyMs + taken.delayMs);
             return;
         case Fault::Twice:
-            reply += reply;
+            answer(reply);
             break;
         default:
             break;
         }
     }
-    queue(reply);
+    answer(reply);
 }
 
 void VirtualReceiver::hangUp()
@@ -525,6 +654,10 @@ void VirtualReceiver::hangUp()
     ++m_epoch;
     m_scheduled = 0;
     m_ownLineTimer.stop();
+    m_strayTimer.stop();
+    m_dueTimer.stop();
+    m_due.clear();
+    m_behind.clear();
     m_cableLine.clear();
     m_pending.clear();
     m_line.clear();

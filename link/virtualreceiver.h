@@ -11,9 +11,18 @@
 // moment it is sent, whatever the receiver is doing (busy, late, holding commands), and
 // the echo shares the wire with the receiver's own output: sent while an answer is on its
 // way, the two mix character by character.
-// Its output can be paced like a serial line of a given speed (10 bits a character), and
-// faults can be injected. Transports: VirtualReceiverDevice (an in-process QIODevice) and
-// VirtualReceiverPty (a pseudo-terminal).
+// Its output can be paced like a serial line of a given speed (10 bits a character), never
+// faster than such a line carries it, and faults can be injected. Each of the unkind
+// behaviours below is set on its own and combines with the others and with the faults:
+// - an answer latency: every answer leaves a set time after its command's CR (the echo
+//   still comes at once), in order, while the receiver goes on taking commands;
+// - one answer behind: each answer waits until the next command line has come in;
+// - reply shapes: characters before and after every answer (a 00 byte, ">", noise, an
+//   extra CR LF), the CR of each echo coming back as CR LF, XOFF and XON after every
+//   n-th answer, no echo at all;
+// - stray bytes: one byte (never CR or LF) on the line every interval, whatever goes on.
+// Transports: VirtualReceiverDevice (an in-process QIODevice) and VirtualReceiverPty (a
+// pseudo-terminal).
 
 #include "model/cloneimage.h"
 #include "model/memorymap.h"
@@ -23,7 +32,9 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace tqm4 {
 
@@ -64,6 +75,23 @@ public:
     // USB serial adapter delivers them.
     void setCharacterPacing(bool on) { m_perCharacter = on; }
     bool characterPacing() const { return m_perCharacter; }
+    // Every answer (a read's reply, a write's acknowledgement) leaves `ms` after its
+    // command's CR; the echo comes at once, the answers keep their order and the
+    // receiver takes the commands that come meanwhile. A late reply comes on top of it.
+    void setAnswerLatency(int ms) { m_latencyMs = std::max(0, ms); }
+    int answerLatency() const { return m_latencyMs; }
+    // Always one answer behind: a command's answer leaves only once the next command line
+    // has come in (the last one waits until another line comes).
+    void setOneBehind(bool on);
+    // Characters sent before and after every answer ("\0", ">", "\r\n", noise ...).
+    void setAnswerPrefix(const QByteArray &prefix) { m_prefix = prefix; }
+    void setAnswerSuffix(const QByteArray &suffix) { m_suffix = suffix; }
+    // The CR that ends each echoed line comes back as CR LF.
+    void setEchoCrAsCrLf(bool on) { m_echoCrLf = on; }
+    // An XOFF byte (13 hex) and then an XON byte (11 hex) after every n-th answer; 0: never.
+    void setXonXoffEvery(int n) { m_xonXoffEvery = std::max(0, n); }
+    // One stray byte (never CR or LF) on the line every `intervalMs`; 0 stops it.
+    void setStrayBytes(int intervalMs);
 
     // --- Faults ---------------------------------------------------------------------
     enum class Fault {
@@ -74,10 +102,17 @@ public:
         Silent,   // nothing at all, not even the echo; not carried out
         Custom,   // carried out; the given bytes instead of the echo and the reply
         Late,     // carried out and echoed; the reply comes late (injectLateReply)
-        Twice     // carried out; the reply is sent twice, one copy after the other
+        Twice,    // carried out; the reply is sent twice, one copy after the other
+        Stale,    // carried out, not answered; right after its echo the answer sent last
+                  // comes again (nothing when none was sent yet)
+        LostEchoCharacter // the echo lacks one character in its middle; carried out and
+                          // answered as usual
     };
     // The next `times` commands for the block at `address` (or any block) meet the fault.
     void injectFault(Fault fault, int address = AnyAddress, int times = 1, const QByteArray &custom = {});
+    // Every `every`-th command line (the n-th, the 2n-th, ...) meets the fault until
+    // clearFaults(); 0 ends it. Not for the faults that take more (Late, Custom).
+    void injectFaultEvery(Fault fault, int every);
     // What the receiver does with what it receives while it is busy with a late reply:
     // handles it after the reply, one command at a time in order (Queue), loses it
     // (Drop), or is not held up at all: it answers later commands at once and the late
@@ -94,8 +129,9 @@ public:
     // A device that talks on its own: every `intervalMs` a line of 32 characters and
     // CR LF (NMEA-like), whatever it is sent; 0 stops it.
     void setOwnLines(int intervalMs);
-    // Busy with a late reply (or holding commands that came meanwhile).
-    bool isBusy() const { return m_busy || !m_held.isEmpty() || m_scheduled > 0; }
+    // Busy with a late reply (or holding commands that came meanwhile), or with answers
+    // that wait for their latency. An answer held until the next command is not counted.
+    bool isBusy() const { return m_busy || !m_held.isEmpty() || m_scheduled > 0 || !m_due.isEmpty(); }
     void clearFaults();
     // Answers `commands` more commands, then hangs up on the next one (-1: never).
     void setHangUpAfter(int commands);
@@ -138,8 +174,19 @@ private:
         WhileBusy whileBusy = WhileBusy::Queue;
         int secondDelayMs = -1;
     };
+    struct DueAnswer {
+        qint64 dueNs;
+        QByteArray reply;
+    };
     void takeLine(const QByteArray &line);
+    const ActiveFault *faultFor(const QByteArray &line) const;
     bool echoless(const QByteArray &line) const;
+    QByteArray echoOf(const QByteArray &line);
+    void answer(const QByteArray &reply);
+    void schedule(const QByteArray &reply, int delayMs);
+    void sendDue();
+    void sendAnswer(const QByteArray &reply);
+    void sendStray();
     void queueEcho(const QByteArray &echo);
     void sendLater(int delayMs, const QByteArray &bytes);
     void sendOwnLine();
@@ -159,9 +206,23 @@ private:
     QTimer m_ownLineTimer;
     int m_ownLines = 0;
     quint64 m_epoch = 0;
-    int m_scheduled = 0;                   // answers still to leave on their own                   // answers scheduled before a hang-up are void
+    int m_scheduled = 0;                   // answers still to leave on their own
     QByteArray m_pending;
     QList<ActiveFault> m_faults;
+    QList<std::pair<Fault, int>> m_everyFaults; // a fault on every n-th command line
+    int m_latencyMs = 0;
+    QList<DueAnswer> m_due;                // answers waiting for their latency, in order
+    QTimer m_dueTimer;
+    bool m_oneBehind = false;
+    QList<QByteArray> m_behind;            // the answer waiting for the next command line
+    QByteArray m_prefix;
+    QByteArray m_suffix;
+    bool m_echoCrLf = false;
+    int m_xonXoffEvery = 0;
+    qint64 m_answersSent = 0;
+    QByteArray m_lastAnswer;               // the answer sent last, as a stale one repeats it
+    QTimer m_strayTimer;
+    int m_strays = 0;
     QStringList m_commands;
     QList<qint64> m_commandTimes;
     qint64 m_commandCount = 0;

@@ -189,7 +189,10 @@ void TestCli::commandHelp_data()
     QTest::newRow("convert") << "convert" << QStringList{"--input", "--output"} << QList<int>{0, 2, 3};
     QTest::newRow("detect") << "detect" << QStringList{"[DEVICE...]"} << QList<int>{0, 1, 2, 3};
     QTest::newRow("diff") << "diff" << QStringList{"A.QM4", "B.QM4"} << QList<int>{0, 2, 3, 4};
-    QTest::newRow("emulate") << "emulate" << QStringList{"--input", "--baud", "--link", "--dump"} << QList<int>{0, 2, 3};
+    QTest::newRow("emulate") << "emulate"
+                             << QStringList{"--input", "--baud", "--link", "--dump", "--latency", "--one-behind",
+                                            "--answer-prefix", "--no-echo"}
+                             << QList<int>{0, 2, 3};
     QTest::newRow("export") << "export" << QStringList{"--input", "--output"} << QList<int>{0, 2, 3};
     QTest::newRow("import") << "import" << QStringList{"--input", "--base", "--report", "--output"} << QList<int>{0, 2, 3};
     QTest::newRow("ports") << "ports" << QStringList{} << QList<int>{0, 2, 3};

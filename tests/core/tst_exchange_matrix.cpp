@@ -45,16 +45,6 @@ bool isRead(Kind kind)
     return kind == Kind::MemoryRead || kind == Kind::ReadBank || kind == Kind::SettingsRead;
 }
 
-// What is written: also search-pass flags and a link flag changed.
-CloneImage imageToWrite()
-{
-    CloneImage image = ExchangeImageToWrite();
-    for (int s = FirstSearchPassSlot; s < FirstSearchPassSlot + 40; ++s)
-        image.MemEnable[s] = !image.MemEnable[s];
-    image.LinkFlags[2] = !image.LinkFlags[2];
-    return image;
-}
-
 bool run(Kind kind, CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
     switch (kind) {
@@ -69,68 +59,19 @@ bool run(Kind kind, CloneImage &image, SerialLink &link, TransferObserver &obser
     return false;
 }
 
-// What a read leaves in the image, as text to compare.
-QStringList readResult(const CloneImage &image)
-{
-    QStringList out;
-    for (int s = 0; s < RadioSlotCount; ++s)
-        out << EncodeChannelRecord(image, s) + (image.MemEnable[s] ? QLatin1Char('1') : QLatin1Char('0'));
-    for (int b = 0; b < BandCount; ++b)
-        out << EncodeVfoRecord(image, b);
-    for (const QString &block : image.BankBlocks)
-        out << block;
-    for (const QString &block : image.FlagBlocks)
-        out << block;
-    out << image.LinkBlock << image.SettingsBlock1 << image.SettingsBlock2;
-    for (int i = 0; i < BankCount; ++i)
-        out << QString::number(image.BankSizes[i]) + (image.LinkFlags[i] ? QLatin1Char('L') : QLatin1Char('-'));
-    return out;
-}
-
-struct Outcome {
-    bool ok = false;
-    QStringList errors;
-    QStringList read;       // a read: what the image holds
-    QByteArray memory;      // a write: what the receiver holds
-    QStringList commands;
-    QList<qint64> timesNs;
-    QList<bool> sentAtOnce; // beside commands: the line followed a clean answer
-};
+using Outcome = ExchangeOutcome;
 
 Outcome runCase(Kind kind, const std::function<void(VirtualReceiver &)> &fault)
 {
-    LinkRig rig(TimeoutMs);
-    rig.receiver.setBaud(115200);
-    rig.receiver.loadImage(ExchangeReceiverContent());
-    CloneImage image = isRead(kind) ? StartupImage() : imageToWrite();
-    if (fault)
-        fault(rig.receiver);
-    rig.link.setNoteSentLines(true);
-    Outcome outcome;
-    outcome.ok = run(kind, image, rig.link, rig.observer);
-    WaitUntilIdle(rig.receiver, 30000);
-    outcome.errors = rig.observer.errors;
-    outcome.read = readResult(image);
-    outcome.memory = rig.receiver.memory();
-    outcome.commands = rig.receiver.commands();
-    outcome.timesNs = rig.receiver.commandTimesNs();
-    outcome.sentAtOnce = rig.link.sentLinesAtOnce();
-    return outcome;
-}
-
-QString hex4(int value)
-{
-    return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
-}
-
-// The blocks where the two memories differ, as addresses.
-QStringList differences(const QByteArray &a, const QByteArray &b)
-{
-    QStringList out;
-    for (int offset = 0; offset < a.size(); offset += BlockBytes)
-        if (a.mid(offset, BlockBytes) != b.mid(offset, BlockBytes))
-            out << hex4(offset);
-    return out;
+    return RunExchange(
+        TimeoutMs,
+        [kind](LinkRig &rig, QStringList *read) {
+            CloneImage image = isRead(kind) ? StartupImage() : ExchangeImageToWriteWithFlags();
+            const bool ok = run(kind, image, rig.link, rig.observer);
+            *read = ExchangeReadResult(image);
+            return ok;
+        },
+        fault);
 }
 
 const QList<Target> &targets()
@@ -238,22 +179,8 @@ void TestExchangeMatrix::slowReceiver()
             break;
         }
     });
-    const Outcome &clean = m_clean.value(int(kind));
-    if (outcome.ok) {
-        QVERIFY2(outcome.errors.isEmpty(), qPrintable(outcome.errors.join(QLatin1Char(','))));
-        if (isRead(kind)) {
-            QStringList wrong;
-            for (qsizetype i = 0; i < outcome.read.size(); ++i)
-                if (outcome.read.at(i) != clean.read.at(i))
-                    wrong << QString::number(i);
-            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("wrong data, exit 0: ") + wrong.join(QLatin1Char(' '))));
-        } else {
-            const QStringList wrong = differences(outcome.memory, clean.memory);
-            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("written wrong, exit 0: ") + wrong.join(QLatin1Char(' '))));
-        }
-    } else {
-        QCOMPARE(outcome.errors, QStringList{CommunicationErrorMessage});
-    }
+    const QString wrong = ExchangeVerdict(outcome, m_clean.value(int(kind)), isRead(kind));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     // One answer up to about a second late is recovered from.
     const bool single = behaviour == Behaviour::LateHoldingUp || behaviour == Behaviour::LateNotHolding
         || behaviour == Behaviour::LateLost;
@@ -275,14 +202,8 @@ void TestExchangeMatrix::deviceThatTalksOnItsOwn()
     // Lines of 32 characters and CR LF every 50 ms: nothing it says is taken for a reply.
     QFETCH(Kind, kind);
     const Outcome outcome = runCase(kind, [](VirtualReceiver &rx) { rx.setOwnLines(int(50 * Scale * 10)); });
-    if (outcome.ok) {
-        if (isRead(kind))
-            QCOMPARE(outcome.read, m_clean.value(int(kind)).read);
-        else
-            QCOMPARE(differences(outcome.memory, m_clean.value(int(kind)).memory), QStringList());
-    } else {
-        QCOMPARE(outcome.errors, QStringList{CommunicationErrorMessage});
-    }
+    const QString wrong = ExchangeVerdict(outcome, m_clean.value(int(kind)), isRead(kind));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void TestExchangeMatrix::attemptsNeverComeInABurst_data()
@@ -307,13 +228,8 @@ void TestExchangeMatrix::attemptsNeverComeInABurst()
                            behaviour == Behaviour::TwoLate ? delayMs + int(600 * Scale) : -1);
     });
     QVERIFY(outcome.ok);
-    for (qsizetype i = 1; i < outcome.commands.size(); ++i) {
-        if (outcome.commands.at(i) != outcome.commands.at(i - 1) || outcome.sentAtOnce.value(i))
-            continue;
-        const double apartMs = (outcome.timesNs.at(i) - outcome.timesNs.at(i - 1)) / 1e6;
-        QVERIFY2(apartMs >= TimeoutMs * 0.95,
-                 qPrintable(QStringLiteral("%1 again after %2 ms").arg(outcome.commands.at(i).left(9)).arg(apartMs)));
-    }
+    const QString tooClose = AttemptsTooClose(outcome, TimeoutMs);
+    QVERIFY2(tooClose.isEmpty(), qPrintable(tooClose));
 }
 
 QTEST_GUILESS_MAIN(TestExchangeMatrix)

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +39,9 @@ private slots:
     void slowReceiverAt9600_data();
     void slowReceiverAt9600();
     void ctrlCStopsAtTheEndOfTheExchange();
+    void emulateBehavioursReachTheLine_data();
+    void emulateBehavioursReachTheLine();
+    void strayBytesAndBadBehaviourOptions();
 
 private:
     using Run = Tqm4Run;
@@ -360,6 +364,90 @@ void TestLinkEndToEnd::slowReceiverAt9600()
         QVERIFY(slow.file.isEmpty());
     }
 #endif
+}
+
+void TestLinkEndToEnd::emulateBehavioursReachTheLine_data()
+{
+    // Byte for byte what `tqm4 emulate` with its behaviour options puts on the line for
+    // two reads (settings block 1, then the block at 0010), unpaced.
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("expected");
+    VirtualReceiver fresh;
+    const QByteArray r0 = "AL~F0000R\r";
+    const QByteArray r1 = "AL~F0010R\r";
+    const QByteArray a0 = "\r\n" + fresh.block(0x0000).toLatin1() + "\r\n";
+    const QByteArray a1 = "\r\n" + fresh.block(0x0010).toLatin1() + "\r\n";
+    QTest::newRow("plain") << QStringList{} << (r0 + a0 + r1 + a1);
+    QTest::newRow("shapes") << QStringList{"--answer-prefix", "\\x00>", "--answer-suffix", "\\r\\n", "--echo-crlf",
+                                           "--xonxoff-every", "2"}
+                            << (r0 + "\n" + QByteArray("\0>", 2) + a0 + "\r\n" + r1 + "\n" + QByteArray("\0>", 2) + a1
+                                + "\r\n\x13\x11");
+    QTest::newRow("no echo") << QStringList{"--no-echo"} << (a0 + a1);
+    QTest::newRow("one behind") << QStringList{"--one-behind"} << (r0 + r1 + a0);
+    QTest::newRow("stale every second") << QStringList{"--stale-every", "2"} << (r0 + a0 + r1 + a0);
+    QByteArray lost = r1;
+    lost.remove(4, 1);
+    QTest::newRow("lost echo every second") << QStringList{"--lost-echo-every", "2"} << (r0 + a0 + lost + a1);
+    QTest::newRow("latency and a late answer")
+        << QStringList{"--latency", "100", "--late-once", "300:0000", "--while-late", "answer"} << (r0 + r1 + a1 + a0);
+}
+
+void TestLinkEndToEnd::emulateBehavioursReachTheLine()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, expected);
+    Tqm4Emulator emulator(options);
+    const QString device = emulator.device();
+    if (device.isEmpty())
+        QSKIP("no pseudo-terminal for the virtual receiver");
+    QSerialPort port(device);
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    QByteArray got;
+    auto collect = [&](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            if (port.waitForReadyRead(20))
+                got += port.readAll();
+        }
+    };
+    port.write("AL~F0000R\r");
+    port.waitForBytesWritten(1000);
+    collect(150);
+    port.write("AL~F0010R\r");
+    port.waitForBytesWritten(1000);
+    collect(800);
+    QCOMPARE(got, expected);
+    QCOMPARE(emulator.stop(), 0);
+}
+
+void TestLinkEndToEnd::strayBytesAndBadBehaviourOptions()
+{
+    // Stray bytes on a quiet line; a bad value is a usage error before anything starts.
+    Tqm4Emulator emulator({QStringLiteral("--stray-every"), QStringLiteral("20")});
+    const QString device = emulator.device();
+    if (device.isEmpty())
+        QSKIP("no pseudo-terminal for the virtual receiver");
+    QSerialPort port(device);
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300)
+        if (port.waitForReadyRead(20))
+            got += port.readAll();
+    QVERIFY2(got.size() >= 3, got.toHex().constData());
+    QVERIFY(!got.contains('\r') && !got.contains('\n'));
+    QCOMPARE(emulator.stop(), 0);
+
+    for (const QStringList &bad : {QStringList{"--answer-prefix", "\\q"}, QStringList{"--late-once", "300:zz"},
+                                   QStringList{"--while-late", "later"}, QStringList{"--xonxoff-every", "0"},
+                                   QStringList{"--latency", "-5"}}) {
+        const Run r = runTqm4(QStringList{QStringLiteral("emulate")} + bad);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(bad.first().toLatin1()), r.err.constData());
+        QVERIFY(r.out.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLinkEndToEnd)

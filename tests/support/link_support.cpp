@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QMap>
 
+#include <algorithm>
+
 namespace tqm4::test {
 
 namespace {
@@ -183,6 +185,98 @@ CloneImage ExchangeImageToWrite()
     }
     image.Settings.volume = 21;
     return image;
+}
+
+CloneImage ExchangeImageToWriteWithFlags()
+{
+    CloneImage image = ExchangeImageToWrite();
+    for (int s = FirstSearchPassSlot; s < FirstSearchPassSlot + 40; ++s)
+        image.MemEnable[s] = !image.MemEnable[s];
+    image.LinkFlags[2] = !image.LinkFlags[2];
+    return image;
+}
+
+QStringList ExchangeReadResult(const CloneImage &image)
+{
+    QStringList out;
+    for (int s = 0; s < RadioSlotCount; ++s)
+        out << EncodeChannelRecord(image, s) + (image.MemEnable[s] ? QLatin1Char('1') : QLatin1Char('0'));
+    for (int b = 0; b < BandCount; ++b)
+        out << EncodeVfoRecord(image, b);
+    for (const QString &block : image.BankBlocks)
+        out << block;
+    for (const QString &block : image.FlagBlocks)
+        out << block;
+    out << image.LinkBlock << image.SettingsBlock1 << image.SettingsBlock2;
+    for (int i = 0; i < BankCount; ++i)
+        out << QString::number(image.BankSizes[i]) + (image.LinkFlags[i] ? QLatin1Char('L') : QLatin1Char('-'));
+    return out;
+}
+
+QStringList DifferentBlocks(const QByteArray &a, const QByteArray &b)
+{
+    QStringList out;
+    for (int offset = 0; offset < std::max(a.size(), b.size()); offset += BlockBytes)
+        if (a.mid(offset, BlockBytes) != b.mid(offset, BlockBytes))
+            out << hex4(offset);
+    return out;
+}
+
+ExchangeOutcome RunExchange(int timeoutMs, const ExchangeTransfer &transfer,
+                            const std::function<void(VirtualReceiver &)> &setUp)
+{
+    LinkRig rig(timeoutMs);
+    rig.receiver.setBaud(115200);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    if (setUp)
+        setUp(rig.receiver);
+    rig.link.setNoteSentLines(true);
+    ExchangeOutcome outcome;
+    outcome.ok = transfer(rig, &outcome.read);
+    WaitUntilIdle(rig.receiver, 30000);
+    outcome.errors = rig.observer.errors;
+    outcome.memory = rig.receiver.memory();
+    outcome.commands = rig.receiver.commands();
+    outcome.timesNs = rig.receiver.commandTimesNs();
+    outcome.sentAtOnce = rig.link.sentLinesAtOnce();
+    return outcome;
+}
+
+QString ExchangeVerdict(const ExchangeOutcome &outcome, const ExchangeOutcome &clean, bool isRead,
+                        const QStringList &failures)
+{
+    if (!outcome.ok) {
+        const bool honest = failures.isEmpty() ? outcome.errors.isEmpty()
+                                               : outcome.errors.size() == 1 && failures.contains(outcome.errors.first());
+        return honest ? QString() : QStringLiteral("failed with the messages: ") + outcome.errors.join(QStringLiteral(" | "));
+    }
+    if (!outcome.errors.isEmpty())
+        return QStringLiteral("success, yet the messages: ") + outcome.errors.join(QStringLiteral(" | "));
+    QStringList wrong;
+    if (isRead) {
+        for (qsizetype i = 0; i < std::max(outcome.read.size(), clean.read.size()); ++i)
+            if (outcome.read.value(i) != clean.read.value(i))
+                wrong << QString::number(i);
+        if (!wrong.isEmpty())
+            return QStringLiteral("wrong data, success: %1 lines (%2)").arg(wrong.size()).arg(wrong.mid(0, 12).join(QLatin1Char(' ')));
+    } else {
+        wrong = DifferentBlocks(outcome.memory, clean.memory);
+        if (!wrong.isEmpty())
+            return QStringLiteral("written wrong, success: %1 blocks (%2)").arg(wrong.size()).arg(wrong.mid(0, 12).join(QLatin1Char(' ')));
+    }
+    return {};
+}
+
+QString AttemptsTooClose(const ExchangeOutcome &outcome, int timeoutMs)
+{
+    for (qsizetype i = 1; i < outcome.commands.size(); ++i) {
+        if (outcome.commands.at(i) != outcome.commands.at(i - 1) || outcome.sentAtOnce.value(i))
+            continue;
+        const double apartMs = (outcome.timesNs.at(i) - outcome.timesNs.at(i - 1)) / 1e6;
+        if (apartMs < timeoutMs * 0.95)
+            return QStringLiteral("%1 again after %2 ms").arg(outcome.commands.at(i).left(9)).arg(apartMs);
+    }
+    return {};
 }
 
 } // namespace tqm4::test

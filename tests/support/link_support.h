@@ -9,7 +9,9 @@
 #include "link/virtualreceiverdevice.h"
 #include "model/memorymap.h"
 
+#include <QList>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace tqm4::test {
@@ -69,5 +71,43 @@ void SetChannel(CloneImage &image, int slot, double mhz, int mode, int step, int
 // the image written, with its priority slots, VFO bands and volume different again.
 CloneImage ExchangeReceiverContent();
 CloneImage ExchangeImageToWrite();
+// ExchangeImageToWrite() with 40 search-pass flags and a link flag changed as well.
+CloneImage ExchangeImageToWriteWithFlags();
+
+// --- The exchange matrices ------------------------------------------------------------
+// What a read leaves in the image, as lines to compare: every channel record and enable
+// flag, the VFO bands, the bank table, flag and link blocks, the settings blocks, the bank
+// sizes and links.
+QStringList ExchangeReadResult(const CloneImage &image);
+// The blocks where two memories differ, as hexadecimal addresses.
+QStringList DifferentBlocks(const QByteArray &a, const QByteArray &b);
+
+// What a transfer against a receiver left.
+struct ExchangeOutcome {
+    bool ok = false;
+    QStringList errors;    // the messages reported
+    QStringList read;      // a read: what it leaves to keep (ExchangeReadResult, verify's lines)
+    QByteArray memory;     // the receiver's memory afterwards
+    QStringList commands;  // the lines the receiver saw
+    QList<qint64> timesNs; // when each came
+    QList<bool> sentAtOnce; // beside commands: the line followed a clean answer (the link's note)
+};
+// A transfer on the rig: true on success; what it read goes to *read.
+using ExchangeTransfer = std::function<bool(LinkRig &rig, QStringList *read)>;
+// Runs the transfer on a link with the time-out `timeoutMs` at 115200 bit/s, the receiver
+// holding ExchangeReceiverContent() and then set up by `setUp` (may be empty); waits until
+// the receiver has sent what it owes.
+ExchangeOutcome RunExchange(int timeoutMs, const ExchangeTransfer &transfer,
+                            const std::function<void(VirtualReceiver &)> &setUp);
+// Empty when the outcome is the clean run's: success with exactly its data (a read: what it
+// read; else the receiver's memory), or an honest failure: exactly one of the `failures`
+// messages (none at all when `failures` is empty) and no success claimed. Otherwise what
+// is wrong, in words.
+QString ExchangeVerdict(const ExchangeOutcome &outcome, const ExchangeOutcome &clean, bool isRead,
+                        const QStringList &failures = {CommunicationErrorMessage});
+// Empty when every command that went out again right after itself went no sooner than
+// (nearly) one time-out after it, unless the one before was answered clean (a confirming
+// read); else the first that came too soon.
+QString AttemptsTooClose(const ExchangeOutcome &outcome, int timeoutMs);
 
 } // namespace tqm4::test
