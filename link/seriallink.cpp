@@ -274,6 +274,7 @@ void SerialLink::resetLine()
     m_suspectData.clear();
     m_suspectWrites = false;
     m_suspectUntil = QDeadlineTimer();
+    m_lastData.clear();
     m_taken.clear();
     m_scan.clear();
     m_lastCharNs = -1;
@@ -367,8 +368,9 @@ void SerialLink::scan(const char *buffer, qint64 n)
             m_lastActivity.restart();
         m_lastCharNs = nowNs;
 
-        if (m_phase == Phase::Waiting && !m_echoDone) {
-            // The echo of the line sent: exact, but one character may be lost or extra.
+        if (m_phase == Phase::Waiting && !m_echoDone && !(lineEnd && m_echoPos == 0)) {
+            // The echo of the line sent: exact, but one character may be lost or extra
+            // (line ends before it begins are an earlier answer's).
             const char want = m_line.at(m_echoPos);
             if (c == want) {
                 ++m_echoPos;
@@ -385,14 +387,8 @@ void SerialLink::scan(const char *buffer, qint64 n)
                 m_echoDone = true;
                 m_echoLf = true; // a LF right after the echoed CR is the echo's too
             }
-            if (!m_echoBroken) {
-                m_scan.clear(); // the echo is no part of an answer
-                continue;
-            }
         } else if (m_phase == Phase::Waiting && m_echoLf) {
             m_echoLf = false;
-            if (c == '\n')
-                continue;
         }
 
         m_scan.append(c);
@@ -417,21 +413,28 @@ void SerialLink::drain()
 {
     readAvailable([this](const char *buffer, qint64 n) {
         scan(buffer, n);
-        m_total += n;
-        // The grammar looks at the last 46 characters at most; noise that never ends a
-        // line must not grow the buffer.
-        if (n >= WriteReplyLength) {
-            m_tail = QByteArray(buffer + n - WriteReplyLength, WriteReplyLength);
-        } else {
-            m_tail.append(buffer, n);
-            if (m_tail.size() > WriteReplyLength)
+        if (m_complete)
+            return; // after the reply: only whole answers count (above)
+        // The grammar takes the reply the moment it is complete, as it would looking at
+        // each character as it comes: what follows it in the same piece (an extra line
+        // end, XOFF/XON) is no part of it. It looks at the last 46 characters at most.
+        for (qint64 i = 0; i < n; ++i) {
+            ++m_total;
+            m_tail.append(buffer[i]);
+            if (m_tail.size() > 2 * WriteReplyLength)
                 m_tail.remove(0, m_tail.size() - WriteReplyLength);
+            if (buffer[i] == '\n' && replyComplete()) {
+                m_complete = true;
+                break;
+            }
         }
     });
 }
 
 bool SerialLink::replyComplete() const
 {
+    if (m_complete)
+        return true;
     // Only a reply the grammar takes ends the wait early; any other waits out the
     // time-out, so that a retry never follows at once.
     if (m_expect == Expect::Read)
@@ -618,6 +621,7 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
     if (!m_deviceFailed && !m_cancelled) {
         m_tail.clear();
         m_total = 0;
+        m_complete = false;
         m_expect = expect;
         m_line = line;
         m_echoPos = 0;
@@ -776,10 +780,14 @@ void SerialLink::suspectFor(const QByteArray &data, bool write)
 
 bool SerialLink::suspicious(const QByteArray &data, bool write) const
 {
-    // While answers given up may still come, and for a while after a disturbed step.
+    // While answers given up may still come, and for a while after a disturbed step: the
+    // data of the steps that were disturbed, and the data of the answer taken last (a
+    // receiver that holds one answer back gives each command the one before it).
     if (m_forgiven == 0 && m_suspectUntil.hasExpired())
         return false;
-    return write ? m_suspectWrites : m_suspectData.contains(data);
+    if (write)
+        return m_suspectWrites;
+    return m_suspectData.contains(data) || (!m_lastData.isEmpty() && data == m_lastData);
 }
 
 SerialLink::StepResult SerialLink::payOwed()
@@ -943,7 +951,7 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     // Answers given up long ago and never heard: an isolated first attempt shows whether
     // the line still holds one back (its answer would come during the watch after it).
     const bool proof = m_forgiven > 0 && m_suspectUntil.hasExpired();
-    if (proof) {
+    if (proof || (m_echoShape == EchoShape::Absent && !write)) {
         const Settled settled = settle(quietMs());
         if (settled != Settled::Quiet)
             return fromSettled(settled);
@@ -983,7 +991,6 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     // An answer that nothing owed came while this step ran: it may be the one it took.
     if (m_surplus > 0)
         taken.clean = false;
-    const QByteArray data = write ? written : taken.reply.mid(2, 32).toLatin1();
     const bool retried = attempts > 1;
     if (!addressOk) {
         if (reply)
@@ -991,17 +998,22 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
         return StepResult::Ok; // not a block command: nothing to confirm it by
     }
 
-    if (proof && !retried && taken.clean) {
+    const QByteArray data = write ? written : taken.reply.mid(2, 32).toLatin1();
+    const bool noEcho = m_echoShape == EchoShape::Absent;
+    bool isolated = false;
+    if ((proof || noEcho) && !retried && taken.clean) {
         int heard = 0;
         if (watch(watchMs(), &heard) == Settled::Failed)
             return StepResult::PortFailure;
-        if (heard == 0 && m_owed == 0 && m_surplus == 0)
-            m_forgiven = 0; // nothing held back: the answers given up are not coming
+        isolated = heard == 0 && m_owed == 0 && m_surplus == 0;
+        // Nothing held back, and not the answer before again: the answers given up are
+        // not coming.
+        if (proof && isolated && (write || data != m_lastData))
+            m_forgiven = 0;
     }
 
     // Taken at once: a clean attempt on a line that owed nothing before it (retries of
     // this same line aside), and no reason to doubt it.
-    const bool noEcho = m_echoShape == EchoShape::Absent;
     bool confirm = !taken.clean || noEcho;
     if (!confirm && (suspicious(data, write) || (m_readTwice && !write))) {
         // It may be an answer given up, or repeated, of an earlier step (or every block is
@@ -1015,6 +1027,8 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     }
     if (retried || m_owed > 0)
         suspectFor(data, write);
+    if (!write)
+        m_lastData = data;
 
     if (write) {
         // A read of this block taken before is not read again to confirm it: the block
@@ -1033,8 +1047,12 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     }
     LINK_TRACE("confirming %s", line.left(9).constData());
     m_taken.clear();
-    // On a line without echo a block is taken only when two isolated reads agree.
-    result = write ? confirmWrite(line, address, written) : confirmRead(line, noEcho ? QByteArray() : data, reply);
+    // On a line without echo a block is taken only when two isolated reads agree (the
+    // first attempt was one when nothing came during the watch after it).
+    result = write ? confirmWrite(line, address, written)
+                   : confirmRead(line, noEcho && !isolated ? QByteArray() : data, reply);
+    if (result == StepResult::Ok && !write && reply)
+        m_lastData = ReplyData(*reply).toLatin1();
     return result;
 }
 

@@ -271,6 +271,7 @@ private:
     int m_surplus = 0;                    // answers heard that nothing owed, not yet acted on
     QList<QByteArray> m_suspectData;      // what a late or repeated answer may carry
     bool m_suspectWrites = false;         // a late acknowledgement may still come
+    QByteArray m_lastData;                // the data of the read taken last
     QDeadlineTimer m_suspectUntil;        // the wariness after a disturbed step ends then
     QList<TakenStep> m_taken;             // the last steps taken at once
 
@@ -292,6 +293,7 @@ private:
     int m_attemptAnswers = 0;
     int m_answersBeforeEcho = 0;
     QByteArray m_tail;
+    bool m_complete = false;              // the grammar took the reply
     qint64 m_total = 0;
     int m_settleAnswers = 0;              // whole answers heard during the last settle or watch
     int m_settleQuietMs = 0;

@@ -351,6 +351,8 @@ void VirtualReceiver::clearFaults()
 {
     m_faults.clear();
     m_everyFaults.clear();
+    m_heldStale.clear();
+    m_heldStaleAddress = -1;
     m_ownLineTimer.stop();
     m_strayTimer.stop();
     m_hangUpAfter = -1;
@@ -594,7 +596,23 @@ void VirtualReceiver::handleLine(const QByteArray &line)
         queue(custom);
         return;
     }
+    if (!m_heldStale.isEmpty() && addressOk && (isRead || isWrite) && address != m_heldStaleAddress) {
+        // The command is carried out without an answer; the one held back comes instead.
+        if (isWrite)
+            storeHex(address, line.mid(9, 32));
+        schedule(std::exchange(m_heldStale, {}), 0); // right after the echo
+        m_heldStaleAddress = -1;
+        return;
+    }
     if (faulty && fault == Fault::Stale && addressOk && (isRead || isWrite)) {
+        if (isWrite)
+            storeHex(address, line.mid(9, 32));
+        m_heldStale = isRead ? QByteArray("\r\n") + m_memory.mid(address, 16).toHex().toUpper() + "\r\n"
+                             : QByteArray("\r\nOK\r\n");
+        m_heldStaleAddress = address;
+        return;
+    }
+    if (faulty && fault == Fault::Repeat && addressOk && (isRead || isWrite)) {
         if (isWrite)
             storeHex(address, line.mid(9, 32));
         if (!m_lastAnswer.isEmpty())
@@ -658,6 +676,8 @@ void VirtualReceiver::hangUp()
     m_dueTimer.stop();
     m_due.clear();
     m_behind.clear();
+    m_heldStale.clear();
+    m_heldStaleAddress = -1;
     m_cableLine.clear();
     m_pending.clear();
     m_line.clear();

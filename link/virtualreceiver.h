@@ -103,8 +103,11 @@ public:
         Custom,   // carried out; the given bytes instead of the echo and the reply
         Late,     // carried out and echoed; the reply comes late (injectLateReply)
         Twice,    // carried out; the reply is sent twice, one copy after the other
-        Stale,    // carried out, not answered; right after its echo the answer sent last
-                  // comes again (nothing when none was sent yet)
+        Stale,    // carried out, its answer held back; the next command for another block
+                  // is carried out without an answer, and the held one comes right after
+                  // its echo (an answer owed that lands on a command the receiver drops)
+        Repeat,   // carried out, not answered; right after its echo the answer sent last
+                  // comes again (a copy nothing owes; nothing when none was sent yet)
         LostEchoCharacter // the echo lacks one character in its middle; carried out and
                           // answered as usual
     };
@@ -210,6 +213,8 @@ private:
     QByteArray m_pending;
     QList<ActiveFault> m_faults;
     QList<std::pair<Fault, int>> m_everyFaults; // a fault on every n-th command line
+    QByteArray m_heldStale;                // an answer held back by Fault::Stale
+    int m_heldStaleAddress = -1;
     int m_latencyMs = 0;
     QList<DueAnswer> m_due;                // answers waiting for their latency, in order
     QTimer m_dueTimer;
