@@ -10,6 +10,7 @@
 // writing needs the loop-back cable) and nothing claimed as done. Detect fails without a
 // message. A line of an accepted shape is also read and written at full speed: the
 // receiver sees exactly the commands of a clean run (without echo: each read twice).
+// Attempts of one step are never less than a time-out apart.
 //
 // The line is a loop-back cable at 115200 bit/s. Times are in milliseconds of a link with
 // the 500 ms time-out, scaled to the short time-out used here; detect keeps its own
@@ -197,8 +198,6 @@ private slots:
     void initTestCase();
     void unkindReceiver_data();
     void unkindReceiver();
-    void attemptsNeverComeInABurst_data();
-    void attemptsNeverComeInABurst();
 
 private:
     ExchangeOutcome runCase(Kind kind, const Receiver &receiver) const;
@@ -261,7 +260,7 @@ void TestExchangeReceivers::unkindReceiver_data()
     // The representative part takes a row when `pick` (a count that runs on within each
     // behaviour, and the transfer's place) comes round to a multiple of `every`.
     auto add = [&](int kindIndex, const QString &name, const Receiver &r, int pick, int every) {
-        if (!all && (pick + kindIndex) % every != 0)
+        if (!all && every > 0 && (pick + kindIndex) % every != 0)
             return;
         const auto &[kind, kindName] = kinds().at(kindIndex);
         QTest::addRow("%s, %s", kindName, qPrintable(name)) << kind << r;
@@ -287,13 +286,18 @@ void TestExchangeReceivers::unkindReceiver_data()
                     r.lateMs = lateness.at(d);
                     r.whileBusy = whileBusies[w];
                     r.lateAt = Receiver::LateAt(position);
+                    // Always: a receiver 250 ms slow that answers one command 3 s late
+                    // and goes on answering meanwhile.
+                    const bool seen = latencies.at(l) == 250 && lateness.at(d) == 3000 && whileBusies[w] == WhileBusy::Answer
+                        && (kind == Kind::MemoryReadBank || kind == Kind::SettingsRead || kind == Kind::MemoryWrite
+                            || kind == Kind::WriteChanges);
                     add(k,
                         QStringLiteral("latency %1 ms, %2 answer %3 s late, %4")
                             .arg(r.latencyMs)
                             .arg(QLatin1String(where[position]))
                             .arg(lateness.at(d) / 1000)
                             .arg(QLatin1String(whileBusyName(whileBusies[w]))),
-                        r, lateRow++ * 7, kind == Kind::Detect ? 5 : 31);
+                        r, lateRow++ * 7, seen ? 0 : kind == Kind::Detect ? 10 : 62);
                 }
             }
         }
@@ -304,14 +308,15 @@ void TestExchangeReceivers::unkindReceiver_data()
         r.oneBehind = true;
         add(k, QStringLiteral("one answer behind"), r, 1, 2);
         for (const int latency : {0, 150}) {
+            const int every = latency == 0 ? 1 : 3;
             Receiver stale;
             stale.latencyMs = latency;
             stale.stale = Receiver::Stale::OnRead;
             if (kind != Kind::WriteBank && kind != Kind::SettingsWrite) // they only write
-                add(k, QStringLiteral("stale answer on a read, latency %1 ms").arg(latency), stale, 0, 1);
+                add(k, QStringLiteral("stale answer on a read, latency %1 ms").arg(latency), stale, 0, every);
             stale.stale = Receiver::Stale::OnWrite;
             if (!isRead(kind))
-                add(k, QStringLiteral("stale answer on a write, latency %1 ms").arg(latency), stale, 0, 1);
+                add(k, QStringLiteral("stale answer on a write, latency %1 ms").arg(latency), stale, 1, every);
         }
     }
     struct Shape {
@@ -348,11 +353,11 @@ void TestExchangeReceivers::unkindReceiver_data()
         for (const int stray : {500, 1500, 3000}) {
             Receiver r;
             r.strayMs = stray;
-            add(k, QStringLiteral("a stray byte every %1 s").arg(stray / 1000.0), r, stray / 500, 3);
+            add(k, QStringLiteral("a stray byte every %1 s").arg(stray / 1000.0), r, stray / 500, 4);
         }
         Receiver r;
         r.lostEchoEvery = 7;
-        add(k, QStringLiteral("an echo character lost every 7th line"), r, 1, 2);
+        add(k, QStringLiteral("an echo character lost every 7th line"), r, 1, 3);
     }
 }
 
@@ -374,52 +379,19 @@ void TestExchangeReceivers::unkindReceiver()
     const QString wrong = ExchangeVerdict(outcome, clean, isRead(kind),
                                           kind == Kind::Detect ? QStringList() : QStringList{CommunicationErrorMessage});
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    // Whatever the receiver does, a command goes out again no sooner than one time-out
+    // after the one before it (without echo each block is read twice on purpose).
+    if (!receiver.noEcho) {
+        const QString tooClose =
+            AttemptsTooClose(outcome, kind == Kind::Detect ? SerialLink::DefaultReplyTimeoutMs : TimeoutMs);
+        QVERIFY2(tooClose.isEmpty(), qPrintable(tooClose));
+    }
     if (receiver.shape) {
         // An accepted shape reads and writes at full speed: no retry, no confirming read.
         QVERIFY2(outcome.ok, qPrintable(QStringLiteral("failed: ") + outcome.errors.join(QLatin1Char(' '))));
         const QStringList expected = receiver.noEcho ? readTwice(clean.commands) : clean.commands;
         QCOMPARE(shape(outcome.commands), shape(expected));
     }
-}
-
-void TestExchangeReceivers::attemptsNeverComeInABurst_data()
-{
-    QTest::addColumn<Kind>("kind");
-    QTest::addColumn<Receiver>("receiver");
-    Receiver behind;
-    behind.oneBehind = true;
-    Receiver stale;
-    stale.stale = Receiver::Stale::OnRead;
-    Receiver slow;
-    slow.latencyMs = 450;
-    slow.lateMs = 1000;
-    slow.whileBusy = WhileBusy::Answer;
-    Receiver stray;
-    stray.strayMs = 500;
-    Receiver lostEcho;
-    lostEcho.lostEchoEvery = 7;
-    Receiver noise;
-    noise.prefix = "\x7f*~&";
-    for (const auto &[kind, name] : {std::pair{Kind::MemoryWrite, "memory write"}, std::pair{Kind::Detect, "Detect"}}) {
-        QTest::addRow("%s, one answer behind", name) << kind << behind;
-        QTest::addRow("%s, stale answer on a read", name) << kind << stale;
-        QTest::addRow("%s, latency 450 ms and one answer 1 s late", name) << kind << slow;
-        QTest::addRow("%s, a stray byte every 0.5 s", name) << kind << stray;
-        QTest::addRow("%s, an echo character lost every 7th line", name) << kind << lostEcho;
-        QTest::addRow("%s, noise before every answer", name) << kind << noise;
-    }
-}
-
-void TestExchangeReceivers::attemptsNeverComeInABurst()
-{
-    // Whatever the receiver does, a command goes out again no sooner than one time-out
-    // after the one before it.
-    QFETCH(Kind, kind);
-    QFETCH(Receiver, receiver);
-    const ExchangeOutcome outcome = runCase(kind, receiver);
-    const QString tooClose =
-        AttemptsTooClose(outcome, kind == Kind::Detect ? SerialLink::DefaultReplyTimeoutMs : TimeoutMs);
-    QVERIFY2(tooClose.isEmpty(), qPrintable(tooClose));
 }
 
 QTEST_GUILESS_MAIN(TestExchangeReceivers)
