@@ -491,6 +491,7 @@ void MainWindow::load()
 
     m_port = ReadPortNumber(m_options.configFolder);
     m_link->setPortName(portDevice());
+    m_link->setReadTwice(m_mapping->readTwice());
 
     // The default settings blocks decoded, the factory defaults of the VFO bands: the
     // pages show them as the document announces them.
@@ -564,6 +565,7 @@ void MainWindow::choosePort(int port)
     if (port >= 1 && port <= ComPortCount)
         m_port = port;
     m_link->setPortName(portDevice());
+    m_link->setReadTwice(m_mapping->readTwice());
 }
 
 void MainWindow::openComDialog()

@@ -98,6 +98,15 @@ void TransferController::transferError(const QString &message, const QString &de
     m_messages.error(m_window, QStringLiteral("ERROR"), message, full);
 }
 
+void TransferController::transferFailed(LinkResult result, const QString &detail)
+{
+    // The receiver's own messages stay as they are; the program's own are translated.
+    if (result == LinkResult::NoEcho)
+        transferError(tr("The cable does not echo: writing needs the loop-back clone cable"), detail);
+    else
+        TransferObserver::transferFailed(result, detail);
+}
+
 void TransferController::progressStarted(int maximum)
 {
     m_progressMax = std::max(maximum, 0);

@@ -50,6 +50,7 @@ public:
     // TransferObserver: what the link reports, in meanings. Its busy buttons need no
     // mapping: every transfer button is locked for as long as any transfer runs.
     void transferError(const QString &message, const QString &detail) override;
+    void transferFailed(LinkResult result, const QString &detail) override;
     void progressStarted(int maximum) override;
     void progressChanged(int value) override;
     void progressFinished() override;

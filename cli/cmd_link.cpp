@@ -125,9 +125,13 @@ void setupRead(QCommandLineParser &parser)
     addLinkOptions(parser);
     parser.addOptions({
         {QStringLiteral("base"), QStringLiteral("The clone file to start from (default: the start-up image)."),
-         QStringLiteral("FILE.QM4")},
+         QStringLiteral("BASE")},
         {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The clone file to save (\"-\": standard output)."),
          QStringLiteral("OUT.QM4")},
+        {QStringLiteral("twice"),
+         QStringLiteral("Read every block twice, isolated, and keep it only when both agree: this alone catches a bit "
+                        "error inside a data digit, or a well-framed answer carrying other data. A read then takes "
+                        "about twice the line time.")},
     });
 }
 
@@ -152,6 +156,7 @@ int commandRead(const QCommandLineParser &parser)
 
     SerialLink link;
     link.setPortName(options.device.path);
+    link.setReadTwice(parser.isSet(QStringLiteral("twice")));
     TerminalObserver observer;
     TransferInterrupt interrupt(link);
     const bool ok = runRead(image, options.view, link, observer, options.what);
@@ -490,11 +495,12 @@ int commandEmulate(const QCommandLineParser &parser)
 } // namespace
 
 TQM4_REGISTER_COMMAND(read, "read",
-                      "read [--device DEV] [--what WHAT] [--view VIEW] [--base FILE.QM4] [--no-backup] -o OUT.QM4",
+                      "read [--device DEV] [--what WHAT] [--view VIEW] [--base BASE] [--twice] [--no-backup] -o OUT",
                       "Read from the receiver (WHAT: all, settings, memory; VIEW: bank:N, scan, search, priority, "
                       "all) into a clone file, starting from the start-up image or BASE. Without --device, the "
                       "COM port the desktop program uses. The image read is also kept in the backups folder "
-                      "unless --no-backup is given.",
+                      "unless --no-backup is given. With --twice every block is read twice and kept only when "
+                      "both agree (about twice the line time).",
                       setupRead, commandRead, statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError, ExitInterrupted}));
 TQM4_REGISTER_COMMAND(write, "write",
                       "write [--device DEV] [--what WHAT] [--view VIEW] [--changes-since BASE] [--no-backup] -i IN",

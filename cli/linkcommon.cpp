@@ -93,10 +93,13 @@ StopOnSignal::~StopOnSignal()
 TransferInterrupt::TransferInterrupt(SerialLink &link) : m_link(link)
 {
     m_signal.start([this] {
+        // Every wait ends at once, the exchange in progress too: a read keeps nothing, and
+        // a write's last block is among those that may have been written.
         if (!m_stopped)
-            printError(QStringLiteral("tqm4: stopping at the end of the exchange in progress"));
+            printError(QStringLiteral("tqm4: stopping"));
         m_stopped = true;
         m_link.requestStop();
+        m_link.cancel();
     });
 }
 

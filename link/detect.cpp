@@ -5,7 +5,6 @@
 #include "model/memorymap.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
@@ -106,32 +105,18 @@ ProbeResult ProbeDevice(const QString &path, int budgetMs, QIODevice *device)
         result.detail = link.lastErrorDetail();
         return result;
     }
-    QElapsedTimer clock;
-    clock.start();
-    const QString command = ReadCommand(SettingsBlock1Address);
-    while (true) {
-        const qint64 left = budgetMs - clock.elapsed();
-        link.setReplyTimeout(int(std::clamp<qint64>(left, 1, SerialLink::DefaultReplyTimeoutMs)));
-        const QString reply = link.SendReadCommand(command);
-        if (reply.size() == SerialLink::ReadReplyLength) {
-            // Only settings block 1 itself: 32 hex digits beginning with its marker. A
-            // device that sends lines of its own is not taken for the receiver.
-            if (IsSettingsBlock1(ReplyData(reply))) {
-                result.status = ProbeResult::Status::Answered;
-                break;
-            }
-            result.status = ProbeResult::Status::Garbled;
-        }
-        if (reply == QLatin1String("ERROR00")) {
-            result.status = ProbeResult::Status::CannotOpen;
-            result.detail = link.lastErrorDetail();
-            break;
-        }
-        if (reply == QLatin1String("ERROR02"))
-            result.status = ProbeResult::Status::Garbled;
-        // One more try only when it still fits in the budget.
-        if (budgetMs - clock.elapsed() < SerialLink::DefaultReplyTimeoutMs / 2)
-            break;
+    // Only settings block 1 itself, following the echo of its own command and read alike
+    // a second time: a device that sends lines of its own is not taken for the receiver.
+    QByteArray data;
+    bool heard = false;
+    const LinkResult read = link.probeRead(SettingsBlock1Address, budgetMs, &data, &heard);
+    if (read == LinkResult::PortFailure) {
+        result.status = ProbeResult::Status::CannotOpen;
+        result.detail = link.lastErrorDetail();
+    } else if (read == LinkResult::Ok && IsSettingsBlock1(QString::fromLatin1(data))) {
+        result.status = ProbeResult::Status::Answered;
+    } else if (read == LinkResult::Ok || heard) {
+        result.status = ProbeResult::Status::Garbled;
     }
     link.close();
     return result;

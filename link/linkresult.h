@@ -13,9 +13,11 @@ enum class LinkResult {
     PortFailure,          // the port failed: "COM Port Error"
     CommunicationFailure, // a step failed ten times, or could not be confirmed: "Communication Error"
     InternalError,        // a fault of the program itself (an exception): "Internal Error"
+    NoEcho,               // a write on a cable that does not echo: nothing is written
 };
 
-// "COM Port Error", "Communication Error", "Internal Error"; empty for Ok.
+// "COM Port Error", "Communication Error", "Internal Error", the cable without echo; empty
+// for Ok.
 QString LinkResultMessage(LinkResult result);
 
 } // namespace tqm4

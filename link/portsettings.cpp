@@ -161,6 +161,27 @@ void PortMapping::setDevice(int port, const QString &path)
     settings.sync();
 }
 
+bool PortMapping::readTwice() const
+{
+    const QFileInfo info(m_file);
+    if (!readRegularFile(m_file, 0) || info.size() > MaxSettingsFileBytes)
+        return false;
+    const QSettings settings(m_file, QSettings::IniFormat);
+    return settings.value(QStringLiteral("Link/ReadTwice"), false).toBool();
+}
+
+void PortMapping::setReadTwice(bool on)
+{
+    if (!usableSettingsFile(m_file))
+        return;
+    QSettings settings(m_file, QSettings::IniFormat);
+    if (on)
+        settings.setValue(QStringLiteral("Link/ReadTwice"), true);
+    else
+        settings.remove(QStringLiteral("Link/ReadTwice"));
+    settings.sync();
+}
+
 bool PortMapping::isCustom(int port) const
 {
     return device(port) != defaultDevice(port);

@@ -49,6 +49,11 @@ public:
     // /dev/serial/by-id names first, then the ports the system lists.
     static QStringList detectedDevices();
 
+    // Whether every block read is read twice and taken only when both agree (kept beside
+    // the devices; off unless chosen).
+    bool readTwice() const;
+    void setReadTwice(bool on);
+
     QString settingsFile() const { return m_file; }
 
 private:

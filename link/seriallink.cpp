@@ -10,6 +10,7 @@
 #include <QSerialPort>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #ifdef Q_OS_UNIX
@@ -25,6 +26,20 @@ const QString ReadTooShort = QStringLiteral("ERROR01");
 const QString ReadBadFrame = QStringLiteral("ERROR02");
 const QByteArray CrLf("\r\n");
 const QByteArray Acknowledgement("\r\nOK\r\n");
+
+// TQM4_LINK_TRACE=1 prints what the link decides, one line each, on standard error.
+bool tracing()
+{
+    static const bool on = qEnvironmentVariableIntValue("TQM4_LINK_TRACE") != 0;
+    return on;
+}
+#define LINK_TRACE(...)                                                                                        \
+    do {                                                                                                       \
+        if (tracing()) {                                                                                       \
+            std::fprintf(stderr, "link: " __VA_ARGS__);                                                        \
+            std::fputc('\n', stderr);                                                                          \
+        }                                                                                                      \
+    } while (false)
 
 QString hex4(int address)
 {
@@ -62,6 +77,7 @@ QString LinkResultMessage(LinkResult result)
     case LinkResult::PortFailure: return ComPortErrorMessage;
     case LinkResult::CommunicationFailure: return CommunicationErrorMessage;
     case LinkResult::InternalError: return InternalErrorMessage;
+    case LinkResult::NoEcho: return NoEchoMessage;
     }
     return QString();
 }
@@ -85,6 +101,7 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent)
     m_quietTimer.setSingleShot(true);
     m_quietTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_quietTimer, &QTimer::timeout, this, &SerialLink::onQuietTimer);
+    m_clock.start();
 }
 
 SerialLink::~SerialLink()
@@ -130,6 +147,7 @@ bool SerialLink::open()
         }
         m_attached = m_injected;
         attachDevice();
+        resetLine();
         return true;
     }
     if (m_portName.isEmpty()) {
@@ -155,6 +173,7 @@ bool SerialLink::open()
     }
     m_attached = m_port;
     attachDevice();
+    resetLine();
     return true;
 }
 
@@ -172,7 +191,9 @@ QString SerialLink::describeOpenFailure() const
                   "(sudo adduser \"$USER\" %2, then log in again).")
             .arg(path, group);
     }
-    if (error == QSerialPort::PermissionError)
+    // A port another program holds is refused as busy (EBUSY, a lock file); the serial
+    // port reports that as a permission or a resource error.
+    if (error == QSerialPort::PermissionError || error == QSerialPort::ResourceError)
         return tr("%1 is in use by another program.").arg(path);
     return tr("%1: %2").arg(path, m_port ? m_port->errorString() : tr("cannot be opened"));
 }
@@ -209,8 +230,12 @@ void SerialLink::attachDevice()
             // unavailable", "Inappropriate ioctl for device"): the detail says first what
             // happened, then the system's text.
             const QString system = tr("%1: %2").arg(m_portName, m_port->errorString());
-            if (error == QSerialPort::ResourceError)
+            if (error == QSerialPort::ResourceError && missingDevice(m_portName))
                 onDeviceFailed(unpluggedText(system));
+            else if (error == QSerialPort::ResourceError)
+                onDeviceFailed(tr("The port stopped working: another program may have taken it, or the cable "
+                                  "or its adapter failed.")
+                               + QLatin1Char('\n') + system);
             else if (error == QSerialPort::ReadError || error == QSerialPort::WriteError)
                 onDeviceFailed(tr("The port stopped working: the cable or its adapter may have been unplugged.")
                                + QLatin1Char('\n') + system);
@@ -240,9 +265,52 @@ void SerialLink::onDeviceFailed(const QString &why)
         m_loop->quit();
 }
 
+void SerialLink::resetLine()
+{
+    // A port opened afresh owes nothing and has shown nothing of its shape yet.
+    m_owed = 0;
+    m_forgiven = 0;
+    m_surplus = 0;
+    m_suspectData.clear();
+    m_suspectWrites = false;
+    m_suspectUntil = QDeadlineTimer();
+    m_taken.clear();
+    m_scan.clear();
+    m_lastCharNs = -1;
+    m_echoShape = EchoShape::Unknown;
+    m_echoless = 0;
+    m_cleanMs.clear();
+    m_cleanMax = -1;
+}
+
 qint64 SerialLink::quietForMs() const
 {
     return m_lastActivity.isValid() ? m_lastActivity.elapsed() : std::numeric_limits<qint64>::max();
+}
+
+int SerialLink::watchMs() const
+{
+    // As long as the slowest of the recent clean exchanges took, a little more: an
+    // answer that a command still owes comes within that time after its line. Before any
+    // was measured, one time-out.
+    // Never shorter than a tenth of the time-out (a USB adapter may hold characters back
+    // for 16 ms).
+    const int measured = m_cleanMax >= 0 ? m_cleanMax + m_cleanMax / 8 + 2 : m_timeoutMs;
+    return std::clamp(measured, std::max(1, m_timeoutMs / 10), m_timeoutMs + m_timeoutMs / 4);
+}
+
+int SerialLink::quietMs() const
+{
+    return std::min(2 * watchMs(), 2 * m_timeoutMs);
+}
+
+void SerialLink::noteCleanExchange(qint64 elapsedMs)
+{
+    constexpr int Kept = 32;
+    m_cleanMs.append(int(std::clamp<qint64>(elapsedMs, 0, m_timeoutMs)));
+    if (m_cleanMs.size() > Kept)
+        m_cleanMs.removeFirst();
+    m_cleanMax = *std::max_element(m_cleanMs.begin(), m_cleanMs.end());
 }
 
 // Reads what is there into a small buffer rather than a new array per call, and no more
@@ -263,34 +331,92 @@ void SerialLink::readAvailable(Take take)
     }
 }
 
-void SerialLink::discardInput()
+void SerialLink::heardAnswer()
 {
-    readAvailable([](const char *, qint64) {});
+    // A whole answer pays the oldest answer owed; one that nothing owed (or one given up)
+    // is a surplus: it may have been taken by the wrong command.
+    if (m_owed > 0)
+        --m_owed;
+    else if (m_forgiven > 0)
+        --m_forgiven; // an answer given up has come after all: the wariness covers it
+    else
+        ++m_surplus;
+    if (m_phase == Phase::Waiting) {
+        if (m_echoDone && !m_echoBroken)
+            ++m_attemptAnswers;
+        else
+            ++m_answersBeforeEcho;
+    } else {
+        ++m_settleAnswers;
+    }
 }
 
-void SerialLink::matchPattern(const char *buffer, qint64 n)
+void SerialLink::scan(const char *buffer, qint64 n)
 {
-    // The echo must come back exactly, then one answer: CR LF, 32 upper-case hex digits
-    // (or "OK"), CR LF; anything else, or anything more, disturbs the attempt.
-    for (qint64 i = 0; i < n && m_clean; ++i) {
-        if (m_matched >= m_pattern.size()) {
-            m_clean = false;
-            break;
-        }
-        const char want = m_pattern.at(m_matched);
+    constexpr char Xon = 0x11, Xoff = 0x13;
+    const qint64 nowNs = m_clock.nsecsElapsed();
+    for (qint64 i = 0; i < n; ++i) {
         const char c = buffer[i];
-        const bool ok = want == '#' ? ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) : c == want;
-        if (!ok)
-            m_clean = false;
-        else
-            ++m_matched;
+        if (c == Xon || c == Xoff)
+            continue; // flow control: no part of anything
+        // A character counts as activity of the line unless it comes alone: a stray byte
+        // between exchanges keeps no quiet wait from ending.
+        const bool lineEnd = c == '\r' || c == '\n';
+        const bool alone = !lineEnd && (m_lastCharNs < 0 || nowNs - m_lastCharNs > 20'000'000);
+        if (!alone)
+            m_lastActivity.restart();
+        m_lastCharNs = nowNs;
+
+        if (m_phase == Phase::Waiting && !m_echoDone) {
+            // The echo of the line sent: exact, but one character may be lost or extra.
+            const char want = m_line.at(m_echoPos);
+            if (c == want) {
+                ++m_echoPos;
+            } else if (m_echoSlack > 0 && m_echoPos + 1 < m_line.size() && c == m_line.at(m_echoPos + 1)) {
+                --m_echoSlack;
+                m_echoPos += 2;
+            } else if (m_echoSlack > 0 && !lineEnd) {
+                --m_echoSlack; // one extra character inside the echo (never a line end)
+            } else {
+                m_echoBroken = true;
+                m_echoDone = true;
+            }
+            if (m_echoPos >= m_line.size()) {
+                m_echoDone = true;
+                m_echoLf = true; // a LF right after the echoed CR is the echo's too
+            }
+            if (!m_echoBroken) {
+                m_scan.clear(); // the echo is no part of an answer
+                continue;
+            }
+        } else if (m_phase == Phase::Waiting && m_echoLf) {
+            m_echoLf = false;
+            if (c == '\n')
+                continue;
+        }
+
+        m_scan.append(c);
+        if (m_scan.size() > 64)
+            m_scan.remove(0, m_scan.size() - 40);
+        if (c != '\n' || !m_scan.endsWith(CrLf))
+            continue;
+        const qsizetype size = m_scan.size();
+        bool answer = m_scan.endsWith(Acknowledgement);
+        if (!answer && size >= ReadReplyLength && m_scan.at(size - 36) == '\r' && m_scan.at(size - 35) == '\n') {
+            answer = std::none_of(m_scan.constData() + size - 34, m_scan.constData() + size - 2,
+                                  [](char d) { return d == '\r' || d == '\n'; });
+        }
+        if (answer) {
+            m_scan.clear();
+            heardAnswer();
+        }
     }
 }
 
 void SerialLink::drain()
 {
     readAvailable([this](const char *buffer, qint64 n) {
-        matchPattern(buffer, n);
+        scan(buffer, n);
         m_total += n;
         // The grammar looks at the last 46 characters at most; noise that never ends a
         // line must not grow the buffer.
@@ -319,10 +445,12 @@ int SerialLink::charactersBeforeComplete() const
     // 46, and past those a CR LF (one character when the last was a CR, else two).
     const int needed = (m_expect == Expect::Read ? ReadReplyLength : WriteReplyLength) - int(m_total);
     const int grammar = needed > 1 ? needed : (m_tail.endsWith('\r') ? 1 : 2);
-    // While what came is this attempt's echo and the start of its answer, the grammar can
-    // first take the reply once the whole answer is in.
-    if (m_clean && m_matched < m_pattern.size())
-        return std::max(grammar, int(m_pattern.size() - m_matched));
+    // While the echo comes in, the grammar can first take the reply once the rest of the
+    // echo and a whole answer are in.
+    if (!m_echoDone && !m_echoBroken && m_echoShape == EchoShape::Present) {
+        const int answer = m_expect == Expect::Read ? ReadReplyLength : int(Acknowledgement.size());
+        return std::max(grammar, int(m_line.size() - m_echoPos) - 1 + answer);
+    }
     return grammar;
 }
 
@@ -357,7 +485,6 @@ void SerialLink::onReadyRead()
 {
     switch (m_phase) {
     case Phase::Waiting:
-        m_lastActivity.restart();
         drain();
         if (replyComplete()) {
             m_timer.stop();
@@ -368,19 +495,14 @@ void SerialLink::onReadyRead()
         }
         return;
     case Phase::Settling:
-        // What an earlier command still sends: discarded; the quiet starts again.
-        m_lastActivity.restart();
-        readAvailable([this](const char *, qint64 n) { m_settleReceived += n; });
+        readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
+        if (m_settleUntilPaid && m_owed == 0 && m_loop)
+            m_loop->quit();
         return;
     case Phase::Idle:
-        // Characters while no exchange waits: a late answer, or noise. Nothing explains
-        // them: the next step is confirmed, and the steps taken just before.
-        if (m_attached && m_attached->bytesAvailable() > 0) {
-            m_lastActivity.restart();
-            discardInput();
-            m_strayPending = true;
-            m_disturbedLately = true;
-        }
+        // Characters while no exchange waits: only a whole answer among them means
+        // anything (a surplus, or an answer owed that came late).
+        readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
         return;
     }
 }
@@ -397,22 +519,22 @@ void SerialLink::onQuietTimer()
     m_quietTimer.start(int(std::min<qint64>(left, std::max<qint64>(1, m_settleDeadline.remainingTime()))));
 }
 
-SerialLink::Settled SerialLink::settle(int quietMs)
+SerialLink::Settled SerialLink::settle(int quietMs, bool untilPaid)
 {
-    // Waits, discarding what arrives, until nothing has been sent or received for
-    // quietMs; gives up when the line does not fall quiet within a step's time more.
-    m_settleReceived = 0;
-    if (m_cancelled)
+    // Waits, taking note of the whole answers that come, until nothing that counts has
+    // been sent or received for quietMs (or, untilPaid, until nothing is owed any more);
+    // gives up when the line does not fall quiet within a step's time more.
+    m_settleAnswers = 0;
+    if (m_cancelled || m_stopRequested)
         return Settled::Failed;
     if (!isOpen() || m_deviceFailed)
         return Settled::Quiet; // nothing is heard on a closed port; the exchange opens it
     m_settleQuietMs = quietMs;
+    m_settleUntilPaid = untilPaid;
     m_settleDeadline = QDeadlineTimer(qint64(quietMs) + qint64(MaxAttempts) * m_timeoutMs, Qt::PreciseTimer);
     m_phase = Phase::Settling;
-    readAvailable([this](const char *, qint64 n) { m_settleReceived += n; });
-    if (m_settleReceived > 0)
-        m_lastActivity.restart();
-    if (quietForMs() < quietMs && !m_deviceFailed && !m_cancelled) {
+    readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
+    if (quietForMs() < quietMs && !(untilPaid && m_owed == 0) && !m_deviceFailed && !m_cancelled) {
         QEventLoop loop;
         m_loop = &loop;
         // The first look once the quiet can be over (a quit before exec() would be lost).
@@ -422,29 +544,56 @@ SerialLink::Settled SerialLink::settle(int quietMs)
     }
     m_quietTimer.stop();
     m_phase = Phase::Idle;
-    if (m_deviceFailed || m_cancelled)
+    m_settleUntilPaid = false;
+    if (m_deviceFailed || m_cancelled || m_stopRequested)
         return Settled::Failed;
+    if (untilPaid && m_owed == 0)
+        return Settled::Quiet;
     if (quietForMs() < quietMs)
         return Settled::NeverQuiet;
     return Settled::Quiet;
 }
 
-SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
+SerialLink::Settled SerialLink::watch(int ms, int *answersHeard)
 {
-    Outcome outcome;
-    if (m_waiting || m_cancelled) {
-        outcome.portFailed = true;
-        return outcome;
+    // The line watched for ms: the whole answers that come meanwhile (nothing else counts).
+    m_settleAnswers = 0;
+    *answersHeard = 0;
+    if (m_cancelled || m_stopRequested)
+        return Settled::Failed;
+    if (!isOpen() || m_deviceFailed)
+        return Settled::Quiet;
+    m_phase = Phase::Settling;
+    m_settleQuietMs = ms;
+    m_settleDeadline = QDeadlineTimer(ms, Qt::PreciseTimer);
+    readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
+    if (!m_deviceFailed && !m_cancelled) {
+        QEventLoop loop;
+        m_loop = &loop;
+        QTimer::singleShot(std::max(1, ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_loop = nullptr;
     }
+    readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
+    m_phase = Phase::Idle;
+    *answersHeard = m_settleAnswers;
+    if (m_deviceFailed || m_cancelled || m_stopRequested)
+        return Settled::Failed;
+    return Settled::Quiet;
+}
+
+bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result)
+{
+    // False on a port failure (the port could not be opened, the device failed, the
+    // exchange was cancelled).
+    if (m_waiting || m_cancelled)
+        return false;
     ++m_exchanges;
     if (m_deviceFailed)
         close(); // a device that failed between exchanges is opened afresh
-    if (!isOpen() && !open()) {
-        outcome.portFailed = true;
-        return outcome;
-    }
+    if (!isOpen() && !open())
+        return false;
     QIODevice *device = m_attached.data();
-    const QByteArray line = command.toLatin1();
 
     // Whatever happens below (an exception from an event handler included), the link
     // leaves the exchange idle.
@@ -462,36 +611,41 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
     } reset{this};
     m_waiting = true;
 
-    // Characters that came while no exchange waited were not an answer to anything sent.
-    if (device->bytesAvailable() > 0) {
-        discardInput();
-        m_lastActivity.restart();
-        outcome.strayBefore = true;
-    }
+    // What came before this line is no part of its reply (a whole answer among it is
+    // counted as it comes).
+    readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
 
     if (!m_deviceFailed && !m_cancelled) {
-        // Discard whatever arrived before this command (noise, an answer settled above).
-        discardInput();
         m_tail.clear();
         m_total = 0;
         m_expect = expect;
-        m_pattern = line + (expect == Expect::Read ? QByteArray("\r\n################################\r\n") : Acknowledgement);
-        m_matched = 0;
-        m_clean = true;
+        m_line = line;
+        m_echoPos = 0;
+        m_echoSlack = 1;
+        m_echoDone = m_echoShape == EchoShape::Absent;
+        m_echoBroken = false;
+        m_echoLf = false;
+        m_attemptAnswers = 0;
+        m_answersBeforeEcho = 0;
+        m_scan.clear();
         m_phase = Phase::Waiting;
+        QElapsedTimer took;
+        took.start();
         if (device->write(line) != line.size()) {
             if (!m_deviceFailed)
                 m_errorDetail = tr("The command could not be sent: the cable or its adapter may have been unplugged.")
                                 + QLatin1Char('\n') + tr("%1: %2").arg(m_portName, device->errorString());
             m_waiting = false;
             close();
-            outcome.portFailed = true;
-            return outcome;
+            return false;
         }
-        outcome.sent = true;
-        if (m_noteSent)
+        result.sent = true;
+        m_lastSent.start();
+        ++m_owed;
+        if (m_noteSent) {
             m_sentConfirming.append(m_confirming);
-        m_lastCommand = line;
+            m_sentAtOnce.append(m_followsClean);
+        }
         m_lastActivity.restart();
         if (device == m_port)
             m_port->flush(); // hand the line to the driver now rather than on the next turn
@@ -506,6 +660,7 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
         }
         m_timer.stop();
         m_phase = Phase::Idle;
+        result.elapsedMs = took.elapsed();
     }
     m_waiting = false;
     const bool cancelled = m_cancelled;
@@ -515,15 +670,40 @@ SerialLink::Outcome SerialLink::exchange(const QString &command, Expect expect)
         const QString detail = m_errorDetail;
         close();
         m_errorDetail = detail;
-        outcome.portFailed = true;
-        return outcome;
+        return false;
     }
-    outcome.total = m_total;
-    outcome.tail = m_tail;
-    outcome.clean = m_clean && m_matched == m_pattern.size() && !outcome.strayBefore;
-    // Characters past what the echo and a partial answer explain.
-    outcome.unexplained = !m_clean || outcome.strayBefore;
-    return outcome;
+    result.total = m_total;
+    result.answers = m_attemptAnswers + m_answersBeforeEcho;
+    result.echoSeen = m_echoShape != EchoShape::Absent && m_echoDone && !m_echoBroken;
+    result.noEcho = m_echoShape == EchoShape::Absent || (m_echoBroken && m_echoPos == 0);
+    const bool echoOk = result.echoSeen || m_echoShape == EchoShape::Absent;
+    result.clean = echoOk && m_answersBeforeEcho == 0 && m_attemptAnswers == 1;
+    if (expect == Expect::Read) {
+        const QByteArray reply = m_tail.right(ReadReplyLength);
+        if (m_total >= ReadReplyLength && reply.startsWith(CrLf) && reply.endsWith(CrLf)) {
+            result.judged = Judged::Passed;
+            result.reply = QString::fromLatin1(reply);
+        }
+    } else if (m_total >= WriteReplyLength && m_tail.endsWith(Acknowledgement)) {
+        result.judged = Judged::Passed;
+    }
+    // The line's shape, learned on the first answered exchanges and held to afterwards:
+    // an echo once seen is expected; two answers in a row with no echo make a line
+    // without one.
+    if (result.answers > 0) {
+        if (result.echoSeen) {
+            m_echoShape = EchoShape::Present;
+            m_echoless = 0;
+        } else if (result.noEcho && m_echoShape == EchoShape::Unknown && ++m_echoless >= 2) {
+            m_echoShape = EchoShape::Absent;
+        }
+    }
+    if (result.judged != Judged::Passed)
+        result.clean = false;
+    LINK_TRACE("attempt %s: %s clean=%d echo=%d answers=%d owed=%d given-up=%d surplus=%d %lld ms", line.left(9).constData(),
+               result.judged == Judged::Passed ? "passed" : "failed", result.clean, result.echoSeen, result.answers, m_owed,
+               m_forgiven, m_surplus, result.elapsedMs);
+    return true;
 }
 
 SerialLink::Attempt SerialLink::attempt(const QByteArray &line, Expect expect)
@@ -531,29 +711,20 @@ SerialLink::Attempt SerialLink::attempt(const QByteArray &line, Expect expect)
     Attempt result;
     if (m_stopRequested && m_busy)
         m_cancelled = true; // the exchange before was the last one
-    const Outcome outcome = exchange(QString::fromLatin1(line), expect);
-    if (outcome.portFailed) {
-        m_settled = false; // its answer may come once the line is back
-        result.judged = Judged::PortFailure;
-        return result;
-    }
-    result.clean = outcome.clean;
-    result.unexplained = outcome.unexplained;
-    result.total = outcome.total;
-    result.tail = outcome.tail;
-    if (!outcome.clean) {
-        m_settled = false; // something may still come for it, or for an earlier command
-        m_disturbedLately = true;
-    }
-    if (expect == Expect::Read) {
-        const QByteArray reply = outcome.tail.right(ReadReplyLength);
-        if (outcome.total >= ReadReplyLength && reply.startsWith(CrLf) && reply.endsWith(CrLf)) {
-            result.judged = Judged::Passed;
-            result.reply = QString::fromLatin1(reply);
+    // After an attempt that was not clean, the next goes out no sooner than one time-out
+    // after it: a receiver that is busy is never sent lines in a burst.
+    const bool followsClean = m_lastAttemptClean;
+    if (!followsClean && m_lastSent.isValid() && m_lastSent.elapsed() < m_timeoutMs && !m_cancelled) {
+        int heard = 0;
+        if (watch(int(m_timeoutMs - m_lastSent.elapsed()), &heard) == Settled::Failed && (m_cancelled || m_deviceFailed)) {
+            result.judged = Judged::PortFailure;
+            return result;
         }
-    } else if (outcome.total >= WriteReplyLength && outcome.tail.endsWith(Acknowledgement)) {
-        result.judged = Judged::Passed;
     }
+    m_followsClean = followsClean;
+    if (!exchange(line, expect, result))
+        result.judged = Judged::PortFailure;
+    m_lastAttemptClean = result.clean;
     return result;
 }
 
@@ -587,27 +758,79 @@ SerialLink::StepResult SerialLink::fromSettled(Settled settled)
     return StepResult::PortFailure;
 }
 
+void SerialLink::suspectFor(const QByteArray &data, bool write)
+{
+    // A step that needed retries, or whose answers were given up: for a while a late or
+    // repeated answer of it may come, carrying this data.
+    constexpr int SuspectTimeOuts = 12;
+    if (m_forgiven == 0 && m_suspectUntil.hasExpired()) {
+        m_suspectData.clear();
+        m_suspectWrites = false;
+    }
+    if (write)
+        m_suspectWrites = true;
+    else if (!data.isEmpty() && !m_suspectData.contains(data))
+        m_suspectData.append(data);
+    m_suspectUntil = QDeadlineTimer(qint64(SuspectTimeOuts) * m_timeoutMs, Qt::PreciseTimer);
+}
+
+bool SerialLink::suspicious(const QByteArray &data, bool write) const
+{
+    // While answers given up may still come, and for a while after a disturbed step.
+    if (m_forgiven == 0 && m_suspectUntil.hasExpired())
+        return false;
+    return write ? m_suspectWrites : m_suspectData.contains(data);
+}
+
+SerialLink::StepResult SerialLink::payOwed()
+{
+    // Answers owed: waited for until they come or the line has been quiet long enough;
+    // the rest are given up (the receiver lost the commands, or is very late).
+    if (m_owed == 0)
+        return StepResult::Ok;
+    const Settled settled = settle(quietMs(), true);
+    if (settled == Settled::Failed)
+        return StepResult::PortFailure;
+    if (m_owed > 0) {
+        LINK_TRACE("given up: %d answers", m_owed);
+        m_forgiven += m_owed;
+        m_owed = 0;
+    }
+    return settled == Settled::NeverQuiet ? StepResult::CommunicationFailure : StepResult::Ok;
+}
+
 SerialLink::StepResult SerialLink::isolatedRead(int address, QByteArray *data)
 {
-    // On a line quiet for two time-outs: a read whose echo and answer come back clean,
-    // and then nothing more for two time-outs.
+    // On a quiet line with nothing owed: a read whose echo and answer come back clean,
+    // and no other answer during a watch after it.
     const QByteArray line = ReadCommand(address).toLatin1();
     for (int n = 0; n < MaxAttempts; ++n) {
-        const Settled before = settle(settleQuietMs());
+        const StepResult paid = payOwed();
+        if (paid != StepResult::Ok)
+            return paid;
+        const Settled before = settle(quietMs());
         if (before != Settled::Quiet)
             return fromSettled(before);
+        m_surplus = 0;
         ++m_confirmations;
         m_confirming = true;
         const Attempt result = attempt(line, Expect::Read);
         m_confirming = false;
         if (result.judged == Judged::PortFailure)
             return StepResult::PortFailure;
-        const Settled after = settle(settleQuietMs());
-        if (after == Settled::Failed)
+        int heard = 0;
+        if (watch(watchMs(), &heard) == Settled::Failed)
             return StepResult::PortFailure;
-        if (result.judged == Judged::Passed && result.clean && after == Settled::Quiet && m_settleReceived == 0) {
+        if (result.judged == Judged::Passed && result.clean && heard == 0 && m_owed == 0) {
+            m_surplus = 0;
             *data = result.reply.mid(2, 32).toLatin1();
             return StepResult::Ok;
+        }
+        if (result.judged != Judged::Passed && result.elapsedMs < m_timeoutMs) {
+            // A failed attempt lasts its time-out.
+            const Settled waited = settle(int(m_timeoutMs - result.elapsedMs));
+            if (waited == Settled::Failed)
+                return StepResult::PortFailure;
         }
     }
     return StepResult::CommunicationFailure;
@@ -644,19 +867,36 @@ SerialLink::StepResult SerialLink::confirmWrite(const QByteArray &line, int addr
         if (now == data)
             return StepResult::Ok;
         m_confirming = true;
-        const Judged rewritten = attempt(line, Expect::Write).judged;
+        const Attempt rewritten = attempt(line, Expect::Write);
         m_confirming = false;
-        if (rewritten == Judged::PortFailure)
+        if (rewritten.judged == Judged::PortFailure)
             return StepResult::PortFailure;
     }
     return StepResult::CommunicationFailure;
 }
 
+SerialLink::StepResult SerialLink::readAgain(const QByteArray &line, const QByteArray &candidate, bool *agrees)
+{
+    // One more read of the block at once: agrees when it comes back clean, with nothing
+    // owed before it, carrying the same data.
+    *agrees = false;
+    ++m_confirmations;
+    m_confirming = true;
+    const Attempt again = attempt(line, Expect::Read);
+    m_confirming = false;
+    if (again.judged == Judged::PortFailure)
+        return StepResult::PortFailure;
+    *agrees = again.judged == Judged::Passed && again.clean && m_owed == 0 && m_surplus == 0
+        && again.reply.mid(2, 32).toLatin1() == candidate;
+    return StepResult::Ok;
+}
+
 SerialLink::StepResult SerialLink::confirmTaken()
 {
-    // The steps taken at once since the line was last shown settled: a write is read
-    // back (and mended); a read that was wrong cannot be taken back, and ends the step.
+    // The steps taken at once lately: a write is read back (and mended); a read that was
+    // wrong cannot be taken back, and ends the step.
     const QList<TakenStep> taken = std::exchange(m_taken, {});
+    LINK_TRACE("confirming the %d steps taken before", int(taken.size()));
     for (const TakenStep &step : taken) {
         StepResult result = StepResult::Ok;
         if (step.write) {
@@ -686,43 +926,104 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
         m_cancelled = true; // stopped between exchanges: no message
         return StepResult::PortFailure;
     }
-    if (write && addressOk && (m_writtenBlocks.isEmpty() || m_writtenBlocks.last() != address))
-        m_writtenBlocks.append(address);
-    bool confirm = !m_settled || m_strayPending;
-    bool implicated = std::exchange(m_strayPending, false);
-    if (confirm) {
-        const Settled settled = settle(settleQuietMs());
+    if (write && m_echoShape == EchoShape::Absent)
+        return StepResult::NoEcho;
+    // Answers the steps before still owe come first (or are given up).
+    StepResult result = payOwed();
+    if (result != StepResult::Ok)
+        return result;
+    // A whole answer that nothing owed: one of the steps just taken may have taken
+    // another command's answer.
+    if (std::exchange(m_surplus, 0) > 0) {
+        result = confirmTaken();
+        if (result != StepResult::Ok)
+            return result;
+    }
+
+    // Answers given up long ago and never heard: an isolated first attempt shows whether
+    // the line still holds one back (its answer would come during the watch after it).
+    const bool proof = m_forgiven > 0 && m_suspectUntil.hasExpired();
+    if (proof) {
+        const Settled settled = settle(quietMs());
         if (settled != Settled::Quiet)
             return fromSettled(settled);
     }
+
     Attempt taken;
     bool answered = false;
+    int attempts = 0;
+    bool wasWritten = false;
     for (int n = 0; n < MaxAttempts && !answered; ++n) {
-        if (n > 0 && taken.unexplained) {
-            // After characters that are no part of the echo and the answer, a quiet line
-            // before the retry: what an earlier command still sends has come. (An attempt
-            // that heard only its echo is retried at once, one time-out after it went.)
-            const Settled settled = settle(m_timeoutMs);
+        if (n > 0 && taken.answers > 0 && !taken.clean) {
+            // After an answer that was no part of the attempt, a quiet line before the
+            // retry: what an earlier command still sends has come.
+            const Settled settled = settle(quietMs());
             if (settled != Settled::Quiet)
                 return fromSettled(settled);
         }
         taken = attempt(line, expect);
+        ++attempts;
+        if (taken.sent && write && addressOk && !wasWritten) {
+            wasWritten = true;
+            if (m_writtenBlocks.isEmpty() || m_writtenBlocks.last() != address)
+                m_writtenBlocks.append(address);
+        }
         if (taken.judged == Judged::PortFailure)
             return StepResult::PortFailure;
-        if (n == 0 && taken.unexplained)
-            implicated = true; // perhaps the answer of a step taken before
+        if (write && taken.judged != Judged::Passed && m_echoShape != EchoShape::Present && taken.answers > 0
+            && taken.noEcho) {
+            m_echoShape = EchoShape::Absent;
+            return StepResult::NoEcho; // only the acknowledgement came back
+        }
         if (taken.judged == Judged::Passed)
             answered = true;
-        else
-            confirm = true;
     }
-    if (!answered) {
-        m_settled = false;
+    if (!answered)
         return StepResult::CommunicationFailure;
-    }
+    // An answer that nothing owed came while this step ran: it may be the one it took.
+    if (m_surplus > 0)
+        taken.clean = false;
     const QByteArray data = write ? written : taken.reply.mid(2, 32).toLatin1();
-    if (!confirm && !implicated && taken.clean) {
-        // The normal exchange: taken at once, watched for what may follow.
+    const bool retried = attempts > 1;
+    if (!addressOk) {
+        if (reply)
+            *reply = taken.reply;
+        return StepResult::Ok; // not a block command: nothing to confirm it by
+    }
+
+    if (proof && !retried && taken.clean) {
+        int heard = 0;
+        if (watch(watchMs(), &heard) == Settled::Failed)
+            return StepResult::PortFailure;
+        if (heard == 0 && m_owed == 0 && m_surplus == 0)
+            m_forgiven = 0; // nothing held back: the answers given up are not coming
+    }
+
+    // Taken at once: a clean attempt on a line that owed nothing before it (retries of
+    // this same line aside), and no reason to doubt it.
+    const bool noEcho = m_echoShape == EchoShape::Absent;
+    bool confirm = !taken.clean || noEcho;
+    if (!confirm && (suspicious(data, write) || (m_readTwice && !write))) {
+        // It may be an answer given up, or repeated, of an earlier step (or every block is
+        // read twice): the block is read once more at once; a read-back of a write must
+        // show what was written.
+        bool agrees = false;
+        result = readAgain(write ? ReadCommand(address).toLatin1() : line, data, &agrees);
+        if (result != StepResult::Ok)
+            return result;
+        confirm = !agrees;
+    }
+    if (retried || m_owed > 0)
+        suspectFor(data, write);
+
+    if (write) {
+        // A read of this block taken before is not read again to confirm it: the block
+        // now holds what was written.
+        m_taken.removeIf([address](const TakenStep &step) { return !step.write && step.address == address; });
+    }
+    if (!confirm) {
+        if (!retried)
+            noteCleanExchange(taken.elapsedMs);
         m_taken.append({write, address, data, line});
         if (m_taken.size() > KeptSteps)
             m_taken.removeFirst();
@@ -730,45 +1031,79 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
             *reply = taken.reply;
         return StepResult::Ok;
     }
-    m_settled = false;
-    if (!addressOk) {
-        if (reply)
-            *reply = taken.reply;
-        return StepResult::Ok; // not a block command: nothing to confirm it by
-    }
-    if (implicated) {
-        const StepResult earlier = confirmTaken();
-        if (earlier != StepResult::Ok)
-            return earlier;
-    }
+    LINK_TRACE("confirming %s", line.left(9).constData());
     m_taken.clear();
-    const StepResult result = write ? confirmWrite(line, address, written) : confirmRead(line, data, reply);
-    if (result == StepResult::Ok)
-        m_settled = true;
+    // On a line without echo a block is taken only when two isolated reads agree.
+    result = write ? confirmWrite(line, address, written) : confirmRead(line, noEcho ? QByteArray() : data, reply);
     return result;
+}
+
+SerialLink::StepResult SerialLink::probeRead(int address, int budgetMs, QByteArray *data, bool *heardSomething)
+{
+    *heardSomething = false;
+    const QByteArray line = ReadCommand(address).toLatin1();
+    const int timeout = m_timeoutMs;
+    const QDeadlineTimer budget(budgetMs, Qt::PreciseTimer);
+    struct Restore {
+        SerialLink *link;
+        int timeout;
+        ~Restore() { link->m_timeoutMs = timeout; }
+    } restore{this, timeout};
+    StepResult outcome = StepResult::CommunicationFailure;
+    while (!budget.hasExpired()) {
+        m_timeoutMs = int(std::clamp<qint64>(budget.remainingTime(), 1, timeout));
+        const Attempt first = attempt(line, Expect::Read);
+        if (first.judged == Judged::PortFailure)
+            return StepResult::PortFailure;
+        if (first.total > qint64(line.size()) || first.answers > 0)
+            *heardSomething = true;
+        if (first.judged == Judged::Passed && first.clean && first.echoSeen && m_owed == 0) {
+            noteCleanExchange(first.elapsedMs);
+            // A second read on a quiet line, watched after: the same data again.
+            const Settled quiet = settle(int(std::min<qint64>(quietMs(), std::max<qint64>(1, budget.remainingTime()))));
+            if (quiet == Settled::Failed)
+                return StepResult::PortFailure;
+            const Attempt second = quiet == Settled::Quiet ? attempt(line, Expect::Read) : Attempt{};
+            if (second.judged == Judged::PortFailure)
+                return StepResult::PortFailure;
+            int heard = 0;
+            if (second.judged == Judged::Passed && watch(watchMs(), &heard) == Settled::Failed)
+                return StepResult::PortFailure;
+            if (second.judged == Judged::Passed && second.clean && second.echoSeen && heard == 0 && m_owed == 0
+                && second.reply == first.reply) {
+                *data = first.reply.mid(2, 32).toLatin1();
+                return StepResult::Ok;
+            }
+        }
+        // The next try no sooner than one time-out after this one went out.
+        const qint64 rest = qint64(m_timeoutMs) - first.elapsedMs;
+        if (rest > 0 && settle(int(rest)) == Settled::Failed)
+            return StepResult::PortFailure;
+        // One more try only when it still fits in the budget.
+        if (budget.remainingTime() < timeout / 2)
+            break;
+    }
+    return outcome;
 }
 
 SerialLink::StepResult SerialLink::confirmRecentSteps()
 {
-    if (m_taken.isEmpty())
+    StepResult result = payOwed();
+    if (result != StepResult::Ok)
+        return result;
+    if (m_taken.isEmpty() && m_surplus == 0)
         return StepResult::Ok;
-    if (!m_strayPending) {
-        // The answer a wrong take pushed aside follows it at once: a moment's watch (20 ms
-        // of the 500 ms time-out, some twenty characters at 9600 bit/s) on a line that has
-        // been clean all along, a fifth of a time-out once anything disturbed it (a late
-        // answer may then still be on its way).
-        const int watchMs = m_disturbedLately ? m_timeoutMs / 5 : m_timeoutMs / 25;
-        const Settled watched = settle(std::max(1, watchMs));
-        if (watched == Settled::Failed)
+    if (m_surplus == 0) {
+        // The answer a wrong take pushed aside comes as long after it as the line takes
+        // to answer.
+        int heard = 0;
+        if (watch(watchMs(), &heard) == Settled::Failed)
             return StepResult::PortFailure;
-        if (watched == Settled::Quiet && m_settleReceived == 0)
+        if (heard == 0 && m_surplus == 0)
             return StepResult::Ok;
     }
-    m_strayPending = false;
-    m_settled = false;
-    const StepResult result = confirmTaken();
-    if (result == StepResult::Ok)
-        m_settled = true;
+    m_surplus = 0;
+    result = confirmTaken();
     return result;
 }
 
@@ -793,6 +1128,8 @@ void SerialLink::reportFailure(StepResult result, TransferObserver &observer)
 {
     if (m_cancelled || result == StepResult::Ok)
         return;
+    if (m_stopRequested && result == StepResult::PortFailure)
+        return; // stopped on request: the caller says what is left
     if (!m_writtenBlocks.isEmpty())
         observer.blocksMayHaveBeenWritten(m_writtenBlocks);
     observer.transferFailed(result, result == StepResult::PortFailure ? m_errorDetail : QString());
@@ -810,6 +1147,14 @@ bool SerialLink::writeStep(const QString &command, TransferObserver &observer)
     const StepResult result = writeStepResult(command);
     reportFailure(result, observer);
     return result == StepResult::Ok;
+}
+
+void SerialLink::requestStop()
+{
+    m_stopRequested = true;
+    // A quiet wait or a watch is no exchange: it ends at once.
+    if (m_loop && m_phase == Phase::Settling)
+        m_loop->quit();
 }
 
 void SerialLink::cancel()
@@ -830,7 +1175,6 @@ TransferLock::TransferLock(SerialLink &link) : m_link(link)
     link.m_taken.clear(); // what an earlier transfer took was watched at its end
     link.m_writtenBlocks.clear();
     link.m_stopRequested = false;
-    link.m_disturbedLately = !link.m_settled || link.m_strayPending;
     m_owns = true;
 }
 

@@ -14,26 +14,32 @@
 // wake-ups a reply. The port is used through its public API only.
 //
 // Which reply answers which command. The line is a loop-back cable: the echo of every
-// character comes back as it is sent, and the receiver's answers share the wire. A reply
-// is taken for its command only on what the link can prove:
-// - Anchored attempts. An attempt is clean when what comes back is exactly this line's
-//   echo followed by one whole answer (CR LF, 32 hex digits, CR LF; or CR LF "OK" CR
-//   LF). Whatever else comes makes it disturbed. Only a reply that passes the grammar
-//   ends the wait early; a failed attempt always waits out the time-out, and a retry
-//   waits for a quiet line first, so the attempts of a step never come in a burst.
-// - A clean step (its first attempt clean, on a settled line, nothing stray since the
-//   step before) is taken at once: a normal exchange costs nothing more.
-// - Any other step is confirmed before its data are handed on: the link waits until the
-//   line has been quiet for two time-outs, then repeats the read (or, for a write, reads
-//   the block back) as an isolated exchange: quiet before, clean, and quiet for two
-//   time-outs after. A read is taken only when an isolated read agrees with the data
-//   taken; a write only when its read-back shows what was written (it is written again
-//   otherwise).
-// - Characters that nothing explains (between steps, or breaking a step's first attempt)
-//   mean an answer may have been taken by the wrong command: the last steps taken at
-//   once are confirmed the same way, and a read among them that was wrong ends the step
-//   with "Communication Error"; a transfer's last steps are watched for such characters
-//   before it ends.
+// character comes back as it is sent, and the receiver's answers share the wire. The link
+// assumes of the receiver only what the line shows:
+// - It counts the answers it is owed. Every line sent is owed one answer; every whole
+//   answer heard (CR LF, 32 characters, CR LF; or CR LF "OK" CR LF), wherever it comes,
+//   pays one. An answer heard while nothing is owed is a surplus: it may have been taken
+//   by the wrong command, and the steps just taken are confirmed. Characters that cannot
+//   be a whole answer (a stray byte, XON/XOFF, a prompt, an extra line end) cost nothing.
+// - A step starts only when nothing is owed: answers still owed are waited for until
+//   they come or the line has been quiet long enough; those given up make the link
+//   suspicious for a while (see below).
+// - An attempt is clean when its own echo comes first (one lost or extra character
+//   allowed; the CR may come back as CR LF; a line that never echoes is learned on the
+//   first exchanges) and exactly one whole answer follows. A clean attempt is taken at
+//   once; any other passing attempt is confirmed by an isolated read (a quiet line
+//   before, a clean answer, no answer during a watch after) that agrees with it, or for
+//   a write by an isolated read-back that shows what was written (else written again).
+// - A step that needed retries, or answers given up, may leave an answer that comes much
+//   later and lands just after another command's echo. For a while afterwards (and for as
+//   long as an answer given up may still come) the link remembers the data such a late
+//   answer would carry: a step whose answer carries that data, or any write, is read once
+//   more before it is taken; a read that then disagrees is confirmed in full.
+// - The watches and quiet waits scale with how long clean exchanges of this line take
+//   (measured), not with a fixed figure; a failed attempt always waits out the time-out,
+//   so the attempts of a step are at least one time-out apart.
+// - On a line that never echoes a block is taken when two isolated reads agree; writing
+//   needs the echo (the write grammar counts it) and stops at the first write.
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -66,6 +72,8 @@ inline const QString CommunicationErrorMessage = QStringLiteral("Communication E
 // A fault in the program itself (an exception) rather than on the line; the detail says
 // what happened.
 inline const QString InternalErrorMessage = QStringLiteral("Internal Error");
+// A write on a line whose characters never come back: the write grammar counts the echo.
+inline const QString NoEchoMessage = QStringLiteral("The cable does not echo: writing needs the loop-back clone cable");
 
 class SerialLink : public QObject {
     Q_OBJECT
@@ -102,6 +110,12 @@ public:
     // 3 port failure.
     int SendWriteCommand(const QString &command);
 
+    // A careful read for finding the receiver on an unknown device, within about budgetMs:
+    // taken only when the answer follows the echo of its own command and a second read,
+    // isolated, agrees; attempts at least one time-out apart. Ok with the 32 data digits;
+    // otherwise *heardSomething says whether anything like an answer came.
+    LinkResult probeRead(int address, int budgetMs, QByteArray *data, bool *heardSomething);
+
     // The retry rule: up to 10 attempts per step. A port failure ends the step at once.
     using StepResult = LinkResult;
     StepResult readStepResult(const QString &command, QString *reply);
@@ -116,14 +130,13 @@ public:
     // The reply timer's interval (500 ms; tests may shorten it).
     void setReplyTimeout(int ms) { m_timeoutMs = ms; }
     int replyTimeout() const { return m_timeoutMs; }
-    // How long the line must be quiet before a confirming exchange (two time-outs).
-    int settleQuietMs() const { return 2 * m_timeoutMs; }
-    // Whether an earlier command may still be answered: the next step is confirmed.
-    bool lineUnsettled() const { return !m_settled || m_strayPending; }
-    // Watches the line a moment after the last steps taken at once (at the end of a
-    // transfer, and before read data are used for a write): characters that come then
-    // mean one of them may have taken another command's answer, and those steps are
-    // confirmed. Ok when nothing was wrong.
+    // Whether an earlier command may still be answered: answers owed, given up, or heard
+    // that nothing owed.
+    bool lineUnsettled() const { return m_owed > 0 || m_forgiven > 0 || m_surplus > 0; }
+    // Watches the line after the last steps taken at once (at the end of a transfer, and
+    // before read data are used for a write), as long as a clean exchange of this line
+    // takes: a whole answer that comes then means one of them may have taken another
+    // command's answer, and those steps are confirmed. Ok when nothing was wrong.
     StepResult confirmRecentSteps();
     // The same, reporting a failure through the observer as a step does.
     bool confirmRecentSteps(TransferObserver &observer);
@@ -132,21 +145,48 @@ public:
     // When on, every line sent is noted: whether it was a confirming exchange (an
     // isolated read, a write sent again after its read-back) rather than an attempt of
     // the transfer's own steps (the soak compares the lines with its prediction).
-    void setNoteSentLines(bool on) { m_noteSent = on; m_sentConfirming.clear(); }
+    void setNoteSentLines(bool on)
+    {
+        m_noteSent = on;
+        clearSentLines();
+    }
     QList<bool> sentLinesConfirming() const { return m_sentConfirming; }
-    void clearSentLines() { m_sentConfirming.clear(); }
+    // Beside each line noted: whether it followed a clean answer, and so could go out at
+    // once (after any other attempt a line waits until one time-out after the one before).
+    QList<bool> sentLinesAtOnce() const { return m_sentAtOnce; }
+    void clearSentLines()
+    {
+        m_sentConfirming.clear();
+        m_sentAtOnce.clear();
+    }
     // The blocks whose write command went out in the running (or last) transfer, in
     // order: all acknowledged but perhaps the last (see TransferObserver).
     QList<int> writtenBlocks() const { return m_writtenBlocks; }
     // Stops the running transfer at the end of the exchange in progress: its next step
-    // fails without a message, as a cancelled one (Ctrl+C in tqm4).
-    void requestStop() { m_stopRequested = true; }
+    // fails without a message, as a cancelled one. Quiet waits and watches end at once.
+    void requestStop();
     bool stopRequested() const { return m_stopRequested; }
+
+    // Reads every block twice, isolated, and takes it only when both agree (a bit error
+    // inside a data digit, or a well-framed answer carrying other data, is caught only
+    // this way); a read then takes about twice the line time.
+    void setReadTwice(bool on) { m_readTwice = on; }
+    bool readTwice() const { return m_readTwice; }
+    // What the line has shown of its echo: unknown yet, present, or absent.
+    enum class EchoShape { Unknown, Present, Absent };
+    EchoShape echoShape() const { return m_echoShape; }
+    // How long a watch for a late answer lasts now, and a quiet wait (scaled to the
+    // clean exchanges measured on this line).
+    int watchMs() const;
+    int quietMs() const;
+    // Answers owed by lines sent and not yet heard; answers given up.
+    int answersOwed() const { return m_owed; }
+    int answersGivenUp() const { return m_forgiven; }
 
     // Only one transfer at a time (see TransferLock).
     bool isBusy() const { return m_busy; }
-    // Ends the wait of the running transfer; its current step fails as a port failure
-    // without a message and the transfer stops (e.g. the main window is closing).
+    // Ends every wait of the running transfer at once; its current step fails as a port
+    // failure without a message and the transfer stops (the main window closing, Ctrl+C).
     void cancel();
     bool isCancelled() const { return m_cancelled; }
 
@@ -159,27 +199,21 @@ private:
     friend class TransferLock;
     enum class Expect { Read, Write };
     enum class Phase { Idle, Settling, Waiting };
-    struct Outcome {
-        bool portFailed = false;
-        bool sent = false;        // the command went out
-        bool strayBefore = false; // characters were waiting before it went out
-        bool clean = false;       // exactly the echo, then one whole answer
-        bool unexplained = false; // characters that are no part of echo and answer
-        qint64 total = 0;         // characters received after the command was sent
-        QByteArray tail;          // the last 46 of them
-    };
     enum class Settled { Quiet, NeverQuiet, Failed };
-    // One attempt judged by the grammar: the data (reads) when it passed.
     enum class Judged { Passed, Failed, PortFailure };
+    // One attempt: judged by the grammar, and what the line showed around it.
     struct Attempt {
         Judged judged = Judged::Failed;
-        bool clean = false;
-        bool unexplained = false;
+        bool sent = false;
+        bool clean = false;       // own echo first, then exactly one whole answer
+        bool echoSeen = false;    // the echo came back (one character lost or extra allowed)
+        bool noEcho = false;      // an answer came with no echo before it
+        int answers = 0;          // whole answers heard during the attempt
         QString reply;            // a read's 36 characters
         qint64 total = 0;
-        QByteArray tail;
+        qint64 elapsedMs = 0;     // from the line sent to the reply complete
     };
-    static constexpr int KeptSteps = 2; // steps taken at once that a stray answer may implicate
+    static constexpr int KeptSteps = 2; // steps taken at once that a surplus answer may implicate
     // A step taken at once, kept until the line has shown it was right.
     struct TakenStep {
         bool write = false;
@@ -187,16 +221,23 @@ private:
         QByteArray data;          // the 32 hex digits read or written
         QByteArray command;       // the line as sent (with CR)
     };
-    Outcome exchange(const QString &command, Expect expect);
+    bool exchange(const QByteArray &line, Expect expect, Attempt &result);
     Attempt attempt(const QByteArray &line, Expect expect);
-    Settled settle(int quietMs);
+    Settled settle(int quietMs, bool untilPaid = false);
+    Settled watch(int ms, int *answersHeard);
     StepResult runStep(const QString &command, Expect expect, QString *reply);
+    StepResult payOwed();
     StepResult isolatedRead(int address, QByteArray *data);
     StepResult confirmRead(const QByteArray &line, QByteArray candidate, QString *reply);
     StepResult confirmWrite(const QByteArray &line, int address, const QByteArray &data);
     StepResult confirmTaken();
+    StepResult readAgain(const QByteArray &line, const QByteArray &candidate, bool *agrees);
+    void suspectFor(const QByteArray &data, bool write);
+    bool suspicious(const QByteArray &data, bool write) const;
+    void noteCleanExchange(qint64 elapsedMs);
     static StepResult fromSettled(Settled settled);
-    void matchPattern(const char *buffer, qint64 n);
+    void scan(const char *buffer, qint64 n);
+    void heardAnswer();
     void attachDevice();
     void detachDevice();
     void onReadyRead();
@@ -207,11 +248,11 @@ private:
     void onDeviceFailed(const QString &why);
     template <typename Take>
     void readAvailable(Take take);
-    void discardInput();
     void drain();
     bool replyComplete() const;
     qint64 quietForMs() const;
     QString describeOpenFailure() const;
+    void resetLine();
 
     QSerialPort *m_port = nullptr;        // owned; used unless a device was injected
     QPointer<QIODevice> m_injected;
@@ -223,27 +264,55 @@ private:
     QEventLoop *m_loop = nullptr;         // the running wait, if any
     Expect m_expect = Expect::Read;
     Phase m_phase = Phase::Idle;
-    bool m_settled = true;                // nothing earlier may still be answered
-    bool m_strayPending = false;          // characters came that nothing explains
-    bool m_disturbedLately = false;       // in this transfer, anything but clean exchanges
+
+    // The ledger of answers.
+    int m_owed = 0;                       // answers owed by the lines sent
+    int m_forgiven = 0;                   // owed answers given up after a quiet line
+    int m_surplus = 0;                    // answers heard that nothing owed, not yet acted on
+    QList<QByteArray> m_suspectData;      // what a late or repeated answer may carry
+    bool m_suspectWrites = false;         // a late acknowledgement may still come
+    QDeadlineTimer m_suspectUntil;        // the wariness after a disturbed step ends then
     QList<TakenStep> m_taken;             // the last steps taken at once
-    qint64 m_settleReceived = 0;          // characters that came during the last settle
-    // The anchor: the line sent and the answer expected, and how much of it has come.
-    QByteArray m_pattern;
-    qsizetype m_matched = 0;
-    bool m_clean = true;
+
+    // What the scanner has seen of the line.
+    QByteArray m_scan;                    // the last characters, for whole answers
+    QElapsedTimer m_lastActivity;         // since the last line sent or character that counts
+    qint64 m_lastCharNs = -1;             // when the last character came (steady clock)
+    QElapsedTimer m_clock;
+    EchoShape m_echoShape = EchoShape::Unknown;
+    int m_echoless = 0;                   // answered attempts in a row without an echo
+
+    // The attempt being waited for.
+    QByteArray m_line;
+    qsizetype m_echoPos = 0;
+    int m_echoSlack = 0;                  // one character lost or extra in the echo
+    bool m_echoDone = false;
+    bool m_echoBroken = false;
+    bool m_echoLf = false;                // a LF after the echoed CR is part of the echo
+    int m_attemptAnswers = 0;
+    int m_answersBeforeEcho = 0;
+    QByteArray m_tail;
+    qint64 m_total = 0;
+    int m_settleAnswers = 0;              // whole answers heard during the last settle or watch
+    int m_settleQuietMs = 0;
+    bool m_settleUntilPaid = false;
+    QDeadlineTimer m_settleDeadline;
+
+    // Measured clean exchanges (milliseconds from the line sent to the answer complete).
+    QList<int> m_cleanMs;
+    int m_cleanMax = -1;
+
     qint64 m_confirmations = 0;
     QList<int> m_writtenBlocks;
     bool m_confirming = false;            // the exchange running is a confirming one
     bool m_noteSent = false;
     QList<bool> m_sentConfirming;
+    QList<bool> m_sentAtOnce;
+    QElapsedTimer m_lastSent;             // since the last line went out
+    bool m_lastAttemptClean = true;
+    bool m_followsClean = true;
     bool m_stopRequested = false;
-    QByteArray m_lastCommand;             // the last line sent
-    QElapsedTimer m_lastActivity;         // since the last line sent or character received
-    int m_settleQuietMs = 0;
-    QDeadlineTimer m_settleDeadline;
-    QByteArray m_tail;
-    qint64 m_total = 0;
+    bool m_readTwice = false;
     bool m_waiting = false;
     int m_wakeThreshold = 0;              // characters the port waits for before it wakes
     bool m_deviceFailed = false;

@@ -522,6 +522,10 @@
             <translation>
 ほかに試せなかったﾃﾞﾊﾞｲｽが %1 台あります。</translation>
         </message>
+        <message>
+            <source>Read every block twice and keep it only when both agree (about twice as long)</source>
+            <translation>各ﾌﾞﾛｯｸを2回読み、両方が一致したときだけ採用する (約2倍の時間)</translation>
+        </message>
     </context>
     <context>
         <name>tqm4::CompareDialog</name>
@@ -889,12 +893,20 @@ About %3 exchanges; every block written is read back and compared.</source>
             <source>Permission denied on %1: the user must be in the '%2' group (sudo adduser "$USER" %2, then log in again).</source>
             <translation>%1 へのｱｸｾｽが拒否されました: ﾕｰｻﾞｰを '%2' ｸﾞﾙｰﾌﾟに加える必要があります (sudo adduser "$USER" %2 の後、ﾛｸﾞｲﾝし直してください)。</translation>
         </message>
+        <message>
+            <source>The port stopped working: another program may have taken it, or the cable or its adapter failed.</source>
+            <translation>ﾎﾟｰﾄが動かなくなりました。別のﾌﾟﾛｸﾞﾗﾑが使っているか、ｹｰﾌﾞﾙかｱﾀﾞﾌﾟﾀｰが故障した可能性があります。</translation>
+        </message>
     </context>
     <context>
         <name>tqm4::TransferController</name>
         <message>
             <source>Blocks %1 may have been written and may differ from what the receiver held. A new write, or Write Changes, mends it.</source>
             <translation>ﾌﾞﾛｯｸ %1 が書き込まれ、受信機の以前の内容と異なっている可能性があります。もう一度書き込むか、「Write Changes」で直せます。</translation>
+        </message>
+        <message>
+            <source>The cable does not echo: writing needs the loop-back clone cable</source>
+            <translation>ｹｰﾌﾞﾙがｴｺｰを返しません。書き込みにはﾙｰﾌﾟﾊﾞｯｸのｸﾛｰﾝ ｹｰﾌﾞﾙが必要です</translation>
         </message>
     </context>
 </TS>

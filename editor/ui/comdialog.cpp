@@ -3,6 +3,7 @@
 #include "link/portsettings.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -126,6 +127,11 @@ ComDialog::ComDialog(PortMapping &mapping, QWidget *parent)
     m_refresh->setInterval(1000);
     connect(m_refresh, &QTimer::timeout, this, &ComDialog::refreshDevices);
 
+    // Certainty where the protocol has none: a bit error inside a data digit, or a
+    // well-framed answer carrying other data, shows only when the block is read again.
+    m_readTwice = new QCheckBox(tr("Read every block twice and keep it only when both agree (about twice as long)"), this);
+    m_readTwice->setObjectName(QStringLiteral("chkReadTwice"));
+
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("lblOverride"));
     m_note->setWordWrap(true);
@@ -143,6 +149,7 @@ ComDialog::ComDialog(PortMapping &mapping, QWidget *parent)
     layout->addLayout(ports);
     layout->addWidget(deviceFrame);
     layout->addWidget(findFrame);
+    layout->addWidget(m_readTwice);
     layout->addWidget(m_note);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -181,6 +188,7 @@ void ComDialog::openFor(int port)
     m_device->clear();
     m_device->addItems(PortMapping::detectedDevices());
     m_device->setEditText(pendingDevice(port));
+    m_readTwice->setChecked(m_mapping.readTwice());
     refreshLabels();
     setDetectStatus(QString());
     m_listed = false;   // the device box's choices too
@@ -207,6 +215,7 @@ void ComDialog::ok()
         if (!m_pending[i].isNull())
             m_mapping.setDevice(i + 1, m_pending[i]);
     m_pending.fill(QString());
+    m_mapping.setReadTwice(m_readTwice->isChecked());
     const int id = m_group->checkedId();
     accept();
     if (id >= 0)

@@ -20,6 +20,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -102,6 +103,7 @@ private:
     std::array<QString, PortCount> m_pending;
     QComboBox *m_device;
     QLabel *m_note;
+    QCheckBox *m_readTwice;
     bool m_modeless = false;
 
     QListWidget *m_deviceList;

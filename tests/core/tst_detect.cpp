@@ -61,7 +61,8 @@ void TestDetect::probeOutcome_data()
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("expected");
     QTest::addColumn<int>("maxCommands");
-    QTest::newRow("answers") << -1 << int(ProbeResult::Status::Answered) << 1;
+    // The read and a second one, isolated, that agrees.
+    QTest::newRow("answers") << -1 << int(ProbeResult::Status::Answered) << 2;
     QTest::newRow("silent") << int(Fault::Silent) << int(ProbeResult::Status::NoAnswer) << 2;
     QTest::newRow("garbled") << int(Fault::Garbled) << int(ProbeResult::Status::Garbled) << 2;
     // Lines of 32 characters between CR LF, every 50 ms: not settings block 1.

@@ -154,12 +154,10 @@ void TestExchange::retryRule()
     const bool ok = write ? rig.link.writeStep(WriteCommand(0x0C00, Block40), rig.observer)
                           : rig.link.readStep(ReadCommand(0x0C00), &reply, rig.observer);
     QCOMPARE(ok, succeeds);
-    // Ten attempts at most; a step that needed a retry is then confirmed by an isolated
-    // read once the line is quiet.
+    // Ten attempts at most; a step that needed retries takes its clean attempt (an answer
+    // of its own earlier attempts that comes late carries the same data).
     const QString line = write ? writeLine(0x0C00, Block40) : readLine(0x0C00);
-    QStringList expected(std::min(failures + 1, 10), line);
-    if (succeeds)
-        expected << readLine(0x0C00);
+    const QStringList expected(std::min(failures + 1, 10), line);
     QCOMPARE(rig.receiver.commands(), expected);
     QCOMPARE(rig.observer.errors, succeeds ? QStringList() : QStringList{QStringLiteral("Communication Error")});
     if (succeeds && !write)

@@ -226,8 +226,7 @@ void TestExchangeLate::retriesAreOneTimeOutApart()
     QString reply;
     QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock1Address), &reply, rig.observer));
     QList<qint64> sent = rig.receiver.commandTimesNs();
-    QCOMPARE(sent.size(), 5); // four attempts, then the confirming read
-    sent.removeLast();
+    QCOMPARE(sent.size(), 4); // four attempts
     QList<double> intervals;
     for (int i = 1; i < sent.size(); ++i)
         intervals << (sent[i] - sent[i - 1]) / 1e6;
@@ -251,26 +250,28 @@ void TestExchangeLate::lateAnswersToARetriedStepAreAbsorbed()
     rig.receiver.injectLateReply(int(3.5 * TimeoutMs), SettingsBlock1Address);
     QString first;
     QString second;
-    // The step is confirmed (an isolated read once they have all come) before it ends.
+    // The step ends owing the answers of its unanswered attempts; the next step waits
+    // until they have come.
     QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock1Address), &first, rig.observer));
-    QVERIFY(!rig.link.lineUnsettled());
+    QVERIFY(rig.link.lineUnsettled());
     QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock2Address), &second, rig.observer));
     QCOMPARE(ReplyData(first), rig.receiver.block(SettingsBlock1Address));
     QCOMPARE(ReplyData(second), rig.receiver.block(SettingsBlock2Address));
-    QCOMPARE(shape(rig.receiver.commands()), QStringList(5, QStringLiteral("R0040")) + QStringList{QStringLiteral("R0050")});
+    QCOMPARE(shape(rig.receiver.commands()), QStringList(4, QStringLiteral("R0040")) + QStringList{QStringLiteral("R0050")});
     QVERIFY(!rig.link.lineUnsettled());
     QVERIFY(rig.observer.errors.isEmpty());
 }
 
 void TestExchangeLate::aLineThatNeverFallsQuietEndsTheStep()
 {
-    // After characters that nothing explains the next command waits for a quiet line;
-    // noise every few milliseconds never lets it fall quiet: "Communication Error", the
-    // command unsent.
+    // After an answer that nothing owed, the step taken before is confirmed on a quiet
+    // line; answers every few milliseconds never let it fall quiet: "Communication
+    // Error", the next command unsent.
     LinkRig rig(TimeoutMs);
     QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock1Address), nullptr, rig.observer));
     QTimer noise;
-    QObject::connect(&noise, &QTimer::timeout, &rig.receiver, [&] { rig.receiver.sendRaw("\r\n"); });
+    const QByteArray answer = "\r\n" + QByteArray(32, '0') + "\r\n";
+    QObject::connect(&noise, &QTimer::timeout, &rig.receiver, [&] { rig.receiver.sendRaw(answer); });
     noise.start(5);
     QTest::qWait(20);
     QVERIFY(rig.link.lineUnsettled());
@@ -279,7 +280,10 @@ void TestExchangeLate::aLineThatNeverFallsQuietEndsTheStep()
     QVERIFY(!rig.link.readStep(ReadCommand(SettingsBlock2Address), nullptr, rig.observer));
     noise.stop();
     QCOMPARE(rig.observer.errors, QStringList{CommunicationErrorMessage});
-    QCOMPARE(shape(rig.receiver.commands()), QStringList(1, QStringLiteral("R0040")));
+    // Only the isolated reads of the step before went out, never the next command.
+    const QStringList sent = shape(rig.receiver.commands());
+    QVERIFY(!sent.contains(QStringLiteral("R0050")));
+    QVERIFY(sent.size() <= 1 + SerialLink::MaxAttempts);
     QVERIFY(clock.elapsed() < 3 * SerialLink::MaxAttempts * TimeoutMs);
 }
 
@@ -299,11 +303,12 @@ void TestExchangeLate::charactersBetweenExchangesUnsettleTheLine()
     QString reply;
     QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock2Address), &reply, rig.observer));
     QCOMPARE(ReplyData(reply), rig.receiver.block(SettingsBlock2Address));
-    // It may have been the answer the step before pushed aside: that step and this one
-    // are confirmed by isolated reads.
-    QCOMPARE(shape(rig.receiver.commands()), (QStringList{QStringLiteral("R0040"), QStringLiteral("R0050"),
-                                                          QStringLiteral("R0040"), QStringLiteral("R0050")}));
-    QCOMPARE(rig.link.confirmationCount(), qint64(2));
+    // It may have been the answer the step before pushed aside: that step is confirmed by
+    // an isolated read before the next goes out.
+    const QStringList sent = shape(rig.receiver.commands());
+    QVERIFY2(sent.mid(0, 3) == (QStringList{QStringLiteral("R0040"), QStringLiteral("R0040"), QStringLiteral("R0050")}),
+             qPrintable(sent.join(QLatin1Char(' '))));
+    QVERIFY(rig.link.confirmationCount() >= 1);
 }
 
 QTEST_GUILESS_MAIN(TestExchangeLate)

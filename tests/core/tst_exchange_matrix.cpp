@@ -218,7 +218,7 @@ void TestExchangeMatrix::attemptsNeverComeInABurst_data()
 void TestExchangeMatrix::attemptsNeverComeInABurst()
 {
     // Whatever arrives meanwhile, a command goes out again no sooner than one time-out
-    // after the one before it.
+    // after the one before it, unless that one was answered clean (a confirming read).
     QFETCH(Behaviour, behaviour);
     QFETCH(int, address);
     const int delayMs = int(1000 * Scale);

@@ -218,8 +218,12 @@ void TestLinkEndToEnd::failedWriteSaysWhichBlocksMayHaveBeenWritten()
 void TestLinkEndToEnd::ctrlCStopsAtTheEndOfTheExchange_data()
 {
     QTest::addColumn<bool>("writing");
-    QTest::newRow("read") << false;
-    QTest::newRow("write") << true;
+    QTest::addColumn<bool>("neverQuiet");
+    QTest::newRow("read") << false << false;
+    QTest::newRow("write") << true << false;
+    // The receiver starts talking on its own: the link waits for a quiet line that never
+    // comes, and the signal ends that wait too.
+    QTest::newRow("read, a line that never falls quiet") << false << true;
 }
 
 void TestLinkEndToEnd::ctrlCStopsAtTheEndOfTheExchange()
@@ -228,6 +232,7 @@ void TestLinkEndToEnd::ctrlCStopsAtTheEndOfTheExchange()
     QSKIP("signals and the receiver's pseudo-terminal are Linux-only here");
 #else
     QFETCH(bool, writing);
+    QFETCH(bool, neverQuiet);
     const QString inFile = m_dir.filePath(QStringLiteral("ctrl-c.QM4"));
     const QString outFile = m_dir.filePath(QStringLiteral("ctrl-c-out.QM4"));
     QFile::remove(outFile);
@@ -238,20 +243,36 @@ void TestLinkEndToEnd::ctrlCStopsAtTheEndOfTheExchange()
         QSKIP("no pseudo-terminal for the virtual receiver");
     pty.receiver().setBaud(9600);
     qint64 atSignal = -1;
+    QElapsedTimer sinceSignal;
+    QElapsedTimer sinceChatter;
     QStringList args{writing ? QStringLiteral("write") : QStringLiteral("read"), QStringLiteral("--device"),
                      pty.devicePath(), QStringLiteral("--what"), QStringLiteral("memory"), QStringLiteral("--no-backup")};
     args << (writing ? QStringList{QStringLiteral("-i"), inFile} : QStringList{QStringLiteral("-o"), outFile});
     const Served run = serve(m_tqm4, args, m_dir.filePath(QStringLiteral("data")), [&](QProcess &process) {
-        if (atSignal < 0 && pty.receiver().commandCount() >= 40) {
+        if (neverQuiet && !sinceChatter.isValid() && pty.receiver().commandCount() >= 40) {
+            pty.receiver().setOwnLines(20);
+            sinceChatter.start();
+        }
+        const bool due = neverQuiet ? sinceChatter.isValid() && sinceChatter.elapsed() > 400
+                                    : pty.receiver().commandCount() >= 40;
+        if (atSignal < 0 && due) {
             atSignal = pty.receiver().commandCount();
+            sinceSignal.start();
             ::kill(pid_t(process.processId()), SIGINT);
         }
     });
+    const qint64 endedAfterMs = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
+    pty.receiver().setOwnLines(0);
     QVERIFY(atSignal > 0);
     QCOMPARE(run.exitCode, 130);
-    QVERIFY2(run.err.contains("stopping at the end of the exchange in progress"), run.err.constData());
-    // At most the exchange in progress (and its confirmation) after the signal.
-    QVERIFY2(pty.receiver().commandCount() <= atSignal + 2, qPrintable(QString::number(pty.receiver().commandCount())));
+    QVERIFY2(run.err.contains("tqm4: stopping"), run.err.constData());
+    // The stop says what was stopped and what is left, and nothing of a failure.
+    QVERIFY2(!run.err.contains("Communication Error") && !run.err.contains("COM Port Error"), run.err.constData());
+    // Every wait ends on the signal, a wait for a quiet line included (a step's time of
+    // waiting would be five seconds).
+    QVERIFY2(endedAfterMs >= 0 && endedAfterMs < 2500, qPrintable(QString::number(endedAfterMs)));
+    // At most the exchange in progress after the signal.
+    QVERIFY2(pty.receiver().commandCount() <= atSignal + 1, qPrintable(QString::number(pty.receiver().commandCount())));
     if (writing) {
         QVERIFY2(run.err.contains("may have been written and may differ from what the receiver held"), run.err.constData());
     } else {

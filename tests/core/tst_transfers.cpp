@@ -528,11 +528,11 @@ void TestTransfers::readAllGoesOnAfterAFailedSettingsHalf()
     QVERIFY(!ReadAll(image, rig.link, rig.observer));
     QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("Communication Error")});
     QVERIFY(rig.observer.events.contains(QStringLiteral("rows")));   // the grid switches to "All"
-    // After the failed step the memory half's first read is confirmed by an isolated read.
+    // After the failed step (its answers given up once the line was quiet) the memory
+    // half's first read is an isolated one: a quiet line before it, a watch after it.
     const QStringList sent = shape(rig.receiver.commands());
-    QCOMPARE(sent.size(), 10 + 19 + 1210);
-    QCOMPARE(sent.mid(10, 1), memoryTableReads().mid(0, 1));
-    QCOMPARE(sent.mid(11, 18), memoryTableReads());
+    QCOMPARE(sent.size(), 10 + 18 + 1210);
+    QCOMPARE(sent.mid(10, 18), memoryTableReads());
     QCOMPARE(EncodeChannelRecord(image, 1209), rig.receiver.block(channelAddress(1209)));
 }
 

@@ -127,8 +127,8 @@ void TestComDetect::findsTheReceiverOnAPseudoTerminal()
     QCOMPARE(m_dialog->pendingDevice(port), pty);
     QVERIFY2(m_dialog->detectStatus().contains(QStringLiteral("COM %1 is selected").arg(port)),
              qPrintable(m_dialog->detectStatus()));
-    // The probe only read: the receiver got one read command and nothing else.
-    QCOMPARE(m_pty->receiver().commands().size(), 1);
+    // The probe only read: the receiver got read commands and nothing else.
+    QCOMPARE(m_pty->receiver().commands().size(), 2); // the read, and the second one that agrees
     QVERIFY(m_pty->receiver().commands().first().endsWith(QLatin1Char('R')));
 
     // OK keeps the choice.

@@ -230,6 +230,7 @@ ExchangeOutcome RunExchange(int timeoutMs, const ExchangeTransfer &transfer,
     rig.receiver.loadImage(ExchangeReceiverContent());
     if (setUp)
         setUp(rig.receiver);
+    rig.link.setNoteSentLines(true);
     ExchangeOutcome outcome;
     outcome.ok = transfer(rig, &outcome.read);
     WaitUntilIdle(rig.receiver, 30000);
@@ -237,6 +238,7 @@ ExchangeOutcome RunExchange(int timeoutMs, const ExchangeTransfer &transfer,
     outcome.memory = rig.receiver.memory();
     outcome.commands = rig.receiver.commands();
     outcome.timesNs = rig.receiver.commandTimesNs();
+    outcome.sentAtOnce = rig.link.sentLinesAtOnce();
     return outcome;
 }
 
@@ -268,7 +270,7 @@ QString ExchangeVerdict(const ExchangeOutcome &outcome, const ExchangeOutcome &c
 QString AttemptsTooClose(const ExchangeOutcome &outcome, int timeoutMs)
 {
     for (qsizetype i = 1; i < outcome.commands.size(); ++i) {
-        if (outcome.commands.at(i) != outcome.commands.at(i - 1))
+        if (outcome.commands.at(i) != outcome.commands.at(i - 1) || outcome.sentAtOnce.value(i))
             continue;
         const double apartMs = (outcome.timesNs.at(i) - outcome.timesNs.at(i - 1)) / 1e6;
         if (apartMs < timeoutMs * 0.95)

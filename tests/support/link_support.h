@@ -90,6 +90,7 @@ struct ExchangeOutcome {
     QByteArray memory;     // the receiver's memory afterwards
     QStringList commands;  // the lines the receiver saw
     QList<qint64> timesNs; // when each came
+    QList<bool> sentAtOnce; // beside commands: the line followed a clean answer (the link's note)
 };
 // A transfer on the rig: true on success; what it read goes to *read.
 using ExchangeTransfer = std::function<bool(LinkRig &rig, QStringList *read)>;
@@ -105,7 +106,8 @@ ExchangeOutcome RunExchange(int timeoutMs, const ExchangeTransfer &transfer,
 QString ExchangeVerdict(const ExchangeOutcome &outcome, const ExchangeOutcome &clean, bool isRead,
                         const QStringList &failures = {CommunicationErrorMessage});
 // Empty when every command that went out again right after itself went no sooner than
-// (nearly) one time-out after it; else the first that came too soon.
+// (nearly) one time-out after it, unless the one before was answered clean (a confirming
+// read); else the first that came too soon.
 QString AttemptsTooClose(const ExchangeOutcome &outcome, int timeoutMs);
 
 } // namespace tqm4::test

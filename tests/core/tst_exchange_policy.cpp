@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rules by which the link decides which answer belongs to which command, one case
+// each: every case fails when its rule is taken out of the link.
+
+#include "link_support.h"
+
+#include "link/detect.h"
+#include "model/codecs.h"
+#include "settings/defaults.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+using namespace tqm4;
+using namespace tqm4::test;
+using Fault = VirtualReceiver::Fault;
+
+namespace {
+constexpr int TimeoutMs = 60;
+
+QByteArray answer(const QString &hex32)
+{
+    return "\r\n" + hex32.toLatin1() + "\r\n";
+}
+
+QByteArray echo(int address)
+{
+    return ReadCommand(address).toLatin1();
+}
+} // namespace
+
+class TestExchangePolicy : public QObject {
+    Q_OBJECT
+private slots:
+    void charactersThatCannotBeAnAnswerCostNothing_data();
+    void charactersThatCannotBeAnAnswerCostNothing();
+    void aWholeAnswerNothingOwedImplicatesTheStepsTaken();
+    void anAnswerOwedIsWaitedForBeforeTheNextStep();
+    void aLateAnswerCarryingDataGivenUpIsReadAgain();
+    void aLineWithoutEchoTakesTwoIsolatedReads();
+    void writingOnALineWithoutEchoStopsAtTheFirstWrite();
+    void readTwiceCatchesAWellFramedWrongAnswer();
+    void aStopEndsAQuietWaitAtOnce();
+    void onlyABlockWhoseCommandWentOutMayHaveBeenWritten();
+    void detectNeedsTheEchoAndASecondReadThatAgrees_data();
+    void detectNeedsTheEchoAndASecondReadThatAgrees();
+};
+
+void TestExchangePolicy::charactersThatCannotBeAnAnswerCostNothing_data()
+{
+    QTest::addColumn<QByteArray>("between");
+    QTest::newRow("a stray byte") << QByteArray("\xA7");
+    QTest::newRow("XOFF, XON") << QByteArray("\x13\x11");
+    QTest::newRow("a line end") << QByteArray("\r\n");
+    QTest::newRow("half an answer") << QByteArray("\r\n0123456789ABCDEF");
+    QTest::newRow("a prompt") << QByteArray(">");
+}
+
+void TestExchangePolicy::charactersThatCannotBeAnAnswerCostNothing()
+{
+    // Between every two steps: no retry, no confirming read, the right data.
+    QFETCH(QByteArray, between);
+    LinkRig rig(TimeoutMs);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    for (int b = 0; b < 4; ++b) {
+        QString reply;
+        QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(b)), &reply, rig.observer));
+        QCOMPARE(ReplyData(reply), rig.receiver.block(VfoBandAddress(b)));
+        rig.receiver.sendRaw(between);
+        QTest::qWait(2);
+    }
+    QVERIFY(rig.link.confirmRecentSteps() == LinkResult::Ok);
+    QCOMPARE(rig.receiver.commands(), readLines(VfoBandAddress(0), 4));
+    QCOMPARE(rig.link.confirmationCount(), qint64(0));
+}
+
+void TestExchangePolicy::aWholeAnswerNothingOwedImplicatesTheStepsTaken()
+{
+    // A whole answer between two steps may be the one a step before took from another
+    // command: the steps taken at once are read again before the next goes out.
+    LinkRig rig(TimeoutMs);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(0)), nullptr, rig.observer));
+    rig.receiver.sendRaw(answer(rig.receiver.block(VfoBandAddress(5))));
+    QTest::qWait(5);
+    QVERIFY(rig.link.lineUnsettled());
+    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(1)), nullptr, rig.observer));
+    QCOMPARE(shape(rig.receiver.commands()), (QStringList{QStringLiteral("R0C00"), QStringLiteral("R0C00"),
+                                                          QStringLiteral("R0C10")}));
+}
+
+void TestExchangePolicy::anAnswerOwedIsWaitedForBeforeTheNextStep()
+{
+    // The first attempt goes unanswered; its answer comes late, while the receiver answers
+    // the retry at once. The next step goes out only once the late answer has come, so it
+    // cannot take it.
+    LinkRig rig(TimeoutMs);
+    rig.receiver.setBaud(115200);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    rig.receiver.injectLateReply(int(1.3 * TimeoutMs), VfoBandAddress(0), 1, VirtualReceiver::WhileBusy::Answer);
+    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(0)), nullptr, rig.observer));
+    QCOMPARE(rig.link.answersOwed(), 1);
+    QString reply;
+    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(1)), &reply, rig.observer));
+    QCOMPARE(ReplyData(reply), rig.receiver.block(VfoBandAddress(1)));
+    QCOMPARE(rig.link.answersOwed(), 0);
+    QCOMPARE(rig.link.answersGivenUp(), 0); // it came: nothing was given up
+    const QList<qint64> times = rig.receiver.commandTimesNs();
+    QCOMPARE(times.size(), 3);
+    QVERIFY2((times[2] - times[0]) / 1e6 >= 1.3 * TimeoutMs, "the next step waited for the answer owed");
+}
+
+void TestExchangePolicy::aLateAnswerCarryingDataGivenUpIsReadAgain()
+{
+    // A step needs a retry; an answer of it that never came is given up. Later, a command
+    // the receiver carries out without answering has that old answer right after its echo:
+    // the step takes nothing it cannot tell from the answer given up without reading again.
+    LinkRig rig(TimeoutMs);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    const QString first = rig.receiver.block(VfoBandAddress(0));
+    rig.receiver.injectFault(Fault::NoReply, VfoBandAddress(0), 1);
+    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(0)), nullptr, rig.observer));
+    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(1)), nullptr, rig.observer)); // the one owed is given up
+    QCOMPARE(rig.link.answersGivenUp(), 1);
+    rig.receiver.injectFault(Fault::Custom, VfoBandAddress(2), 1, echo(VfoBandAddress(2)) + "\r" + answer(first));
+    QString reply;
+    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(2)), &reply, rig.observer));
+    QCOMPARE(ReplyData(reply), rig.receiver.block(VfoBandAddress(2)));
+    QVERIFY(rig.receiver.block(VfoBandAddress(2)) != first);
+}
+
+void TestExchangePolicy::aLineWithoutEchoTakesTwoIsolatedReads()
+{
+    // Without an echo nothing anchors an answer to its command: a block is taken when two
+    // isolated reads agree, and the data are right.
+    LinkRig rig(TimeoutMs);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    rig.receiver.setEcho(false);
+    CloneImage image = StartupImage();
+    QVERIFY(SettingsRead(image, rig.link, rig.observer));
+    QCOMPARE(rig.link.echoShape(), SerialLink::EchoShape::Absent);
+    QCOMPARE(image.SettingsBlock1, rig.receiver.block(SettingsBlock1Address));
+    for (int b = 0; b < BandCount; ++b)
+        QCOMPARE(EncodeVfoRecord(image, b), rig.receiver.block(VfoBandAddress(b)));
+    // Each of the 16 blocks read at least twice.
+    QVERIFY2(rig.receiver.commandCount() >= 2 * 16, qPrintable(QString::number(rig.receiver.commandCount())));
+}
+
+void TestExchangePolicy::writingOnALineWithoutEchoStopsAtTheFirstWrite()
+{
+    // The write grammar counts the echo: without one no write can be acknowledged. The
+    // link says so once, at the first write, and stops.
+    LinkRig rig(TimeoutMs);
+    rig.receiver.setEcho(false);
+    CloneImage image = ExchangeImageToWrite();
+    QVERIFY(!MemoryWrite(image, ViewPriority, rig.link, rig.observer));
+    QCOMPARE(rig.observer.errors, QStringList{NoEchoMessage});
+    QCOMPARE(rig.link.echoShape(), SerialLink::EchoShape::Absent);
+    // The first write line, once: its acknowledgement came alone, without the echo.
+    int writes = 0;
+    for (const QString &line : rig.receiver.commands())
+        writes += line.at(8) == QLatin1Char('W');
+    QCOMPARE(writes, 1);
+}
+
+void TestExchangePolicy::readTwiceCatchesAWellFramedWrongAnswer()
+{
+    // A well-framed answer with other data after the echo: only a second read shows it.
+    const QString wrong = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+    for (const bool twice : {false, true}) {
+        LinkRig rig(TimeoutMs);
+        rig.receiver.loadImage(ExchangeReceiverContent());
+        rig.link.setReadTwice(twice);
+        rig.receiver.injectFault(Fault::Custom, VfoBandAddress(3), 1, echo(VfoBandAddress(3)) + "\r" + answer(wrong));
+        QString reply;
+        QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(3)), &reply, rig.observer));
+        if (twice)
+            QCOMPARE(ReplyData(reply), rig.receiver.block(VfoBandAddress(3)));
+        else
+            QCOMPARE(ReplyData(reply), wrong); // what the protocol cannot tell apart
+    }
+}
+
+void TestExchangePolicy::aStopEndsAQuietWaitAtOnce()
+{
+    // A line that never falls quiet (whole answers every few milliseconds): a stop ends the
+    // wait for it at once, and the step fails without a message.
+    LinkRig rig(SerialLink::DefaultReplyTimeoutMs);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    TransferLock lock(rig.link);
+    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(0)), nullptr, rig.observer));
+    QTimer chatter;
+    const QByteArray line = answer(rig.receiver.block(VfoBandAddress(9)));
+    QObject::connect(&chatter, &QTimer::timeout, &rig.receiver, [&] { rig.receiver.sendRaw(line); });
+    chatter.start(10);
+    QTest::qWait(30);
+    QElapsedTimer clock;
+    QTimer::singleShot(200, &rig.link, [&] {
+        clock.start();
+        rig.link.requestStop();
+    });
+    QVERIFY(!rig.link.readStep(ReadCommand(VfoBandAddress(1)), nullptr, rig.observer));
+    chatter.stop();
+    QVERIFY(clock.isValid());
+    QVERIFY2(clock.elapsed() < SerialLink::DefaultReplyTimeoutMs, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(rig.observer.errors.isEmpty());
+}
+
+void TestExchangePolicy::onlyABlockWhoseCommandWentOutMayHaveBeenWritten()
+{
+    // A port that cannot be opened sends nothing: no block may have been written.
+    SerialLink link;
+    link.setPortName(QStringLiteral("/nonexistent/ttyUSB9"));
+    RecordingObserver observer;
+    struct Written : RecordingObserver {
+        QList<int> blocks;
+        void blocksMayHaveBeenWritten(const QList<int> &addresses) override { blocks = addresses; }
+    } written;
+    CloneImage image = ExchangeImageToWrite();
+    QVERIFY(!SettingsWrite(image, link, written));
+    QCOMPARE(written.errors, QStringList{ComPortErrorMessage});
+    QVERIFY(written.blocks.isEmpty());
+    QVERIFY(link.writtenBlocks().isEmpty());
+}
+
+void TestExchangePolicy::detectNeedsTheEchoAndASecondReadThatAgrees_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("the receiver") << 0 << int(ProbeResult::Status::Answered);
+    QTest::newRow("no echo") << 1 << int(ProbeResult::Status::Garbled);
+    QTest::newRow("streams lines like settings block 1") << 2 << int(ProbeResult::Status::Garbled);
+    QTest::newRow("a wrong first answer") << 3 << int(ProbeResult::Status::Answered);
+}
+
+void TestExchangePolicy::detectNeedsTheEchoAndASecondReadThatAgrees()
+{
+    QFETCH(int, kind);
+    QFETCH(int, expected);
+    VirtualReceiver receiver;
+    const QString block1 = receiver.block(SettingsBlock1Address);
+    QTimer stream;
+    if (kind == 1)
+        receiver.setEcho(false);
+    if (kind == 2) {
+        // A device that echoes nothing and sends lines of settings block 1's shape.
+        receiver.injectFault(Fault::Silent, VirtualReceiver::AnyAddress, 100);
+        QObject::connect(&stream, &QTimer::timeout, &receiver, [&] { receiver.sendRaw(answer(block1)); });
+        stream.start(20);
+    }
+    if (kind == 3) {
+        receiver.injectFault(Fault::Custom, SettingsBlock1Address, 1,
+                             echo(SettingsBlock1Address) + "\r" + answer(QStringLiteral("A5000000000000000000000000000000")));
+    }
+    VirtualReceiverDevice device(&receiver);
+    const ProbeResult r = ProbeDevice(QString(), 1500, &device);
+    stream.stop();
+    QCOMPARE(int(r.status), expected);
+    // The attempts of the probe are a time-out apart unless the one before was clean.
+    const QList<qint64> times = receiver.commandTimesNs();
+    for (qsizetype i = 2; i < times.size(); ++i)
+        QVERIFY2((times[i] - times[i - 1]) / 1e6 >= SerialLink::DefaultReplyTimeoutMs * 0.95 || kind == 3,
+                 qPrintable(QString::number((times[i] - times[i - 1]) / 1e6)));
+}
+
+QTEST_GUILESS_MAIN(TestExchangePolicy)
+#include "tst_exchange_policy.moc"
