@@ -322,7 +322,7 @@ void TestExchangeReceivers::unkindReceiver_data()
                     add(k,
                         QStringLiteral("latency %1 ms, %2 answer %3 s late, %4")
                             .arg(r.latencyMs)
-                            .arg(QLatin1String(where[position]))
+                            .arg(QLatin1String(kind == Kind::Detect ? "one" : where[position])) // one command
                             .arg(lateness.at(d) / 1000)
                             .arg(QLatin1String(whileBusyName(whileBusies[w]))),
                         r, lateRow++ * 7, seen ? 0 : kind == Kind::Detect ? 10 : 62);
