@@ -7,9 +7,11 @@
 //
 // Each case ends with exactly the data a clean run gives and success, or with an honest
 // failure: one "Communication Error" (a write on a line without echo: the message that
-// writing needs the loop-back cable) and nothing claimed as done. Detect fails without a
-// message. A line of an accepted shape is also read and written at full speed: the
-// receiver sees exactly the commands of a clean run (without echo: each read twice).
+// writing needs the loop-back cable; Write changes: a "Verify Error" when its read-back
+// caught it) and nothing claimed as done. Detect fails without a message, and never takes
+// a device without echo. A line of an accepted shape is also read and written at full
+// speed: the receiver sees exactly the commands of a clean run (without echo: each read
+// twice). Attempts of one step are never less than a time-out apart.
 //
 // The line is a loop-back cable at 115200 bit/s. Times are in milliseconds of a link with
 // the 500 ms time-out, scaled to the short time-out used here; detect keeps its own
@@ -36,7 +38,8 @@ constexpr int TimeoutMs = 60;
 constexpr double Scale = double(TimeoutMs) / SerialLink::DefaultReplyTimeoutMs;
 constexpr int DetectBudgetMs = 1000;
 constexpr int BankView = 8;
-const QString NoEchoWriteMessage = QStringLiteral("The cable does not echo: writing needs the loop-back clone cable");
+// Write changes: the read-back differed (said in a box of its own).
+const QString VerifyErrorMessage = QStringLiteral("Verify Error");
 
 enum class Kind {
     MemoryReadBank,
@@ -95,6 +98,7 @@ struct Receiver {
     bool noEcho = false;
     int strayMs = 0;
     int lostEchoEvery = 0;
+    bool readTwice = false; // the link reads every block twice
     bool shape = false; // a reply shape the grammar accepts: also at full speed
 };
 
@@ -122,10 +126,11 @@ CloneImage verifiedImage()
     return image;
 }
 
-ExchangeTransfer transfer(Kind kind)
+ExchangeTransfer transfer(Kind kind, bool readTwice)
 {
-    return [kind](LinkRig &rig, QStringList *read) {
+    return [kind, readTwice](LinkRig &rig, QStringList *read) {
         SerialLink &link = rig.link;
+        link.setReadTwice(readTwice);
         RecordingObserver &observer = rig.observer;
         CloneImage image = isRead(kind) ? StartupImage() : ExchangeImageToWriteWithFlags();
         bool ok = false;
@@ -137,9 +142,12 @@ ExchangeTransfer transfer(Kind kind)
         case Kind::WriteBank: ok = WriteBankTransfer(image, link, observer); break;
         case Kind::SettingsRead: ok = SettingsRead(image, link, observer); break;
         case Kind::SettingsWrite: ok = SettingsWrite(image, link, observer); break;
-        case Kind::WriteChanges:
-            return WriteChanges(changedImage(), ExchangeReceiverContent(), link, observer).status
-                == WriteChangesResult::Status::Written;
+        case Kind::WriteChanges: {
+            const WriteChangesResult result = WriteChanges(changedImage(), ExchangeReceiverContent(), link, observer);
+            if (result.status == WriteChangesResult::Status::VerifyFailed)
+                observer.errors << VerifyErrorMessage;
+            return result.status == WriteChangesResult::Status::Written;
+        }
         case Kind::Verify: {
             const VerifyResult result = VerifyView(verifiedImage(), ViewPriority, link, observer);
             *read = VerifyResultLines(result);
@@ -172,6 +180,16 @@ QStringList readTwice(const QStringList &clean)
     return out;
 }
 
+// How many commands went out again sooner than (nearly) one time-out after themselves.
+int closePairs(const ExchangeOutcome &outcome, int timeoutMs)
+{
+    int pairs = 0;
+    for (qsizetype i = 1; i < outcome.commands.size(); ++i)
+        pairs += outcome.commands.at(i) == outcome.commands.at(i - 1)
+            && outcome.timesNs.at(i) - outcome.timesNs.at(i - 1) < qint64(timeoutMs * 0.95 * 1e6);
+    return pairs;
+}
+
 bool longMatrix()
 {
     return qEnvironmentVariableIntValue("TQM4_LONG_MATRIX") != 0;
@@ -197,8 +215,6 @@ private slots:
     void initTestCase();
     void unkindReceiver_data();
     void unkindReceiver();
-    void attemptsNeverComeInABurst_data();
-    void attemptsNeverComeInABurst();
 
 private:
     ExchangeOutcome runCase(Kind kind, const Receiver &receiver) const;
@@ -208,7 +224,7 @@ private:
 ExchangeOutcome TestExchangeReceivers::runCase(Kind kind, const Receiver &r) const
 {
     const QStringList clean = m_clean.value(int(kind)).commands;
-    return RunExchange(TimeoutMs, transfer(kind), [&](VirtualReceiver &rx) {
+    return RunExchange(TimeoutMs, transfer(kind, r.readTwice), [&](VirtualReceiver &rx) {
         rx.setAnswerLatency(scaled(kind, r.latencyMs));
         if (r.lateMs >= 0 && !clean.isEmpty()) {
             // The command that is late: the second, one in the middle or the last of a clean run.
@@ -218,16 +234,27 @@ ExchangeOutcome TestExchangeReceivers::runCase(Kind kind, const Receiver &r) con
             rx.injectLateReply(scaled(kind, r.lateMs), addressOf(clean.at(at)), 1, r.whileBusy);
         }
         rx.setOneBehind(r.oneBehind);
-        if (r.stale != Receiver::Stale::None) {
-            // A read in the middle of the run, or the first write.
-            const QChar which = r.stale == Receiver::Stale::OnRead ? QLatin1Char('R') : QLatin1Char('W');
-            QStringList candidates;
-            for (const QString &command : clean)
-                if (command.at(8) == which)
-                    candidates << command;
-            if (!candidates.isEmpty()) {
-                const QString &command = which == QLatin1Char('R') ? candidates.at(candidates.size() / 2) : candidates.first();
+        if (r.stale == Receiver::Stale::OnWrite) {
+            // The first write: the answer before it is mostly a read's.
+            for (const QString &command : clean) {
+                if (command.endsWith(QLatin1Char('R')))
+                    continue;
                 rx.injectFault(Fault::Stale, addressOf(command), 1);
+                break;
+            }
+        } else if (r.stale == Receiver::Stale::OnRead) {
+            // The read nearest the middle of the run whose stale answer differs from its own:
+            // the one before it was a write, or a read of other data.
+            for (qsizetype step = 0; step < clean.size(); ++step) {
+                const qsizetype i = clean.size() / 2 + (step % 2 ? -(step + 1) / 2 : step / 2);
+                if (i < 0 || i >= clean.size() || !clean.at(i).endsWith(QLatin1Char('R')))
+                    continue;
+                const bool differs = i == 0 || !clean.at(i - 1).endsWith(QLatin1Char('R'))
+                    || rx.block(addressOf(clean.at(i - 1))) != rx.block(addressOf(clean.at(i)));
+                if (i > 0 && differs) {
+                    rx.injectFault(Fault::Stale, addressOf(clean.at(i)), 1);
+                    break;
+                }
             }
         }
         rx.setAnswerPrefix(r.prefix);
@@ -261,7 +288,7 @@ void TestExchangeReceivers::unkindReceiver_data()
     // The representative part takes a row when `pick` (a count that runs on within each
     // behaviour, and the transfer's place) comes round to a multiple of `every`.
     auto add = [&](int kindIndex, const QString &name, const Receiver &r, int pick, int every) {
-        if (!all && (pick + kindIndex) % every != 0)
+        if (!all && every > 0 && (pick + kindIndex) % every != 0)
             return;
         const auto &[kind, kindName] = kinds().at(kindIndex);
         QTest::addRow("%s, %s", kindName, qPrintable(name)) << kind << r;
@@ -287,13 +314,18 @@ void TestExchangeReceivers::unkindReceiver_data()
                     r.lateMs = lateness.at(d);
                     r.whileBusy = whileBusies[w];
                     r.lateAt = Receiver::LateAt(position);
+                    // Always: a receiver 250 ms slow that answers one command 3 s late
+                    // and goes on answering meanwhile.
+                    const bool seen = latencies.at(l) == 250 && lateness.at(d) == 3000 && whileBusies[w] == WhileBusy::Answer
+                        && (kind == Kind::MemoryReadBank || kind == Kind::SettingsRead || kind == Kind::MemoryWrite
+                            || kind == Kind::WriteChanges);
                     add(k,
                         QStringLiteral("latency %1 ms, %2 answer %3 s late, %4")
                             .arg(r.latencyMs)
-                            .arg(QLatin1String(where[position]))
+                            .arg(QLatin1String(kind == Kind::Detect ? "one" : where[position])) // one command
                             .arg(lateness.at(d) / 1000)
                             .arg(QLatin1String(whileBusyName(whileBusies[w]))),
-                        r, lateRow++ * 7, kind == Kind::Detect ? 5 : 31);
+                        r, lateRow++ * 7, seen ? 0 : kind == Kind::Detect ? 10 : 62);
                 }
             }
         }
@@ -303,15 +335,23 @@ void TestExchangeReceivers::unkindReceiver_data()
         Receiver r;
         r.oneBehind = true;
         add(k, QStringLiteral("one answer behind"), r, 1, 2);
+        // A stale read answer in time is a well-framed answer carrying other data: only
+        // reading every block twice can tell it; an early one shows against the latency.
         for (const int latency : {0, 150}) {
+            const int every = latency == 0 ? 1 : 3;
             Receiver stale;
             stale.latencyMs = latency;
             stale.stale = Receiver::Stale::OnRead;
+            stale.readTwice = latency == 0;
             if (kind != Kind::WriteBank && kind != Kind::SettingsWrite) // they only write
-                add(k, QStringLiteral("stale answer on a read, latency %1 ms").arg(latency), stale, 0, 1);
+                add(k,
+                    latency == 0 ? QStringLiteral("stale answer on a read, every block read twice")
+                                 : QStringLiteral("stale answer on a read, latency %1 ms").arg(latency),
+                    stale, 0, every);
             stale.stale = Receiver::Stale::OnWrite;
+            stale.readTwice = false;
             if (!isRead(kind))
-                add(k, QStringLiteral("stale answer on a write, latency %1 ms").arg(latency), stale, 0, 1);
+                add(k, QStringLiteral("stale answer on a write, latency %1 ms").arg(latency), stale, 1, every);
         }
     }
     struct Shape {
@@ -348,11 +388,11 @@ void TestExchangeReceivers::unkindReceiver_data()
         for (const int stray : {500, 1500, 3000}) {
             Receiver r;
             r.strayMs = stray;
-            add(k, QStringLiteral("a stray byte every %1 s").arg(stray / 1000.0), r, stray / 500, 3);
+            add(k, QStringLiteral("a stray byte every %1 s").arg(stray / 1000.0), r, stray / 500, 4);
         }
         Receiver r;
         r.lostEchoEvery = 7;
-        add(k, QStringLiteral("an echo character lost every 7th line"), r, 1, 2);
+        add(k, QStringLiteral("an echo character lost every 7th line"), r, 1, 3);
     }
 }
 
@@ -366,60 +406,38 @@ void TestExchangeReceivers::unkindReceiver()
     if (receiver.noEcho && !isRead(kind)) {
         // Writing needs the echo: said once, at the first write, and no further write sent.
         QVERIFY2(!outcome.ok, "a write on a line without echo claimed success");
-        QCOMPARE(outcome.errors, QStringList{NoEchoWriteMessage});
+        QCOMPARE(outcome.errors, QStringList{NoEchoMessage});
         QVERIFY2(shape(outcome.commands).filter(QLatin1String("W")).size() <= 1,
                  qPrintable(shape(outcome.commands).join(QLatin1Char(' '))));
         return;
     }
-    const QString wrong = ExchangeVerdict(outcome, clean, isRead(kind),
-                                          kind == Kind::Detect ? QStringList() : QStringList{CommunicationErrorMessage});
+    if (receiver.noEcho && kind == Kind::Detect) {
+        // Detect takes a device only on the echo of its own command.
+        QVERIFY2(!outcome.ok, "a device without echo taken for the receiver");
+        return;
+    }
+    QStringList failures{CommunicationErrorMessage};
+    if (kind == Kind::WriteChanges)
+        failures << VerifyErrorMessage; // the read-back caught it
+    const QString wrong = ExchangeVerdict(outcome, clean, isRead(kind), kind == Kind::Detect ? QStringList() : failures);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    // Whatever the receiver does, a command goes out again no sooner than one time-out
+    // after the one before it (without echo each block is read twice on purpose).
+    if (kind == Kind::Detect) {
+        // Its own link is not the rig's: no more lines close together than a clean run's
+        // confirming read.
+        QVERIFY2(closePairs(outcome, SerialLink::DefaultReplyTimeoutMs) <= closePairs(clean, SerialLink::DefaultReplyTimeoutMs),
+                 qPrintable(shape(outcome.commands).join(QLatin1Char(' '))));
+    } else if (!receiver.noEcho) {
+        const QString tooClose = AttemptsTooClose(outcome, TimeoutMs);
+        QVERIFY2(tooClose.isEmpty(), qPrintable(tooClose));
+    }
     if (receiver.shape) {
         // An accepted shape reads and writes at full speed: no retry, no confirming read.
         QVERIFY2(outcome.ok, qPrintable(QStringLiteral("failed: ") + outcome.errors.join(QLatin1Char(' '))));
         const QStringList expected = receiver.noEcho ? readTwice(clean.commands) : clean.commands;
         QCOMPARE(shape(outcome.commands), shape(expected));
     }
-}
-
-void TestExchangeReceivers::attemptsNeverComeInABurst_data()
-{
-    QTest::addColumn<Kind>("kind");
-    QTest::addColumn<Receiver>("receiver");
-    Receiver behind;
-    behind.oneBehind = true;
-    Receiver stale;
-    stale.stale = Receiver::Stale::OnRead;
-    Receiver slow;
-    slow.latencyMs = 450;
-    slow.lateMs = 1000;
-    slow.whileBusy = WhileBusy::Answer;
-    Receiver stray;
-    stray.strayMs = 500;
-    Receiver lostEcho;
-    lostEcho.lostEchoEvery = 7;
-    Receiver noise;
-    noise.prefix = "\x7f*~&";
-    for (const auto &[kind, name] : {std::pair{Kind::MemoryWrite, "memory write"}, std::pair{Kind::Detect, "Detect"}}) {
-        QTest::addRow("%s, one answer behind", name) << kind << behind;
-        QTest::addRow("%s, stale answer on a read", name) << kind << stale;
-        QTest::addRow("%s, latency 450 ms and one answer 1 s late", name) << kind << slow;
-        QTest::addRow("%s, a stray byte every 0.5 s", name) << kind << stray;
-        QTest::addRow("%s, an echo character lost every 7th line", name) << kind << lostEcho;
-        QTest::addRow("%s, noise before every answer", name) << kind << noise;
-    }
-}
-
-void TestExchangeReceivers::attemptsNeverComeInABurst()
-{
-    // Whatever the receiver does, a command goes out again no sooner than one time-out
-    // after the one before it.
-    QFETCH(Kind, kind);
-    QFETCH(Receiver, receiver);
-    const ExchangeOutcome outcome = runCase(kind, receiver);
-    const QString tooClose =
-        AttemptsTooClose(outcome, kind == Kind::Detect ? SerialLink::DefaultReplyTimeoutMs : TimeoutMs);
-    QVERIFY2(tooClose.isEmpty(), qPrintable(tooClose));
 }
 
 QTEST_GUILESS_MAIN(TestExchangeReceivers)

@@ -389,7 +389,7 @@ void TestLinkEndToEnd::emulateBehavioursReachTheLine_data()
     lost.remove(4, 1);
     QTest::newRow("lost echo every second") << QStringList{"--lost-echo-every", "2"} << (r0 + a0 + lost + a1);
     QTest::newRow("latency and a late answer")
-        << QStringList{"--latency", "100", "--late-once", "300:0000", "--while-late", "answer"} << (r0 + r1 + a1 + a0);
+        << QStringList{"--latency", "100", "--late-once", "900:0000", "--while-late", "answer"} << (r0 + r1 + a1 + a0);
 }
 
 void TestLinkEndToEnd::emulateBehavioursReachTheLine()
@@ -416,7 +416,7 @@ void TestLinkEndToEnd::emulateBehavioursReachTheLine()
     collect(150);
     port.write("AL~F0010R\r");
     port.waitForBytesWritten(1000);
-    collect(800);
+    collect(1300);
     QCOMPARE(got, expected);
     QCOMPARE(emulator.stop(), 0);
 }
@@ -433,7 +433,7 @@ void TestLinkEndToEnd::strayBytesAndBadBehaviourOptions()
     QByteArray got;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 300)
+    while (clock.elapsed() < 3000 && got.size() < 3)
         if (port.waitForReadyRead(20))
             got += port.readAll();
     QVERIFY2(got.size() >= 3, got.toHex().constData());

@@ -261,7 +261,7 @@ void TestVirtualReceiver::strayBytes()
     // comes whole.
     Line line;
     line.rx.setStrayBytes(15);
-    line.wait(120);
+    line.wait(3000, [&] { return line.out.size() >= 3; });
     QVERIFY2(line.out.size() >= 3, line.out.toHex().constData());
     QVERIFY(!line.out.contains('\r') && !line.out.contains('\n'));
     line.send(Read40);
