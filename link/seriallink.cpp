@@ -274,12 +274,12 @@ void SerialLink::resetLine()
     m_suspectData.clear();
     m_suspectWrites = false;
     m_suspectUntil = QDeadlineTimer();
-    m_lastData.clear();
+    m_lastAnswerData.clear();
+    m_dataBefore.clear();
     m_taken.clear();
     m_scan.clear();
     m_lastCharNs = -1;
     m_echoShape = EchoShape::Unknown;
-    m_echoless = 0;
     m_cleanMs.clear();
     m_cleanMax = -1;
 }
@@ -343,7 +343,7 @@ void SerialLink::heardAnswer()
     else
         ++m_surplus;
     if (m_phase == Phase::Waiting) {
-        if (m_echoDone && !m_echoBroken)
+        if ((m_echoDone && !m_echoBroken) || m_echoShape == EchoShape::Absent)
             ++m_attemptAnswers;
         else
             ++m_answersBeforeEcho;
@@ -626,7 +626,7 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
         m_line = line;
         m_echoPos = 0;
         m_echoSlack = 1;
-        m_echoDone = m_echoShape == EchoShape::Absent;
+        m_echoDone = false;
         m_echoBroken = false;
         m_echoLf = false;
         m_attemptAnswers = 0;
@@ -678,8 +678,20 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
     }
     result.total = m_total;
     result.answers = m_attemptAnswers + m_answersBeforeEcho;
-    result.echoSeen = m_echoShape != EchoShape::Absent && m_echoDone && !m_echoBroken;
-    result.noEcho = m_echoShape == EchoShape::Absent || (m_echoBroken && m_echoPos == 0);
+    result.echoSeen = m_echoDone && !m_echoBroken;
+    // No echo: not even its "AL~F" came (which no answer holds) before the echo matching broke.
+    result.noEcho = m_echoShape == EchoShape::Absent || (m_echoBroken && m_echoPos < 4);
+    // The line's shape, learned on the first answered exchange and held to afterwards: an
+    // echo once seen is expected; an answer with no echo at all before it, on a line that
+    // has shown none yet, makes a line without one (until an echo comes after all).
+    if (result.answers > 0) {
+        if (result.echoSeen)
+            m_echoShape = EchoShape::Present;
+        else if (result.noEcho && m_echoShape == EchoShape::Unknown) {
+            m_echoShape = EchoShape::Absent;
+            m_attemptAnswers += std::exchange(m_answersBeforeEcho, 0); // no echo to come before them
+        }
+    }
     const bool echoOk = result.echoSeen || m_echoShape == EchoShape::Absent;
     result.clean = echoOk && m_answersBeforeEcho == 0 && m_attemptAnswers == 1;
     if (expect == Expect::Read) {
@@ -691,19 +703,16 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
     } else if (m_total >= WriteReplyLength && m_tail.endsWith(Acknowledgement)) {
         result.judged = Judged::Passed;
     }
-    // The line's shape, learned on the first answered exchanges and held to afterwards:
-    // an echo once seen is expected; two answers in a row with no echo make a line
-    // without one.
-    if (result.answers > 0) {
-        if (result.echoSeen) {
-            m_echoShape = EchoShape::Present;
-            m_echoless = 0;
-        } else if (result.noEcho && m_echoShape == EchoShape::Unknown && ++m_echoless >= 2) {
-            m_echoShape = EchoShape::Absent;
-        }
-    }
     if (result.judged != Judged::Passed)
         result.clean = false;
+    // The grammar does not look at the data; the receiver sends 32 upper-case hex digits,
+    // so anything else (a device's own line of text) is never taken at once.
+    if (result.clean && expect == Expect::Read) {
+        const QString data = result.reply.mid(2, 32);
+        result.clean = std::all_of(data.begin(), data.end(), [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        });
+    }
     LINK_TRACE("attempt %s: %s clean=%d echo=%d answers=%d owed=%d given-up=%d surplus=%d %lld ms", line.left(9).constData(),
                result.judged == Judged::Passed ? "passed" : "failed", result.clean, result.echoSeen, result.answers, m_owed,
                m_forgiven, m_surplus, result.elapsedMs);
@@ -729,6 +738,11 @@ SerialLink::Attempt SerialLink::attempt(const QByteArray &line, Expect expect)
     if (!exchange(line, expect, result))
         result.judged = Judged::PortFailure;
     m_lastAttemptClean = result.clean;
+    // The data of the answer before this one (a receiver one answer behind gives each
+    // command the answer of the line before it).
+    m_dataBefore = m_lastAnswerData;
+    if (result.judged == Judged::Passed)
+        m_lastAnswerData = expect == Expect::Read ? result.reply.mid(2, 32).toLatin1() : QByteArray();
     return result;
 }
 
@@ -787,7 +801,7 @@ bool SerialLink::suspicious(const QByteArray &data, bool write) const
         return false;
     if (write)
         return m_suspectWrites;
-    return m_suspectData.contains(data) || (!m_lastData.isEmpty() && data == m_lastData);
+    return m_suspectData.contains(data) || (!m_dataBefore.isEmpty() && data == m_dataBefore);
 }
 
 SerialLink::StepResult SerialLink::payOwed()
@@ -1008,7 +1022,7 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
         isolated = heard == 0 && m_owed == 0 && m_surplus == 0;
         // Nothing held back, and not the answer before again: the answers given up are
         // not coming.
-        if (proof && isolated && (write || data != m_lastData))
+        if (proof && isolated && (write || data != m_dataBefore))
             m_forgiven = 0;
     }
 
@@ -1027,8 +1041,6 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     }
     if (retried || m_owed > 0)
         suspectFor(data, write);
-    if (!write)
-        m_lastData = data;
 
     if (write) {
         // A read of this block taken before is not read again to confirm it: the block
@@ -1051,8 +1063,6 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     // first attempt was one when nothing came during the watch after it).
     result = write ? confirmWrite(line, address, written)
                    : confirmRead(line, noEcho && !isolated ? QByteArray() : data, reply);
-    if (result == StepResult::Ok && !write && reply)
-        m_lastData = ReplyData(*reply).toLatin1();
     return result;
 }
 

@@ -271,7 +271,8 @@ private:
     int m_surplus = 0;                    // answers heard that nothing owed, not yet acted on
     QList<QByteArray> m_suspectData;      // what a late or repeated answer may carry
     bool m_suspectWrites = false;         // a late acknowledgement may still come
-    QByteArray m_lastData;                // the data of the read taken last
+    QByteArray m_lastAnswerData;          // the data of the last read answer that passed
+    QByteArray m_dataBefore;              // the same, before the attempt just made
     QDeadlineTimer m_suspectUntil;        // the wariness after a disturbed step ends then
     QList<TakenStep> m_taken;             // the last steps taken at once
 
@@ -281,7 +282,6 @@ private:
     qint64 m_lastCharNs = -1;             // when the last character came (steady clock)
     QElapsedTimer m_clock;
     EchoShape m_echoShape = EchoShape::Unknown;
-    int m_echoless = 0;                   // answered attempts in a row without an echo
 
     // The attempt being waited for.
     QByteArray m_line;

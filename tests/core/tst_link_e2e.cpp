@@ -384,7 +384,8 @@ void TestLinkEndToEnd::emulateBehavioursReachTheLine_data()
                                 + "\r\n\x13\x11");
     QTest::newRow("no echo") << QStringList{"--no-echo"} << (a0 + a1);
     QTest::newRow("one behind") << QStringList{"--one-behind"} << (r0 + r1 + a0);
-    QTest::newRow("stale every second") << QStringList{"--stale-every", "2"} << (r0 + a0 + r1 + a0);
+    // The second line's answer held back: it comes after the next line for another block.
+    QTest::newRow("stale every second") << QStringList{"--stale-every", "2"} << (r0 + a0 + r1);
     QByteArray lost = r1;
     lost.remove(4, 1);
     QTest::newRow("lost echo every second") << QStringList{"--lost-echo-every", "2"} << (r0 + a0 + lost + a1);

@@ -74,6 +74,7 @@ private slots:
     void answerLatencyUnderALateReply();
     void oneBehind();
     void staleAnswer();
+    void repeatedAnswer();
     void replyShapes_data();
     void replyShapes();
     void shapedAnswersArePacedLikeACable();
@@ -144,15 +145,35 @@ void TestVirtualReceiver::oneBehind()
 
 void TestVirtualReceiver::staleAnswer()
 {
+    // The answer of 0040 is held back; the next command for another block is carried out
+    // without its own answer, and the held one comes right after its echo.
     Line line;
-    line.rx.injectFault(Fault::Stale, VirtualReceiver::AnyAddress, 1);
+    line.rx.injectFault(Fault::Stale, 0x0040, 1);
+    line.send(Read40);
+    line.wait(30);
+    QCOMPARE(line.out, Read40 + '\r');
+    line.send(Read40); // the same block again: answered as usual
+    line.waitFor(Read40 + '\r' + Read40 + '\r' + Reply40);
+    line.out.clear();
+    const QByteArray write = "AL~F0060WFFFFFFFFFFFFFFFF0000000000000000";
+    line.send(write);
+    const QByteArray expected = write + '\r' + Reply40;
+    line.waitFor(expected);
+    QCOMPARE(line.out, expected);
+    QCOMPARE(line.rx.block(0x0060), QStringLiteral("FFFFFFFFFFFFFFFF0000000000000000"));
+}
+
+void TestVirtualReceiver::repeatedAnswer()
+{
+    Line line;
+    line.rx.injectFault(Fault::Repeat, VirtualReceiver::AnyAddress, 1);
     line.send(Read40); // nothing sent before: the echo alone
     line.wait(30);
     QCOMPARE(line.out, Read40 + '\r');
 
     line.out.clear();
     line.send(Write60);
-    line.rx.injectFault(Fault::Stale, 0x0050, 1);
+    line.rx.injectFault(Fault::Repeat, 0x0050, 1);
     line.send(Read50); // the acknowledgement again instead of the reply
     QByteArray expected = Write60 + '\r' + Ack + Read50 + '\r' + Ack;
     line.waitFor(expected);
@@ -161,7 +182,7 @@ void TestVirtualReceiver::staleAnswer()
     // A write: stored, and the read reply before it comes again.
     line.out.clear();
     line.send(Read40);
-    line.rx.injectFault(Fault::Stale, 0x0060, 1);
+    line.rx.injectFault(Fault::Repeat, 0x0060, 1);
     const QByteArray write = "AL~F0060WFFFFFFFFFFFFFFFF0000000000000000";
     line.send(write);
     expected = Read40 + '\r' + Reply40 + write + '\r' + Reply40;
@@ -169,9 +190,9 @@ void TestVirtualReceiver::staleAnswer()
     QCOMPARE(line.out, expected);
     QCOMPARE(line.rx.block(0x0060), QStringLiteral("FFFFFFFFFFFFFFFF0000000000000000"));
 
-    // Every third line: the third is stale, the others answered.
+    // Every third line: the third answered with the answer before, the others as usual.
     Line every;
-    every.rx.injectFaultEvery(Fault::Stale, 3);
+    every.rx.injectFaultEvery(Fault::Repeat, 3);
     every.send(Read40);
     every.send(Read50);
     every.send(Read40);
