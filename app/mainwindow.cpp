@@ -599,8 +599,16 @@ void MainWindow::transferFinished(bool ok)
 {
     // A transfer the window's closing stopped is said to be cut short before the window
     // asks about saving.
-    if (m_closePending && !ok)
+    if (m_closePending && !ok) {
         m_cutShort = m_transferWrites ? CutShort::Write : CutShort::Read;
+        m_stoppedAfter = m_link->writtenBlocks();
+    }
+    // A transfer that ended while the stop question was open leaves nothing to stop:
+    // the question goes and the closing the user asked for goes on.
+    if (m_stopQuestion) {
+        delete m_stopQuestion;
+        m_closePending = true;
+    }
     m_memory->setLocked(false);
     m_bank->setLocked(false);
     m_settings1->setLocked(false);
@@ -876,27 +884,55 @@ void MainWindow::pasteRows() { m_clipboard->pasteRows(); }
 
 // ---- Closing --------------------------------------------------------------------------
 
+QString MainWindow::writeStoppedText() const
+{
+    const QString again = tr("the receiver now holds part of the new data and part of the old. "
+                             "Write the image to it again.");
+    if (m_stoppedAfter.isEmpty())
+        return tr("The write to the receiver was stopped when the window was closed before any block was sent; "
+                  "the receiver holds what it held.");
+    return tr("The write to the receiver was stopped when the window was closed, after the block at "
+              "address %1 (blocks sent: %2); the blocks after it were not written: ")
+               .arg(QStringLiteral("%1").arg(m_stoppedAfter.last(), 4, 16, QLatin1Char('0')).toUpper())
+               .arg(m_stoppedAfter.size())
+           + again;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_transfers->isRunning()) {
-        // The running transfer stops at its current step; the window closes after it,
+        // A transfer is stopped only on the user's word; it runs on while the question
+        // is open. Once stopped (at the end of the exchange in progress) the window closes
         // through the save question as usual.
-        m_closePending = true;
-        m_link->cancel();
         event->ignore();
+        if (m_closePending || m_stopQuestion)
+            return;
+        const bool writes = m_transferWrites;
+        m_stopQuestion = m_messages.askWithoutWaiting(
+            this, writes ? tr("Write Running") : tr("Read Running"),
+            writes ? tr("A write is running. Stop it and close?") : tr("A read is running. Stop it and close?"),
+            tr("&Stop and Close"), [this](bool stop) {
+                m_stopQuestion = nullptr;
+                if (!stop)
+                    return;   // the transfer runs on
+                if (!m_transfers->isRunning()) {
+                    QTimer::singleShot(0, this, &QWidget::close);
+                    return;
+                }
+                m_closePending = true;
+                m_link->requestStop();
+            });
         return;
     }
     m_closePending = false;
     const CutShort cutShort = std::exchange(m_cutShort, CutShort::None);
     if (cutShort == CutShort::Read)
         m_messages.notice(this, tr("Read Stopped"),
-                          tr("The read from the receiver was cut short when the window was closed: "
-                             "the image holds only part of what the receiver holds."));
+                          tr("The read from the receiver was stopped when the window was closed: "
+                             "the image holds only part of what the receiver holds; "
+                             "what was not read yet is as it was before the read."));
     else if (cutShort == CutShort::Write)
-        m_messages.notice(this, tr("Write Stopped"),
-                          tr("The write to the receiver was cut short when the window was closed: "
-                             "the receiver may now hold part of the new data and part of the old. "
-                             "Write the image to it again."));
+        m_messages.notice(this, tr("Write Stopped"), writeStoppedText());
     if (!m_files->askToSave()) {
         event->ignore();
         return;

@@ -12,6 +12,7 @@
 #include "model/memoryview.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <functional>
 #include <memory>
@@ -248,6 +249,9 @@ private:
     bool m_transferWrites = false;
     enum class CutShort { None, Read, Write };
     CutShort m_cutShort = CutShort::None;
+    QList<int> m_stoppedAfter;           // the blocks a stopped write had sent
+    QPointer<QObject> m_stopQuestion;    // "Stop it and close?" while it is open
+    QString writeStoppedText() const;
 };
 
 } // namespace tqm4

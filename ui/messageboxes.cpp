@@ -65,4 +65,20 @@ bool StandardMessageBoxes::information(QWidget *parent, const QString &title, co
     return more && box.clickedButton() == more;
 }
 
+QObject *StandardMessageBoxes::askWithoutWaiting(QWidget *parent, const QString &title, const QString &text,
+                                                 const QString &acceptCaption,
+                                                 const std::function<void(bool)> &answered)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, title, shown(text), QMessageBox::NoButton, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *accept = box->addButton(acceptCaption, QMessageBox::AcceptRole);
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, accept, answered] { answered(box->clickedButton() == accept); });
+    box->open();
+    return box;
+}
+
 } // namespace tqm4
