@@ -9,6 +9,7 @@
 #include "files/listing.h"
 #include "files/print/listingprinter.h"
 #include "files/ui/printdialog.h"
+#include "model/compare.h"
 #include "model/memoryview.h"
 #include "ui/messageboxes.h"
 
@@ -218,11 +219,31 @@ void FileCommands::fileExport()
     emit exported(path);
 }
 
+QString FileCommands::channelListRefusal(int error)
+{
+    switch (ChannelListError(error)) {
+    case ChannelListError::CloneUtilityCsv:
+        return tr("This is a clone utility CSV file: use File > Import. Nothing was imported.");
+    case ChannelListError::NoFrequencyColumn:
+    case ChannelListError::NoLocationColumn:
+        return tr("This is not a channel list: its first line must name at least the columns "
+                  "Location and Frequency. Nothing was imported.");
+    default:
+        return QString();   // a list, or a file that fails as any file does
+    }
+}
+
 void FileCommands::fileImport()
 {
     const QString path = chooseCsvFile(false);
     if (path.isEmpty())
         return;
+    // A channel list has a header of its own columns: it is refused before anything changes.
+    if (ReadChannelList(path, m_document.image().ModelIndex).ok()) {
+        m_messages.error(m_window, tr("Import"),
+                         tr("This is a channel list: use File > Import Channel List. Nothing was imported."));
+        return;
+    }
     m_importReport = CsvImportReport();
     // The grids follow even after a failed import, which keeps the records stored before
     // the error: the window never shows other data than the image holds.
@@ -257,13 +278,20 @@ void FileCommands::fileImportChannelList()
     if (path.isEmpty())
         return;
     const QString title = tr("Import Channel List");
+    // A file of another kind is refused before anything is asked or changed.
+    const QString wrongKind = channelListRefusal(int(ReadChannelList(path, m_document.image().ModelIndex).report.error));
+    if (!wrongKind.isEmpty()) {
+        m_messages.error(m_window, title, wrongKind);
+        return;
+    }
     int firstSlot = NoFirstSlot;
     const int current = m_currentSlot ? m_currentSlot() : -1;
     if (current >= 0 && current < MemoryChannelCount) {
         const MessageBoxes::Answer answer = m_messages.saveQuestion(
             m_window, title,
-            tr("Fill the memory channels from the current row (channel %1) on, in the order of the list?\n\n"
-               "Yes: from channel %1 on.\nNo: each channel to the channel of its Location.")
+            tr("Fill the memory channels from the current row (%1, channel %2) on, in the order of the list?\n\n"
+               "Yes: from channel %2 on.\nNo: each channel to the channel of its Location.")
+                .arg(SlotPlaceText(m_document.image(), current))
                 .arg(current));
         if (answer == MessageBoxes::Answer::Cancel)
             return;

@@ -84,6 +84,8 @@ private:
     QString chooseCsvFile(bool save);
     // The summary after a CSV import: the counts, and the whole report on request.
     void showImportSummary();
+    // What a refused channel-list import says for the error of its read ("" for none).
+    static QString channelListRefusal(int error);
 
     Document &m_document;
     MessageBoxes &m_messages;

@@ -140,7 +140,8 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     m_settings1 = new Settings1Page(*m_document);
     m_settings2 = new Settings2Page(*m_document);
     m_memory = new MemoryPage(*m_document, m_messages);
-    m_files->setCurrentSlotSource([this] { return m_memory->currentSlot(); });
+    // The current row counts only where the user sees it: on the Memory page.
+    m_files->setCurrentSlotSource([this] { return currentTab() == MemoryTab ? m_memory->currentSlot() : -1; });
     m_bank = new BankPageWidget(*m_document, m_messages);
     QWidget *pages[4] = {m_settings1, m_settings2, m_memory, m_bank};
     const char *captions[4] = {"Settings 1", "Settings 2", "Memory", "Bank"};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/channellist.h"
 
+#include "files/csv.h"
 #include "files/csvreader.h"
 
 #include <QFile>
@@ -418,6 +419,21 @@ int ChannelListImport::slotCount() const
     return last - firstSlot() + 1;
 }
 
+namespace {
+// The header of this program's own CSV export (its model, bank and channel columns), which
+// names a frequency column too but holds no channel list.
+bool isCloneCsvHeader(const QStringList &record)
+{
+    QStringList names;
+    for (const QString &field : record)
+        names << field.trimmed().toUpper();
+    if (!names.isEmpty() && names.first().startsWith(QChar(0xFEFF)))
+        names.first() = names.first().mid(1).trimmed();
+    const QStringList &own = CsvHeaderNames();
+    return names.size() >= 3 && names.mid(0, 3) == own.mid(0, 3);
+}
+} // namespace
+
 ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSlot)
 {
     CsvFieldReader reader(device, CsvFieldReader::DoubledQuotes);
@@ -428,6 +444,7 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
     std::array<int, ColumnCount> position;
     position.fill(-1);
     bool haveHeader = false;
+    ChannelListError headerError = ChannelListError::NoFrequencyColumn;   // when the header is unusable
     int keptFields = MaxHeaderColumns;   // fields of a row that are kept
     int nextSlot = firstSlot;
     QHash<int, qint64> lineOfSlot;
@@ -456,8 +473,12 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
                 if (found >= 0 && position[found] < 0)
                     position[found] = i;
             }
-            if (position[ColFrequency] < 0)
+            if (position[ColFrequency] < 0 || position[ColLocation] < 0) {
+                headerError = isCloneCsvHeader(record) ? ChannelListError::CloneUtilityCsv
+                    : position[ColFrequency] < 0       ? ChannelListError::NoFrequencyColumn
+                                                       : ChannelListError::NoLocationColumn;
                 return false;
+            }
             haveHeader = true;
             keptFields = 1 + *std::max_element(position.begin(), position.end());
             record.clear();
@@ -530,13 +551,13 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
         any = any || !field.text.trimmed().isEmpty();
         if (field.endsRecord && !finishRecord()) {
             if (!haveHeader)
-                return failed(ChannelListError::NoFrequencyColumn, recordLine, modelIndex);
+                return failed(headerError, recordLine, modelIndex);
             return result;
         }
     }
     if (!record.isEmpty() && !finishRecord()) {
         if (!haveHeader)
-            return failed(ChannelListError::NoFrequencyColumn, recordLine, modelIndex);
+            return failed(headerError, recordLine, modelIndex);
         return result;
     }
     if (!haveHeader)

@@ -119,6 +119,10 @@ QString ChannelListErrorText(ChannelListError error)
     case ChannelListError::UnclosedQuote: return QStringLiteral("a quoted field runs to the end of the file");
     case ChannelListError::NoFrequencyColumn:
         return QStringLiteral("the first line names no Frequency column, so this is no channel list");
+    case ChannelListError::NoLocationColumn:
+        return QStringLiteral("the first line names no Location column, so this is no channel list");
+    case ChannelListError::CloneUtilityCsv:
+        return QStringLiteral("this is a clone utility CSV file, not a channel list");
     case ChannelListError::TooManyRows:
         return QStringLiteral("the file has more than %1 rows").arg(MaxChannelListRows);
     }

@@ -522,6 +522,10 @@
             <translation>
 ほかに試せなかったﾃﾞﾊﾞｲｽが %1 台あります。</translation>
         </message>
+        <message>
+            <source>The receiver answered on %1, the device of this run only: it is used until the program ends and is kept for no COM number.</source>
+            <translation>%1 で受信機が応答しました。この実行だけのﾃﾞﾊﾞｲｽのため、ﾌﾟﾛｸﾞﾗﾑの終了まで使用し、どの COM 番号にも保存しません。</translation>
+        </message>
     </context>
     <context>
         <name>tqm4::CompareDialog</name>
@@ -574,16 +578,6 @@
             <translation>ﾁｬﾝﾈﾙﾘｽﾄのｲﾝﾎﾟｰﾄ</translation>
         </message>
         <message>
-            <source>Fill the memory channels from the current row (channel %1) on, in the order of the list?
-
-Yes: from channel %1 on.
-No: each channel to the channel of its Location.</source>
-            <translation>ﾒﾓﾘｰﾁｬﾝﾈﾙを現在の行（ﾁｬﾝﾈﾙ %1）から順に、ﾘｽﾄの順番で埋めますか？
-
-はい: ﾁｬﾝﾈﾙ %1 から順に。
-いいえ: 各ﾁｬﾝﾈﾙをその Location のﾁｬﾝﾈﾙへ。</translation>
-        </message>
-        <message>
             <source>The list could not be read: nothing was imported.</source>
             <translation>ﾘｽﾄを読み込めませんでした。何もｲﾝﾎﾟｰﾄされていません。</translation>
         </message>
@@ -606,6 +600,32 @@ No: each channel to the channel of its Location.</source>
         <message>
             <source>Show Report</source>
             <translation>ﾚﾎﾟｰﾄを表示</translation>
+        </message>
+        <message>
+            <source>This is a clone utility CSV file: use File &gt; Import. Nothing was imported.</source>
+            <translation>これはｸﾛｰﾝ ﾕｰﾃｨﾘﾃｨの CSV ﾌｧｲﾙです。[ﾌｧｲﾙ] &gt; [ｲﾝﾎﾟｰﾄ] を使ってください。何もｲﾝﾎﾟｰﾄしていません。</translation>
+        </message>
+        <message>
+            <source>This is not a channel list: its first line must name at least the columns Location and Frequency. Nothing was imported.</source>
+            <translation>これはﾁｬﾝﾈﾙ ﾘｽﾄではありません。1 行目に少なくとも Location と Frequency の列名が必要です。何もｲﾝﾎﾟｰﾄしていません。</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>ｲﾝﾎﾟｰﾄ</translation>
+        </message>
+        <message>
+            <source>This is a channel list: use File &gt; Import Channel List. Nothing was imported.</source>
+            <translation>これはﾁｬﾝﾈﾙ ﾘｽﾄです。[ﾌｧｲﾙ] &gt; [ﾁｬﾝﾈﾙ ﾘｽﾄのｲﾝﾎﾟｰﾄ] を使ってください。何もｲﾝﾎﾟｰﾄしていません。</translation>
+        </message>
+        <message>
+            <source>Fill the memory channels from the current row (%1, channel %2) on, in the order of the list?
+
+Yes: from channel %2 on.
+No: each channel to the channel of its Location.</source>
+            <translation>ﾒﾓﾘｰﾁｬﾝﾈﾙを現在の行（%1、ﾁｬﾝﾈﾙ %2）から順に、ﾘｽﾄの順番で埋めますか？
+
+はい: ﾁｬﾝﾈﾙ %2 から順に。
+いいえ: 各ﾁｬﾝﾈﾙをその Location のﾁｬﾝﾈﾙへ。</translation>
         </message>
     </context>
     <context>
@@ -668,16 +688,8 @@ No: each channel to the channel of its Location.</source>
             <translation>読み出し中止</translation>
         </message>
         <message>
-            <source>The read from the receiver was cut short when the window was closed: the image holds only part of what the receiver holds.</source>
-            <translation>ｳｨﾝﾄﾞｳを閉じたため、受信機からの読み出しを途中で中止しました。ｲﾒｰｼﾞには受信機の内容の一部しかありません。</translation>
-        </message>
-        <message>
             <source>Write Stopped</source>
             <translation>書き込み中止</translation>
-        </message>
-        <message>
-            <source>The write to the receiver was cut short when the window was closed: the receiver may now hold part of the new data and part of the old. Write the image to it again.</source>
-            <translation>ｳｨﾝﾄﾞｳを閉じたため、受信機への書き込みを途中で中止しました。受信機には新しいﾃﾞｰﾀの一部と古いﾃﾞｰﾀが混在している可能性があります。もう一度書き込んでください。</translation>
         </message>
         <message>
             <source>Write Changes</source>
@@ -814,6 +826,42 @@ About %3 exchanges; every block written is read back and compared.</source>
         <message>
             <source>Read Memory</source>
             <translation>ﾒﾓﾘｰの読み出し</translation>
+        </message>
+        <message>
+            <source>the receiver now holds part of the new data and part of the old. Write the image to it again.</source>
+            <translation>受信機には新しいﾃﾞｰﾀの一部と古いﾃﾞｰﾀが混在しています。もう一度書き込んでください。</translation>
+        </message>
+        <message>
+            <source>The write to the receiver was stopped when the window was closed before any block was sent; the receiver holds what it held.</source>
+            <translation>ｳｨﾝﾄﾞｳを閉じるため、ﾌﾞﾛｯｸを送る前に受信機への書き込みを中止しました。受信機の内容は変わっていません。</translation>
+        </message>
+        <message>
+            <source>The write to the receiver was stopped when the window was closed, after the block at address %1 (blocks sent: %2); the blocks after it were not written: </source>
+            <translation>ｳｨﾝﾄﾞｳを閉じるため、ｱﾄﾞﾚｽ %1 のﾌﾞﾛｯｸの後で受信機への書き込みを中止しました（送ったﾌﾞﾛｯｸ: %2）。それ以降のﾌﾞﾛｯｸは書き込まれていません。</translation>
+        </message>
+        <message>
+            <source>Write Running</source>
+            <translation>書き込み中</translation>
+        </message>
+        <message>
+            <source>Read Running</source>
+            <translation>読み出し中</translation>
+        </message>
+        <message>
+            <source>A write is running. Stop it and close?</source>
+            <translation>書き込み中です。中止して閉じますか？</translation>
+        </message>
+        <message>
+            <source>A read is running. Stop it and close?</source>
+            <translation>読み出し中です。中止して閉じますか？</translation>
+        </message>
+        <message>
+            <source>&amp;Stop and Close</source>
+            <translation>中止して閉じる(&amp;S)</translation>
+        </message>
+        <message>
+            <source>The read from the receiver was stopped when the window was closed: the image holds only part of what the receiver holds; what was not read yet is as it was before the read.</source>
+            <translation>ｳｨﾝﾄﾞｳを閉じるため、受信機からの読み出しを中止しました。ｲﾒｰｼﾞには受信機の内容の一部しかありません。まだ読み出していない部分は読み出し前のままです。</translation>
         </message>
     </context>
     <context>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File > Import Channel List and File > Export Channel List in the window, with scripted
 // file dialogs and message boxes: by Location or from the current row, the summary box and
-// its report, a damaged list, export.
+// its report, a damaged list, a file of the other kind refused, export.
 #include "demo_window.h"
 #include "document_fixture.h"
 #include "files_fixtures.h"
@@ -11,7 +11,10 @@
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
 #include "files/channellist.h"
+#include "files/csv.h"
+#include "model/compare.h"
 #include "model_fixtures.h"
+#include "settings/defaults.h"
 #include "scriptedmessageboxes.h"
 
 #include <QAction>
@@ -43,6 +46,8 @@ private slots:
     void importCancelled();
     void noQuestionOutsideTheMemoryChannels();
     void damagedList();
+    void wrongKindIsRefused_data();
+    void wrongKindIsRefused();
     void exportList();
 
 private:
@@ -74,6 +79,7 @@ void TestChannelListWindow::init()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QVERIFY(testing::WriteFileBytes(path("club.csv"), List));
+    m_window->pageSwitch(3);
     m_window->memoryPage()->showSlot(0);
 }
 
@@ -104,7 +110,8 @@ void TestChannelListWindow::importByLocation()
     QCOMPARE(m_csvAsked, QList<bool>{false});
     QCOMPARE(m_messages.shown.size(), 2);
     QCOMPARE(m_messages.shown.at(0).kind, Kind::SaveQuestion);
-    QVERIFY(m_messages.shown.at(0).text.contains(QStringLiteral("channel 0")));
+    QVERIFY2(m_messages.shown.at(0).text.contains(QStringLiteral("(Bank 0 row 0, channel 0)")),
+             qPrintable(m_messages.shown.at(0).text));
     QCOMPARE(m_messages.shown.at(1).kind, Kind::Information);
     QCOMPARE(m_messages.shown.at(1).title, QStringLiteral("Import Channel List"));
     QCOMPARE(m_messages.lastText(), QStringLiteral("Channels imported: 2\nRows dropped: 1\n"
@@ -131,11 +138,17 @@ void TestChannelListWindow::importByLocation()
 
 void TestChannelListWindow::importFromCurrentRow()
 {
+    // The row as the grid shows it: its bank and row, and its channel.
+    m_window->memoryPage()->showSlot(202);
+    QCOMPARE(SlotPlaceText(m_window->image(), 202), QStringLiteral("Bank 1 row 2"));
     m_window->memoryPage()->showSlot(300);
     m_csvAnswers = {path("club.csv")};
     m_messages.answers = {Answer::Yes};
     trigger("mnuImportChannelList");
-    QVERIFY(m_messages.shown.at(0).text.contains(QStringLiteral("channel 300")));
+    QVERIFY2(m_messages.shown.at(0).text.startsWith(QStringLiteral(
+                 "Fill the memory channels from the current row (%1, channel 300) on")
+                                                        .arg(SlotPlaceText(m_window->image(), 300))),
+             qPrintable(m_messages.shown.at(0).text));
     const CloneImage &image = m_window->image();
     QCOMPARE(image.MemText[300][FieldNote], QStringLiteral("Club"));
     QCOMPARE(image.MemText[301][FieldNote], QStringLiteral("Rpt"));
@@ -163,6 +176,55 @@ void TestChannelListWindow::noQuestionOutsideTheMemoryChannels()
     trigger("mnuImportChannelList");
     QCOMPARE(m_messages.count(Kind::SaveQuestion), 0);
     QCOMPARE(m_window->image().MemText[10][FieldNote], QStringLiteral("Club"));
+    // A memory channel current on the Memory page, but another page in front (the row
+    // highlighted there is a VFO band or none): by Location, without a question.
+    m_window->memoryPage()->showSlot(300);
+    for (int page : {1, 2, 4}) {
+        m_window->pageSwitch(page);
+        m_csvAnswers = {path("club.csv")};
+        trigger("mnuImportChannelList");
+        QCOMPARE(m_messages.count(Kind::SaveQuestion), 0);
+        QCOMPARE(m_window->image().MemValue[300][FieldFrequency], 0.0);
+    }
+}
+
+void TestChannelListWindow::wrongKindIsRefused_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("says");
+    CloneImage other = StartupImage();
+    testing::SetChannel(other, 202, 145.5);
+    testing::SetChannel(other, 1205, 433.5);
+    QTest::newRow("the program's CSV as a channel list")
+        << "mnuImportChannelList" << CsvExportData(other) << "This is a clone utility CSV file: use File > Import.";
+    QTest::newRow("a list without Location")
+        << "mnuImportChannelList" << QByteArray("Name,Frequency\r\nClub,145.5\r\n")
+        << "This is not a channel list: its first line must name at least the columns Location and Frequency.";
+    QTest::newRow("a channel list as the program's CSV")
+        << "mnuImport" << List << "This is a channel list: use File > Import Channel List.";
+}
+
+void TestChannelListWindow::wrongKindIsRefused()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, says);
+    m_window->memoryPage()->showSlot(202);   // a memory channel: the fill question could be asked
+    QVERIFY(testing::WriteFileBytes(path("other.csv"), data));
+    const CloneImage before = m_window->image();
+    m_csvAnswers = {path("other.csv")};
+    m_messages.answers = {Answer::Yes, Answer::Yes};
+    m_window->action(entry)->trigger();
+    // One box, before any question, and nothing changed.
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_messages.shown.first().kind, Kind::Error);
+    QVERIFY2(m_messages.shown.first().text.startsWith(says), qPrintable(m_messages.shown.first().text));
+    QVERIFY(m_messages.shown.first().text.endsWith(QStringLiteral("Nothing was imported.")));
+    QCOMPARE(m_window->image().MemText, before.MemText);
+    QCOMPARE(m_window->image().VfoText, before.VfoText);
+    QVERIFY(!m_window->image().Modified);
+    QVERIFY(!m_window->document().canUndo());
 }
 
 void TestChannelListWindow::damagedList()
