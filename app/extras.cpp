@@ -159,7 +159,7 @@ void ShowImportSummary(QWidget *parent, MessageBoxes &messages, const CsvImportR
     // An information box with OK the default; "Show Report" opens every record's line.
     const QString title = QCoreApplication::translate("ImportReport", "Import Report");
     const bool any = !report.records.isEmpty() || report.error != CsvError::None;
-    if (messages.information(parent, title, ImportSummaryText(report), any ? QCoreApplication::translate("ImportReport", "Show Report") : QString()))
+    if (messages.information(parent, title, ImportSummaryText(report), any ? QCoreApplication::translate("ImportReport", "Show &Report") : QString()))
         ShowReport(parent, QStringLiteral("dlgImportReport"), title, ImportReportLines(report, image));
 }
 

@@ -318,7 +318,7 @@ void FileCommands::fileImportChannelList()
                 + tr("Channels changed to a step, tone or shift the receiver has: %1").arg(report.changedCount());
     }
     const bool any = !report.rows.isEmpty() || report.error != ChannelListError::None;
-    if (m_messages.information(m_window, title, text, any ? tr("Show Report") : QString()))
+    if (m_messages.information(m_window, title, text, any ? tr("Show &Report") : QString()))
         ShowReport(m_window, QStringLiteral("dlgChannelListReport"), title,
                    ChannelListReportLines(report, &m_document.image()));
 }

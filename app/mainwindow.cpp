@@ -359,8 +359,8 @@ void MainWindow::updateHistoryCommands()
     const bool idle = !m_transfers->isRunning();
     m_undo->setEnabled(idle && m_document->canUndo());
     m_redo->setEnabled(idle && m_document->canRedo());
-    m_undo->setText(m_document->canUndo() ? tr("Undo %1").arg(m_document->undoText()) : tr("Undo"));
-    m_redo->setText(m_document->canRedo() ? tr("Redo %1").arg(m_document->redoText()) : tr("Redo"));
+    m_undo->setText(m_document->canUndo() ? tr("&Undo %1").arg(m_document->undoText()) : tr("&Undo"));
+    m_redo->setText(m_document->canRedo() ? tr("&Redo %1").arg(m_document->redoText()) : tr("&Redo"));
 }
 
 void MainWindow::buildToolbar()

@@ -338,8 +338,8 @@
             <translation>%1 件をｲﾝﾎﾟｰﾄし、%2 件を除外しました。</translation>
         </message>
         <message>
-            <source>Show Report</source>
-            <translation>詳細を表示</translation>
+            <source>Show &amp;Report</source>
+            <translation>詳細を表示(&amp;R)</translation>
         </message>
     </context>
     <context>
@@ -465,14 +465,6 @@
             <translation>選択したﾎﾟｰﾄのﾃﾞﾊﾞｲｽ</translation>
         </message>
         <message>
-            <source>Use</source>
-            <translation>使用</translation>
-        </message>
-        <message>
-            <source>Default</source>
-            <translation>既定値</translation>
-        </message>
-        <message>
             <source>Serial devices</source>
             <translation>ｼﾘｱﾙ ﾃﾞﾊﾞｲｽ</translation>
         </message>
@@ -525,6 +517,14 @@
         <message>
             <source>The receiver answered on %1, the device of this run only: it is used until the program ends and is kept for no COM number.</source>
             <translation>%1 で受信機が応答しました。この実行だけのﾃﾞﾊﾞｲｽのため、ﾌﾟﾛｸﾞﾗﾑの終了まで使用し、どの COM 番号にも保存しません。</translation>
+        </message>
+        <message>
+            <source>&amp;Use</source>
+            <translation>使用(&amp;U)</translation>
+        </message>
+        <message>
+            <source>De&amp;fault</source>
+            <translation>既定値(&amp;F)</translation>
         </message>
     </context>
     <context>
@@ -598,10 +598,6 @@
             <translation>受信機にあるｽﾃｯﾌﾟ･ﾄｰﾝ･ｼﾌﾄに変更したﾁｬﾝﾈﾙ: %1</translation>
         </message>
         <message>
-            <source>Show Report</source>
-            <translation>ﾚﾎﾟｰﾄを表示</translation>
-        </message>
-        <message>
             <source>This is a clone utility CSV file: use File &gt; Import. Nothing was imported.</source>
             <translation>これはｸﾛｰﾝ ﾕｰﾃｨﾘﾃｨの CSV ﾌｧｲﾙです。[ﾌｧｲﾙ] &gt; [ｲﾝﾎﾟｰﾄ] を使ってください。何もｲﾝﾎﾟｰﾄしていません。</translation>
         </message>
@@ -627,6 +623,10 @@ No: each channel to the channel of its Location.</source>
 はい: ﾁｬﾝﾈﾙ %2 から順に。
 いいえ: 各ﾁｬﾝﾈﾙをその Location のﾁｬﾝﾈﾙへ。</translation>
         </message>
+        <message>
+            <source>Show &amp;Report</source>
+            <translation>ﾚﾎﾟｰﾄを表示(&amp;R)</translation>
+        </message>
     </context>
     <context>
         <name>tqm4::FindBar</name>
@@ -641,14 +641,6 @@ No: each channel to the channel of its Location.</source>
         <message>
             <source>A frequency in MHz, a range such as 144-146, or a text in the note. Enter: next, Shift+Enter: previous.</source>
             <translation>周波数 (MHz)、144-146 のような範囲、またはﾒﾓの文字。Enter: 次へ、Shift+Enter: 前へ。</translation>
-        </message>
-        <message>
-            <source>Previous</source>
-            <translation>前へ</translation>
-        </message>
-        <message>
-            <source>Next</source>
-            <translation>次へ</translation>
         </message>
         <message numerus="yes">
             <source>%n match(es)</source>
@@ -667,6 +659,14 @@ No: each channel to the channel of its Location.</source>
         <message>
             <source>%1 of %2</source>
             <translation>%2 件中 %1 件目</translation>
+        </message>
+        <message>
+            <source>&amp;Previous</source>
+            <translation>前へ(&amp;P)</translation>
+        </message>
+        <message>
+            <source>&amp;Next</source>
+            <translation>次へ(&amp;N)</translation>
         </message>
     </context>
     <context>
@@ -800,22 +800,6 @@ About %3 exchanges; every block written is read back and compared.</source>
             <translation>変更分の書き込み</translation>
         </message>
         <message>
-            <source>Undo %1</source>
-            <translation>元に戻す: %1</translation>
-        </message>
-        <message>
-            <source>Undo</source>
-            <translation>元に戻す</translation>
-        </message>
-        <message>
-            <source>Redo %1</source>
-            <translation>やり直し: %1</translation>
-        </message>
-        <message>
-            <source>Redo</source>
-            <translation>やり直し</translation>
-        </message>
-        <message>
             <source>Read Bank</source>
             <translation>ﾊﾞﾝｸの読み出し</translation>
         </message>
@@ -862,6 +846,22 @@ About %3 exchanges; every block written is read back and compared.</source>
         <message>
             <source>The read from the receiver was stopped when the window was closed: the image holds only part of what the receiver holds; what was not read yet is as it was before the read.</source>
             <translation>ｳｨﾝﾄﾞｳを閉じるため、受信機からの読み出しを中止しました。ｲﾒｰｼﾞには受信機の内容の一部しかありません。まだ読み出していない部分は読み出し前のままです。</translation>
+        </message>
+        <message>
+            <source>&amp;Undo %1</source>
+            <translation>元に戻す(&amp;U): %1</translation>
+        </message>
+        <message>
+            <source>&amp;Undo</source>
+            <translation>元に戻す(&amp;U)</translation>
+        </message>
+        <message>
+            <source>&amp;Redo %1</source>
+            <translation>やり直し(&amp;R): %1</translation>
+        </message>
+        <message>
+            <source>&amp;Redo</source>
+            <translation>やり直し(&amp;R)</translation>
         </message>
     </context>
     <context>

@@ -69,10 +69,10 @@ ComDialog::ComDialog(PortMapping &mapping, QWidget *parent)
     m_device->setEditable(true);
     m_device->setInsertPolicy(QComboBox::NoInsert);
     m_device->setMinimumWidth(260);
-    auto *use = new QPushButton(tr("Use"), deviceFrame);
+    auto *use = new QPushButton(tr("&Use"), deviceFrame);
     use->setObjectName(QStringLiteral("cmdUseDevice"));
     use->setAutoDefault(false);
-    auto *reset = new QPushButton(tr("Default"), deviceFrame);
+    auto *reset = new QPushButton(tr("De&fault"), deviceFrame);
     reset->setObjectName(QStringLiteral("cmdDefaultDevice"));
     reset->setAutoDefault(false);
     connect(use, &QPushButton::clicked, this, [this] { assignToSelected(m_device->currentText().trimmed()); });

@@ -47,9 +47,9 @@ MemoryPage::MemoryPage(Document &document, MessageBoxes &messages, QWidget *pare
             m_document.setSelectedView(index);
     });
 
-    auto *set = button("cmbChange", "Set", this);   // has no action
-    m_read = button("cmbRxData", "Read", this);
-    m_write = button("cmbTxData", "Write", this);
+    auto *set = button("cmbChange", "&Set", this);   // has no action
+    m_read = button("cmbRxData", "&Read", this);
+    m_write = button("cmbTxData", "&Write", this);
     connect(m_read, &QPushButton::clicked, this, &MemoryPage::readRequested);
     connect(m_write, &QPushButton::clicked, this, &MemoryPage::writeRequested);
 
@@ -97,12 +97,12 @@ MemoryPage::MemoryPage(Document &document, MessageBoxes &messages, QWidget *pare
 
     struct CommandButton { const char *name; const char *caption; ChannelCommand command; };
     static const CommandButton buttons[] = {
-        {"cmbClear", "Clear", ChannelCommand::Clear},
-        {"cmbClAll", "Clear All", ChannelCommand::ClearAll},
-        {"cmbEnable", "Enable", ChannelCommand::Enable},
-        {"cmbDisable", "Disable", ChannelCommand::Disable},
-        {"cmbEnAll", "Enable All", ChannelCommand::EnableAll},
-        {"cmbDisAll", "Disable All", ChannelCommand::DisableAll},
+        {"cmbClear", "&Clear", ChannelCommand::Clear},
+        {"cmbClAll", "Clear &All", ChannelCommand::ClearAll},
+        {"cmbEnable", "Ena&ble", ChannelCommand::Enable},
+        {"cmbDisable", "&Disable", ChannelCommand::Disable},
+        {"cmbEnAll", "Enable A&ll", ChannelCommand::EnableAll},
+        {"cmbDisAll", "D&isable All", ChannelCommand::DisableAll},
     };
     auto *commands = new QHBoxLayout;
     commands->setSpacing(4);
@@ -114,8 +114,8 @@ MemoryPage::MemoryPage(Document &document, MessageBoxes &messages, QWidget *pare
         m_commands << b;
     }
     commands->addStretch(1);
-    auto *up = button("Command5", "Up", this);
-    auto *down = button("Command4", "Down", this);
+    auto *up = button("Command5", "&Up", this);
+    auto *down = button("Command4", "D&own", this);
     connect(up, &QPushButton::clicked, this, &MemoryPage::moveUp);
     connect(down, &QPushButton::clicked, this, &MemoryPage::moveDown);
     commands->addWidget(up);

@@ -76,9 +76,9 @@ void selectItem(QButtonGroup *group, int id)
 // The pair of transfer buttons, "Write Settings" over "Read Settings", top right.
 QVBoxLayout *transferButtons(QWidget *page, int n, QPushButton *&read, QPushButton *&write)
 {
-    write = new QPushButton(QStringLiteral("Write Settings"), page);
+    write = new QPushButton(QStringLiteral("&Write Settings"), page);
     write->setObjectName(QStringLiteral("cmbTxData%1").arg(n));
-    read = new QPushButton(QStringLiteral("Read Settings"), page);
+    read = new QPushButton(QStringLiteral("&Read Settings"), page);
     read->setObjectName(QStringLiteral("cmbRxData%1").arg(n));
     const int width = qMax(write->sizeHint().width(), read->sizeHint().width()) + 16;
     write->setFixedWidth(width);

@@ -382,7 +382,7 @@ void TestExtras::importSummary()
     // OK: only the box, an information box offering the report.
     ShowImportSummary(m_window.get(), m_messages, report, &DocumentFixture::image(m_window->document()));
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Information), 1);
-    QCOMPARE(m_messages.shown.last().detail, QStringLiteral("Show Report"));
+    QCOMPARE(m_messages.shown.last().detail, QStringLiteral("Show &Report"));
     QVERIFY2(m_messages.lastText().startsWith(QStringLiteral("1 record imported, 1 dropped.")),
              qPrintable(m_messages.lastText()));
     QVERIFY(!m_window->findChild<ReportDialog *>(QStringLiteral("dlgImportReport")));

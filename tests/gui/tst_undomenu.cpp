@@ -88,8 +88,8 @@ void TestUndoMenu::entriesBesideModify()
     // Nothing to undo or redo yet.
     QVERIFY(!undo()->isEnabled());
     QVERIFY(!redo()->isEnabled());
-    QCOMPARE(undo()->text(), QStringLiteral("Undo"));
-    QCOMPARE(redo()->text(), QStringLiteral("Redo"));
+    QCOMPARE(undo()->text(), QStringLiteral("&Undo"));
+    QCOMPARE(redo()->text(), QStringLiteral("&Redo"));
 }
 
 void TestUndoMenu::undoAndRedoClearAll()
@@ -101,7 +101,7 @@ void TestUndoMenu::undoAndRedoClearAll()
     QVERIFY(m_messages.shown.first().text.startsWith(QStringLiteral("Clear can be undone with Edit > Undo.\r\n")));
     QCOMPARE(cell(1, 0), QString());
     QVERIFY(undo()->isEnabled());
-    QCOMPARE(undo()->text(), QStringLiteral("Undo Clear All"));
+    QCOMPARE(undo()->text(), QStringLiteral("&Undo Clear All"));
     QVERIFY(window().document().isModified());
 
     undo()->trigger();
@@ -111,12 +111,12 @@ void TestUndoMenu::undoAndRedoClearAll()
     QVERIFY(!window().document().isModified());
     QVERIFY(!undo()->isEnabled());
     QVERIFY(redo()->isEnabled());
-    QCOMPARE(redo()->text(), QStringLiteral("Redo Clear All"));
+    QCOMPARE(redo()->text(), QStringLiteral("&Redo Clear All"));
 
     redo()->trigger();
     QCOMPARE(cell(1, 0), QString());
     QVERIFY(window().document().isModified());
-    QCOMPARE(undo()->text(), QStringLiteral("Undo Clear All"));
+    QCOMPARE(undo()->text(), QStringLiteral("&Undo Clear All"));
     QVERIFY(!redo()->isEnabled());
 }
 
@@ -159,9 +159,9 @@ void TestUndoMenu::waitsDuringATransfer()
     QVERIFY(checked);
     QVERIFY(disabledMeanwhile);
     QVERIFY(undo()->isEnabled());
-    QCOMPARE(undo()->text(), QStringLiteral("Undo Read Memory"));
+    QCOMPARE(undo()->text(), QStringLiteral("&Undo Read Memory"));
     window().document().undo();
-    QCOMPARE(undo()->text(), QStringLiteral("Undo Settings"));
+    QCOMPARE(undo()->text(), QStringLiteral("&Undo Settings"));
     QCOMPARE(window().document().image().Settings.volume, 3);
 }
 
@@ -177,7 +177,7 @@ void TestUndoMenu::bankPageFollows()
     box->selectAll();
     QTest::keyClicks(box, QString::number(was.toInt() - 2));
     window().findChild<QLineEdit *>(QStringLiteral("txtBank_1"))->setFocus();
-    QTRY_COMPARE(undo()->text(), QStringLiteral("Undo Bank Size"));
+    QTRY_COMPARE(undo()->text(), QStringLiteral("&Undo Bank Size"));
     undo()->trigger();
     QCOMPARE(box->text(), was);
     QCOMPARE(window().document().image().BankText[0], was);
