@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTime>
@@ -173,6 +174,27 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     setContextMenuPolicy(Qt::NoContextMenu);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { pageSwitch(index + 1); });
+    // Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the one
+    // before, wherever the focus is in the window (a grid included), as a click on its tab.
+    const auto pageKeys = [this](const QList<QKeySequence> &keys, int step) {
+        QList<QKeySequence> taken;   // one shortcut a key: two would be ambiguous, and neither would run
+        for (const QKeySequence &key : keys) {
+            if (taken.contains(key))
+                continue;
+            taken << key;
+            auto *shortcut = new QShortcut(key, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, [this, step] { stepPage(step); });
+        }
+    };
+    pageKeys(QKeySequence::keyBindings(QKeySequence::NextChild)
+                 + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+             1);
+    pageKeys(QKeySequence::keyBindings(QKeySequence::PreviousChild)
+                 + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                       QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+             -1);
     connect(m_memory, &MemoryPage::readRequested, this, &MainWindow::memoryRead);
     connect(m_memory, &MemoryPage::writeRequested, this, &MainWindow::memoryWrite);
     connect(m_memory, &MemoryPage::editRequested, this, &MainWindow::editMemoryRow);
@@ -517,6 +539,18 @@ void MainWindow::finishLoad(const QString &startupArgument)
     if (!startupArgument.isEmpty())
         m_files->openByPath(startupArgument);
     m_document->markClean();
+}
+
+void MainWindow::stepPage(int step)
+{
+    const int count = m_tabs->count();
+    for (int n = 1; n < count; ++n) {
+        const int index = ((m_tabs->currentIndex() + n * step) % count + count) % count;
+        if (m_tabs->isTabEnabled(index)) {
+            pageSwitch(index + 1);
+            return;
+        }
+    }
 }
 
 void MainWindow::pageSwitch(int tab)

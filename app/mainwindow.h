@@ -104,6 +104,8 @@ public:
 
     // Page switch for tab 1..4.
     void pageSwitch(int tab);
+    // The next (step 1) or previous (-1) enabled page, round the end.
+    void stepPage(int step);
     int currentTab() const;   // 1..4
     // The caption from the clone file's path.
     void setCaption();

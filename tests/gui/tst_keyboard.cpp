@@ -6,6 +6,9 @@
 #include "app/mainwindow.h"
 #include "demo_window.h"
 #include "document_fixture.h"
+#include "editor/channeledit.h"
+#include "editor/ui/memorypage.h"
+#include "editor/ui/modifydialog.h"
 #include "scriptedmessageboxes.h"
 
 #include <QAbstractButton>
@@ -16,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -96,6 +100,12 @@ private slots:
     void cleanup();
     void accessKeysAreUnique_data();
     void accessKeysAreUnique();
+    void tabLeavesTheGrids_data();
+    void tabLeavesTheGrids();
+    void pageKeysWorkFromAnywhere_data();
+    void pageKeysWorkFromAnywhere();
+    void enterAndF2OpenTheCurrentRow_data();
+    void enterAndF2OpenTheCurrentRow();
 
 private:
     void start(Language language);
@@ -158,6 +168,118 @@ void TestKeyboard::accessKeysAreUnique()
     if (!problems.isEmpty())
         qWarning().noquote() << problems.join(QLatin1Char('\n'));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestKeyboard::tabLeavesTheGrids_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("grid");
+    QTest::newRow("VFO grid") << 1 << "MSFlexGrid2";
+    QTest::newRow("memory grid") << 3 << "MSFlexGrid1";
+}
+
+void TestKeyboard::tabLeavesTheGrids()
+{
+    QFETCH(int, page);
+    QFETCH(QString, grid);
+    start(Language::English);
+    m_window->pageSwitch(page);
+    auto *view = m_window->findChild<QTableView *>(grid);
+    QVERIFY(view);
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(view->model()->index(2, 1));
+    QVERIFY(view->hasFocus());
+    // The arrow keys move between cells.
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(view->currentIndex(), view->model()->index(2, 2));
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentIndex(), view->model()->index(3, 2));
+    // Tab goes on to the next control, the cell cursor stays.
+    QTest::keyClick(view, Qt::Key_Tab);
+    QWidget *next = QApplication::focusWidget();
+    QVERIFY2(next && next != view, next ? next->metaObject()->className() : "no focus");
+    QCOMPARE(view->currentIndex(), view->model()->index(3, 2));
+    // Shift+Tab from there comes back to the grid, and Shift+Tab again leaves it the other way.
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+    QWidget *before = QApplication::focusWidget();
+    QVERIFY(before && before != view && before != next);
+    QCOMPARE(view->currentIndex(), view->model()->index(3, 2));
+}
+
+void TestKeyboard::pageKeysWorkFromAnywhere_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("focus");   // a control of that page, by name
+    QTest::newRow("memory grid") << 3 << "MSFlexGrid1";
+    QTest::newRow("bank selector") << 3 << "cbbBank";
+    QTest::newRow("VFO grid") << 1 << "MSFlexGrid2";
+    QTest::newRow("bank size box") << 4 << "txtBank_1";
+}
+
+void TestKeyboard::pageKeysWorkFromAnywhere()
+{
+    QFETCH(int, page);
+    QFETCH(QString, focus);
+    start(Language::English);
+    struct Step { int key; Qt::KeyboardModifiers modifiers; int step; };
+    const Step steps[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                          {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                          {Qt::Key_PageDown, Qt::ControlModifier, 1},
+                          {Qt::Key_PageUp, Qt::ControlModifier, -1}};
+    for (const Step &step : steps) {
+        m_window->pageSwitch(page);
+        auto *widget = m_window->findChild<QWidget *>(focus);
+        QVERIFY(widget);
+        widget->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), widget);
+        auto *grid = qobject_cast<QTableView *>(widget);
+        if (grid)
+            grid->setCurrentIndex(grid->model()->index(4, 0));
+        const int before = grid ? grid->selectionModel()->selectedRows().size() : 0;
+        QTest::keyClick(widget, Qt::Key(step.key), step.modifiers);
+        QCOMPARE(m_window->currentTab(), (page - 1 + step.step + 4) % 4 + 1);
+        // What the grid had selected stays.
+        if (grid) {
+            QCOMPARE(grid->currentIndex().row(), 4);
+            QCOMPARE(grid->selectionModel()->selectedRows().size(), before);
+        }
+    }
+}
+
+void TestKeyboard::enterAndF2OpenTheCurrentRow_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("memory grid, Enter") << 3 << "MSFlexGrid1" << int(Qt::Key_Return) << int(EditMemory);
+    QTest::newRow("memory grid, keypad Enter") << 3 << "MSFlexGrid1" << int(Qt::Key_Enter) << int(EditMemory);
+    QTest::newRow("memory grid, F2") << 3 << "MSFlexGrid1" << int(Qt::Key_F2) << int(EditMemory);
+    QTest::newRow("VFO grid, Enter") << 1 << "MSFlexGrid2" << int(Qt::Key_Return) << int(EditVfo);
+    QTest::newRow("VFO grid, F2") << 1 << "MSFlexGrid2" << int(Qt::Key_F2) << int(EditVfo);
+}
+
+void TestKeyboard::enterAndF2OpenTheCurrentRow()
+{
+    QFETCH(int, page);
+    QFETCH(QString, grid);
+    QFETCH(int, key);
+    QFETCH(int, kind);
+    start(Language::English);
+    m_window->pageSwitch(page);
+    if (kind == EditMemory)
+        m_window->memoryPage()->showSlot(7);
+    auto *view = m_window->findChild<QTableView *>(grid);
+    view->setFocus(Qt::OtherFocusReason);
+    if (kind == EditVfo)
+        view->setCurrentIndex(view->model()->index(3, 0));
+    QVERIFY(!m_window->modifyDialog()->isVisible());
+    QTest::keyClick(view, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(m_window->modifyDialog()->isVisible());
+    QCOMPARE(m_window->modifyDialog()->context().kind, kind);
+    QCOMPARE(m_window->modifyDialog()->context().number, kind == EditMemory ? 7 + 1 : 3 + 1);
 }
 
 QTEST_MAIN(TestKeyboard)
