@@ -6,6 +6,9 @@
 #include "app/mainwindow.h"
 #include "demo_window.h"
 #include "document_fixture.h"
+#include "files_fixtures.h"
+#include "model/codecs.h"
+#include "model/memorymap.h"
 #include "editor/channeledit.h"
 #include "editor/ui/memorypage.h"
 #include "editor/ui/modifydialog.h"
@@ -15,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -106,9 +111,12 @@ private slots:
     void pageKeysWorkFromAnywhere();
     void enterAndF2OpenTheCurrentRow_data();
     void enterAndF2OpenTheCurrentRow();
+    void walkWithoutAMouse();
 
 private:
     void start(Language language);
+    // Alt and `menu` on the window, then each key in the menu that is open.
+    void menuKeys(char menu, const QByteArray &keys);
     std::unique_ptr<QTemporaryDir> m_dir;
     ScriptedMessageBoxes m_messages;
     testing::DemoWindowParts m_parts;
@@ -280,6 +288,86 @@ void TestKeyboard::enterAndF2OpenTheCurrentRow()
     QVERIFY(m_window->modifyDialog()->isVisible());
     QCOMPARE(m_window->modifyDialog()->context().kind, kind);
     QCOMPARE(m_window->modifyDialog()->context().number, kind == EditMemory ? 7 + 1 : 3 + 1);
+}
+
+void TestKeyboard::menuKeys(char menu, const QByteArray &keys)
+{
+    QTest::keyClick(m_window.get(), menu, Qt::AltModifier);
+    for (const char key : keys) {
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY2(popup, qPrintable(QStringLiteral("no menu open for %1").arg(QLatin1Char(key))));
+        QTest::keyClick(popup, key);
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    // The offscreen platform leaves the closed menu the active window; a desktop gives
+    // the activation back to the window the menu belonged to.
+    if (!QApplication::activeModalWidget())
+        QApplication::setActiveWindow(m_window.get());
+}
+
+void TestKeyboard::walkWithoutAMouse()
+{
+    start(Language::English);
+    QStringList cloneAnswers = {m_dir->filePath(QStringLiteral("walk.QM4"))};
+    QStringList csvAnswers = {m_dir->filePath(QStringLiteral("list.csv"))};
+    QList<bool> asked;
+    m_window->setPathChooser(testing::ScriptedPathChooser(cloneAnswers, asked));
+    m_window->setCsvPathChooser(testing::ScriptedPathChooser(csvAnswers, asked));
+    QVERIFY(testing::WriteFileBytes(csvAnswers.first(), "Location,Name,Frequency\r\n20,Walk,145.5\r\n"));
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    // Tool > Read > ALL.
+    menuKeys('T', "RA");
+    QTRY_VERIFY(!m_window->isTransferRunning());
+    QCOMPARE(m_messages.count(Kind::Error), 0);
+    QCOMPARE(EncodeChannelRecord(m_window->image(), 3), m_parts.receiver->block(ChannelAddress(3)));
+    QVERIFY(m_window->image().MemValue[3][FieldFrequency] != 433.5);
+
+    // To the Memory page, into the grid, down to channel 3, Enter: a new frequency, Enter.
+    for (int n = 0; n < 4 && m_window->currentTab() != 3; ++n)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(), Qt::Key_PageDown,
+                        Qt::ControlModifier);
+    QCOMPARE(m_window->currentTab(), 3);
+    auto *grid = m_window->findChild<QTableView *>(QStringLiteral("MSFlexGrid1"));
+    for (int n = 0; n < 12 && QApplication::focusWidget() != grid; ++n)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    for (int n = 0; n < 3; ++n)
+        QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(m_window->memoryPage()->currentSlot(), 3);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ModifyDialog *modify = m_window->modifyDialog();
+    QVERIFY(modify->isVisible());
+    QTRY_VERIFY(modify->isActiveWindow());
+    auto *freq = modify->findChild<QLineEdit *>(QStringLiteral("txtFreq"));
+    QCOMPARE(QApplication::focusWidget(), freq);
+    QTest::keyClick(freq, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(freq, QStringLiteral("433.5"));
+    QTest::keyClick(freq, Qt::Key_Return);
+    QTRY_VERIFY(!modify->isVisible());
+    QCOMPARE(m_window->image().MemValue[3][FieldFrequency], 433.5);
+
+    // File > Save: no file yet, so it asks where (Save As). (The offscreen platform gives
+    // the activation back to no window when a dialog closes.)
+    QApplication::setActiveWindow(m_window.get());
+    menuKeys('F', "S");
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("walk.QM4"))));
+    QVERIFY(!m_window->image().Modified);
+
+    // File > Import Channel List, each row to its Location (No).
+    m_messages.answers = {Answer::No};
+    menuKeys('F', "L");
+    QCOMPARE(m_messages.count(Kind::Error), 0);
+    QCOMPARE(m_window->image().MemText[20][FieldNote], QStringLiteral("Walk"));
+
+    // Tool > Write > ALL: the receiver holds both changes.
+    m_messages.answers = {Answer::Ok, Answer::Ok};
+    menuKeys('T', "WA");
+    QTRY_VERIFY(!m_window->isTransferRunning());
+    QCOMPARE(m_messages.count(Kind::Error), 0);
+    for (int slot : {3, 20})
+        QCOMPARE(m_parts.receiver->block(ChannelAddress(slot)), EncodeChannelRecord(m_window->image(), slot));
 }
 
 QTEST_MAIN(TestKeyboard)
