@@ -2,7 +2,8 @@
 // Edit > Undo and Edit > Redo in the window: beside Edit > Modify, with the standard
 // shortcuts, captions naming the step, disabled when there is nothing to do and while a
 // transfer runs; the pages follow what they put back. The caption and the save question
-// after a CSV export or import.
+// after a CSV export or import; undoing an import gives the clone file's name back; OK in
+// Modify without a change makes no step.
 #include "app/mainwindow.h"
 #include "app/transfercontroller.h"
 #include "demo_window.h"
@@ -10,7 +11,10 @@
 #include "editor/ui/bankpagewidget.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
+#include "editor/ui/modifydialog.h"
+#include "files/csv.h"
 #include "model_fixtures.h"
+#include "settings/defaults.h"
 #include "scriptedmessageboxes.h"
 
 #include <QAction>
@@ -38,6 +42,9 @@ private slots:
     void captionAfterExportAndImport();
     void saveQuestionAfterExportAndImport_data();
     void saveQuestionAfterExportAndImport();
+    void undoOfAnImportGivesTheFileNameBack();
+    void modifyWithoutAChangeMakesNoStep_data();
+    void modifyWithoutAChangeMakesNoStep();
 
 private:
     QAction *undo() const { return m_parts.window->action(QStringLiteral("mnuEditUndoStep")); }
@@ -235,6 +242,76 @@ void TestUndoMenu::saveQuestionAfterExportAndImport()
     window().close();
     QCOMPARE(m_messages.count(Kind::SaveQuestion), 1);
     QVERIFY(window().isVisible());
+}
+
+void TestUndoMenu::undoOfAnImportGivesTheFileNameBack()
+{
+    const QString clone = m_dir->filePath(QStringLiteral("mine.QM4"));
+    int asked = 0;
+    window().setPathChooser([&](bool) { ++asked; return clone; });
+    QVERIFY(window().fileSaveAs());
+    QCOMPARE(asked, 1);
+    const QString named = QStringLiteral("mine.QM4 - ") + AppTitle;
+    QCOMPARE(window().windowTitle(), named);
+    CloneImage other = testing::FullImage();
+    other.MemText[4][FieldNote] = QStringLiteral("OTHER");
+    const QString csv = m_dir->filePath(QStringLiteral("other.csv"));
+    QCOMPARE(ExportCsv(other, csv), FileResult::Ok);
+    m_messages.answers = {Answer::Cancel};   // the import summary's report
+    m_csvAnswers = {csv};
+    window().action(QStringLiteral("mnuImport"))->trigger();
+    QCOMPARE(window().image().MemText[4][FieldNote], QStringLiteral("OTHER"));
+    QCOMPARE(window().document().filePath(), QString());
+    QCOMPARE(window().windowTitle(), AppTitle);
+    // Undone: the clone file's image, its name in the caption, and Save writes to it.
+    undo()->trigger();
+    QCOMPARE(window().document().filePath(), clone);
+    QCOMPARE(window().windowTitle(), named);
+    QVERIFY(!window().document().isModified());
+    // Redone: the import's state again.
+    redo()->trigger();
+    QCOMPARE(window().document().filePath(), QString());
+    QCOMPARE(window().windowTitle(), AppTitle);
+    undo()->trigger();
+    QVERIFY(window().fileSave());
+    QCOMPARE(asked, 1);   // no Save As
+    // A file saved after the import keeps its name when the import is undone.
+    redo()->trigger();
+    const QString later = m_dir->filePath(QStringLiteral("later.QM4"));
+    window().setPathChooser([&](bool) { return later; });
+    QVERIFY(window().fileSave());
+    undo()->trigger();
+    QCOMPARE(window().document().filePath(), later);
+}
+
+void TestUndoMenu::modifyWithoutAChangeMakesNoStep_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("memory channel") << int(EditMemory);
+    QTest::newRow("VFO band") << int(EditVfo);
+}
+
+void TestUndoMenu::modifyWithoutAChangeMakesNoStep()
+{
+    QFETCH(int, kind);
+    // Channels as a read gives them (secret ones among them), bands as the defaults hold them.
+    if (kind == EditVfo)
+        window().document().replaceImage(StartupImage());
+    // A step to redo, which a step that changes nothing would drop.
+    window().document().setSetting(&RadioSettings::volume, window().image().Settings.volume == 11 ? 12 : 11);
+    undo()->trigger();
+    QVERIFY(redo()->isEnabled());
+    const int steps = window().document().historyCount();
+    ModifyDialog *modify = window().modifyDialog();
+    for (int row : {1, 5, 12}) {
+        if (kind == EditMemory)
+            QVERIFY(modify->openMemory(ViewAll, row));
+        else
+            QVERIFY(modify->openVfo(row, window().image().ModelIndex));
+        QVERIFY(modify->commit());
+        QCOMPARE(window().document().historyCount(), steps);
+        QVERIFY(redo()->isEnabled());
+    }
 }
 
 QTEST_MAIN(TestUndoMenu)
