@@ -13,6 +13,7 @@
 #include "model/memoryview.h"
 #include "ui/messageboxes.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QEvent>
 #include <QFileInfo>
@@ -29,24 +30,34 @@ namespace {
 const QString SaveTitle = QStringLiteral("Save Changes");
 const QString SaveText = QStringLiteral("Save changes to settings?");
 const QString ErrorTitle = QStringLiteral("ERROR");
-// The file dialogs' filters. "All Files" matches every name, with or without a dot.
-const QString CloneFilter = QStringLiteral("Quorix TQ-M4 Clone Files (*.QM4);;All Files (*)");
-const QString CsvFilter = QStringLiteral("CSV Files (*.csv);;All Files (*)");
+// The file dialogs' filters, in the window's language. "All Files" matches every name,
+// with or without a dot.
+QString allFilesFilter() { return QCoreApplication::translate("tqm4::FileCommands", "All Files (*)"); }
+QString cloneFilter()
+{
+    return QCoreApplication::translate("tqm4::FileCommands", "Quorix TQ-M4 Clone Files (*.QM4)") + QStringLiteral(";;")
+        + allFilesFilter();
+}
+QString csvFilter()
+{
+    return QCoreApplication::translate("tqm4::FileCommands", "CSV Files (*.csv)") + QStringLiteral(";;") + allFilesFilter();
+}
 
 // A save dialog asks before overwriting; an open dialog takes only an existing file. No
-// extension is added to the name typed, and the working folder is never changed.
-QString askPath(QWidget *parent, bool save, const QString &filter)
+// extension is added to the name typed, and the working folder is never changed. The
+// dialog starts in `folder` (the one last used).
+QString askPath(QWidget *parent, bool save, const QString &filter, const QString &folder)
 {
-    return save ? QFileDialog::getSaveFileName(parent, QString(), QString(), filter)
-                : QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    return save ? QFileDialog::getSaveFileName(parent, QString(), folder, filter)
+                : QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 }
 } // namespace
 
 FileCommands::FileCommands(Document &document, MessageBoxes &messages, QWidget *window)
     : QObject(window), m_document(document), m_messages(messages), m_window(window)
 {
-    m_choosePath = [window](bool save) { return askPath(window, save, CloneFilter); };
-    m_chooseCsvPath = [window](bool save) { return askPath(window, save, CsvFilter); };
+    m_choosePath = [this, window](bool save) { return askPath(window, save, cloneFilter(), m_lastFolder); };
+    m_chooseCsvPath = [this, window](bool save) { return askPath(window, save, csvFilter(), m_lastFolder); };
     m_runPrintSelection = [](DlgPrint &dialog) { dialog.exec(); };
     m_askPrinter = [window](QPrinter &printer) {
         QPrintDialog dialog(&printer, window);
@@ -141,7 +152,7 @@ void FileCommands::fileOpen()
 {
     if (m_document.isLocked() || !askToSave())
         return;
-    const QString path = m_choosePath(false);
+    const QString path = chosen(m_choosePath, false);
     if (path.isEmpty())
         return;
     const FileResult result = m_document.open(path);
@@ -188,7 +199,7 @@ bool FileCommands::fileSaveAs()
     if (m_document.isLocked())
         return false;
     m_document.commitPendingEdits();
-    const QString path = m_choosePath(true);
+    const QString path = chosen(m_choosePath, true);
     if (path.isEmpty())
         return false;
     return saveTo(path);
@@ -201,7 +212,15 @@ QString FileCommands::chooseCsvFile(bool save)
     if (m_document.isLocked())
         return QString();
     m_document.commitPendingEdits();
-    return m_chooseCsvPath(save);
+    return chosen(m_chooseCsvPath, save);
+}
+
+QString FileCommands::chosen(const std::function<QString(bool)> &chooser, bool save)
+{
+    const QString path = chooser(save);
+    if (!path.isEmpty())
+        m_lastFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 void FileCommands::fileExport()

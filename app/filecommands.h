@@ -35,6 +35,9 @@ public:
     void setPrinterDialog(std::function<bool(QPrinter &)> ask) { m_askPrinter = std::move(ask); }
     void setPageSetupDialog(std::function<void(QPrinter &)> run) { m_runPageSetup = std::move(run); }
     QString choosePath(bool save) const { return m_choosePath(save); }
+    // The folder of the file last chosen in a file dialog, where the next one starts
+    // ("" before the first: the working folder).
+    QString lastFolder() const { return m_lastFolder; }
     DlgPrint *printDialog();   // made on first use, then kept
     QPrinter &printer() { return m_printer; }
 
@@ -86,6 +89,8 @@ private:
     void showImportSummary();
     // What a refused channel-list import says for the error of its read ("" for none).
     static QString channelListRefusal(int error);
+    // Asks `chooser`; a path chosen makes its folder the one the next dialog starts in.
+    QString chosen(const std::function<QString(bool)> &chooser, bool save);
 
     Document &m_document;
     MessageBoxes &m_messages;
@@ -100,6 +105,7 @@ private:
     CsvImportReport m_importReport;
     ChannelListReport m_channelListReport;
     std::function<int()> m_currentSlot;
+    QString m_lastFolder;
     int m_pendingResult = -1;   // a result whose message waits for the window
 };
 

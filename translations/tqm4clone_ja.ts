@@ -32,6 +32,57 @@
         </message>
     </context>
     <context>
+        <name>ChannelList</name>
+        <message>
+            <source>no mode: FM</source>
+            <translation>ﾓｰﾄﾞなし: FM</translation>
+        </message>
+        <message>
+            <source>step %1: %2</source>
+            <translation>ｽﾃｯﾌﾟ %1: %2</translation>
+        </message>
+        <message>
+            <source>step %1 kHz: %2</source>
+            <translation>ｽﾃｯﾌﾟ %1 kHz: %2</translation>
+        </message>
+        <message>
+            <source>duplex %1: shift OFF</source>
+            <translation>ﾃﾞｭﾌﾟﾚｯｸｽ %1: ｼﾌﾄ OFF</translation>
+        </message>
+        <message>
+            <source>offset %1 MHz: shift OFF</source>
+            <translation>ｵﾌｾｯﾄ %1 MHz: ｼﾌﾄ OFF</translation>
+        </message>
+        <message>
+            <source>offset %1 MHz: %2</source>
+            <translation>ｵﾌｾｯﾄ %1 MHz: %2</translation>
+        </message>
+        <message>
+            <source>no tone frequency: %1</source>
+            <translation>ﾄｰﾝ周波数なし: %1</translation>
+        </message>
+        <message>
+            <source>tone %1 Hz: %2</source>
+            <translation>ﾄｰﾝ %1 Hz: %2</translation>
+        </message>
+        <message>
+            <source>tone mode %1: option OFF</source>
+            <translation>ﾄｰﾝ ﾓｰﾄﾞ %1: ｵﾌﾟｼｮﾝ OFF</translation>
+        </message>
+        <message>
+            <source>skip %1: off</source>
+            <translation>ｽｷｯﾌﾟ %1: ｵﾌ</translation>
+        </message>
+        <message>
+            <source>note cut to %1 bytes</source>
+            <translation>ﾉｰﾄを %1 ﾊﾞｲﾄに短縮</translation>
+        </message>
+        <message>
+            <source>replaces line %1</source>
+            <translation>%1 行目を置き換え</translation>
+        </message>
+    </context>
+    <context>
         <name>Check</name>
         <message>
             <source>Bank %1 row %2</source>
@@ -182,6 +233,30 @@
         <message>
             <source>Receiver blocks</source>
             <translation>受信機のﾌﾞﾛｯｸ</translation>
+        </message>
+        <message>
+            <source>All row %1 (no bank)</source>
+            <translation>すべて 行 %1（ﾊﾞﾝｸなし）</translation>
+        </message>
+        <message>
+            <source>Bank %1 row %2</source>
+            <translation>ﾊﾞﾝｸ %1 行 %2</translation>
+        </message>
+        <message>
+            <source>Program Scan row </source>
+            <translation>ﾌﾟﾛｸﾞﾗﾑ ｽｷｬﾝ 行 </translation>
+        </message>
+        <message>
+            <source>Seach Pass row %1</source>
+            <translation>ｻｰﾁ ﾊﾟｽ 行 %1</translation>
+        </message>
+        <message>
+            <source>Priority row %1</source>
+            <translation>ﾌﾟﾗｲｵﾘﾃｨ 行 %1</translation>
+        </message>
+        <message>
+            <source>Spare slot %1</source>
+            <translation>予備ｽﾛｯﾄ %1</translation>
         </message>
     </context>
     <context>
@@ -341,12 +416,127 @@
             <source>Show &amp;Report</source>
             <translation>詳細を表示(&amp;R)</translation>
         </message>
+        <message>
+            <source>no location</source>
+            <translation>Location なし</translation>
+        </message>
+        <message>
+            <source>location %1 is not a channel 0 to 999</source>
+            <translation>Location %1 は 0～999 のﾁｬﾝﾈﾙではありません</translation>
+        </message>
+        <message>
+            <source>no channel left after 999</source>
+            <translation>999 の後に空きﾁｬﾝﾈﾙがありません</translation>
+        </message>
+        <message>
+            <source>no frequency</source>
+            <translation>周波数なし</translation>
+        </message>
+        <message>
+            <source>frequency %1 is not one the receiver holds</source>
+            <translation>周波数 %1 は受信機が保持できません</translation>
+        </message>
+        <message>
+            <source>frequency %1 MHz is outside the bands of %2</source>
+            <translation>周波数 %1 MHz は %2 のﾊﾞﾝﾄﾞ外です</translation>
+        </message>
+        <message>
+            <source>frequency %1 MHz is in a range %2 refuses</source>
+            <translation>周波数 %1 MHz は %2 が受け付けない範囲です</translation>
+        </message>
+        <message>
+            <source>mode %1 is not one the receiver has</source>
+            <translation>ﾓｰﾄﾞ %1 は受信機にありません</translation>
+        </message>
+        <message>
+            <source>the file cannot be opened</source>
+            <translation>ﾌｧｲﾙを開けません</translation>
+        </message>
+        <message>
+            <source>the file cannot be read whole</source>
+            <translation>ﾌｧｲﾙ全体を読み込めません</translation>
+        </message>
+        <message>
+            <source>a quoted field runs to the end of the file</source>
+            <translation>引用符で囲まれたﾌｨｰﾙﾄﾞがﾌｧｲﾙの終わりまで閉じていません</translation>
+        </message>
+        <message>
+            <source>the first line names no Frequency column, so this is no channel list</source>
+            <translation>1 行目に Frequency 列がないため、ﾁｬﾝﾈﾙ ﾘｽﾄではありません</translation>
+        </message>
+        <message>
+            <source>the first line names no Location column, so this is no channel list</source>
+            <translation>1 行目に Location 列がないため、ﾁｬﾝﾈﾙ ﾘｽﾄではありません</translation>
+        </message>
+        <message>
+            <source>this is a clone utility CSV file, not a channel list</source>
+            <translation>これはｸﾛｰﾝ ﾕｰﾃｨﾘﾃｨの CSV ﾌｧｲﾙで、ﾁｬﾝﾈﾙ ﾘｽﾄではありません</translation>
+        </message>
+        <message>
+            <source>the file has more than %1 rows</source>
+            <translation>ﾌｧｲﾙの行数が %1 を超えています</translation>
+        </message>
+        <message>
+            <source>Line %1  Location %2  "%3"  </source>
+            <translation>%1 行目  Location %2  "%3"  </translation>
+        </message>
+        <message>
+            <source>stored in channel %1</source>
+            <translation>ﾁｬﾝﾈﾙ %1 に保存</translation>
+        </message>
+        <message>
+            <source>dropped: </source>
+            <translation>除外: </translation>
+        </message>
+        <message>
+            <source> at line %1</source>
+            <translation>（%1 行目）</translation>
+        </message>
+        <message>
+            <source>The import failed%1 (File Open Error): %2. Nothing was imported.</source>
+            <translation>ｲﾝﾎﾟｰﾄに失敗しました%1（File Open Error）: %2。何もｲﾝﾎﾟｰﾄしていません。</translation>
+        </message>
+        <message>
+            <source>No channels were found.</source>
+            <translation>ﾁｬﾝﾈﾙが見つかりませんでした。</translation>
+        </message>
+        <message>
+            <source>%1 %2 imported (%3 changed on the way), %4 dropped.</source>
+            <translation>%1 %2をｲﾝﾎﾟｰﾄ（うち %3 を変更）、%4 を除外しました。</translation>
+        </message>
+        <message>
+            <source>channel</source>
+            <translation>ﾁｬﾝﾈﾙ</translation>
+        </message>
+        <message>
+            <source>channels</source>
+            <translation>ﾁｬﾝﾈﾙ</translation>
+        </message>
     </context>
     <context>
         <name>Splash</name>
         <message>
             <source>Loading...</source>
             <translation>読み込み中...</translation>
+        </message>
+    </context>
+    <context>
+        <name>Startup</name>
+        <message>
+            <source>This run uses %1 (--device) whatever port is chosen.</source>
+            <translation>この実行では、選んだﾎﾟｰﾄにかかわらず %1（--device）を使用します。</translation>
+        </message>
+        <message>
+            <source>Demo: this run talks to the built-in virtual receiver on %1.</source>
+            <translation>ﾃﾞﾓ: この実行では %1 の内蔵仮想受信機と通信します。</translation>
+        </message>
+        <message>
+            <source>Demo: this run talks to the built-in virtual receiver.</source>
+            <translation>ﾃﾞﾓ: この実行では内蔵仮想受信機と通信します。</translation>
+        </message>
+        <message>
+            <source>The virtual receiver could not start: %1</source>
+            <translation>仮想受信機を起動できませんでした: %1</translation>
         </message>
     </context>
     <context>
@@ -366,6 +556,74 @@
         <message>
             <source>%1 differences (image -&gt; receiver):</source>
             <translation>相違 %1 件 (ｲﾒｰｼﾞ -&gt; 受信機):</translation>
+        </message>
+        <message>
+            <source>on</source>
+            <translation>ｵﾝ</translation>
+        </message>
+        <message>
+            <source>off</source>
+            <translation>ｵﾌ</translation>
+        </message>
+        <message>
+            <source>(none)</source>
+            <translation>(なし)</translation>
+        </message>
+        <message>
+            <source>Block</source>
+            <translation>ﾌﾞﾛｯｸ</translation>
+        </message>
+        <message>
+            <source>Bank %1</source>
+            <translation>ﾊﾞﾝｸ %1</translation>
+        </message>
+        <message>
+            <source>No bank</source>
+            <translation>ﾊﾞﾝｸなし</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>ｻｲｽﾞ</translation>
+        </message>
+        <message>
+            <source>Bank table</source>
+            <translation>ﾊﾞﾝｸ ﾃｰﾌﾞﾙ</translation>
+        </message>
+        <message>
+            <source>Link flag %1</source>
+            <translation>ﾘﾝｸ ﾌﾗｸﾞ %1</translation>
+        </message>
+        <message>
+            <source>Link</source>
+            <translation>ﾘﾝｸ</translation>
+        </message>
+        <message>
+            <source>Link block</source>
+            <translation>ﾘﾝｸ ﾌﾞﾛｯｸ</translation>
+        </message>
+        <message>
+            <source>Enabled</source>
+            <translation>有効</translation>
+        </message>
+        <message>
+            <source>Search-pass order</source>
+            <translation>ｻｰﾁ ﾊﾟｽの順序</translation>
+        </message>
+        <message>
+            <source>Position %1</source>
+            <translation>位置 %1</translation>
+        </message>
+        <message>
+            <source>Settings block 2</source>
+            <translation>設定ﾌﾞﾛｯｸ 2</translation>
+        </message>
+        <message>
+            <source>Search-pass count</source>
+            <translation>ｻｰﾁ ﾊﾟｽの数</translation>
+        </message>
+        <message>
+            <source>Record</source>
+            <translation>ﾚｺｰﾄﾞ</translation>
         </message>
     </context>
     <context>
@@ -432,6 +690,14 @@
         <message>
             <source>Copyright 2026 the TQ-M4 clone utility developers. This program is free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later): you may pass it on and change it under its terms.</source>
             <translation>Copyright 2026 TQ-M4 ｸﾛｰﾝﾕｰﾃｨﾘﾃｨ開発者。このﾌﾟﾛｸﾞﾗﾑは GNU 一般公衆利用許諾書 (GNU General Public License) ﾊﾞｰｼﾞｮﾝ 3 以降 (GPL-3.0-or-later) のもとでのﾌﾘｰｿﾌﾄｳｪｱです。その条件に従って再配布や改変ができます。</translation>
+        </message>
+        <message>
+            <source>Reads, edits and writes the memory channels, banks, VFO bands and settings of the TQ-M4 receiver over its clone cable.</source>
+            <translation>TQ-M4 受信機のﾒﾓﾘｰ ﾁｬﾝﾈﾙ、ﾊﾞﾝｸ、VFO ﾊﾞﾝﾄﾞ、設定をｸﾛｰﾝ ｹｰﾌﾞﾙで読み出し、編集し、書き込みます。</translation>
+        </message>
+        <message>
+            <source>This program is provided as is, without warranty of any kind. Writing to the receiver replaces its memory; keep a clone file of the receiver's contents before you write.</source>
+            <translation>このﾌﾟﾛｸﾞﾗﾑは現状のまま提供され、いかなる保証もありません。受信機への書き込みはそのﾒﾓﾘｰを置き換えます。書き込む前に受信機の内容をｸﾛｰﾝ ﾌｧｲﾙに保存してください。</translation>
         </message>
     </context>
     <context>
@@ -626,6 +892,18 @@ No: each channel to the channel of its Location.</source>
         <message>
             <source>Show &amp;Report</source>
             <translation>ﾚﾎﾟｰﾄを表示(&amp;R)</translation>
+        </message>
+        <message>
+            <source>All Files (*)</source>
+            <translation>すべてのﾌｧｲﾙ (*)</translation>
+        </message>
+        <message>
+            <source>Quorix TQ-M4 Clone Files (*.QM4)</source>
+            <translation>Quorix TQ-M4 ｸﾛｰﾝ ﾌｧｲﾙ (*.QM4)</translation>
+        </message>
+        <message>
+            <source>CSV Files (*.csv)</source>
+            <translation>CSV ﾌｧｲﾙ (*.csv)</translation>
         </message>
     </context>
     <context>

@@ -6,6 +6,7 @@
 #include "document_fixture.h"
 #include "files_fixtures.h"
 #include "app/extras.h"
+#include "app/aboutdialog.h"
 #include "app/mainwindow.h"
 #include "editor/document.h"
 #include "editor/ui/memorygrid.h"
@@ -18,6 +19,7 @@
 #include "scriptedmessageboxes.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -49,6 +51,7 @@ private slots:
     void wrongKindIsRefused_data();
     void wrongKindIsRefused();
     void exportList();
+    void japaneseWindowSaysItAllInJapanese();
 
 private:
     QString path(const char *name) const { return m_dir->filePath(QString::fromLatin1(name)); }
@@ -255,6 +258,44 @@ void TestChannelListWindow::exportList()
     m_csvAnswers = {path("no/such/out.csv")};
     trigger("mnuExportChannelList");
     QCOMPARE(m_messages.count(Kind::Error), 1);
+}
+
+void TestChannelListWindow::japaneseWindowSaysItAllInJapanese()
+{
+    // The question, the report's lines, their notes and reasons, the places of the rows.
+    m_window.reset();
+    MainWindowOptions options;
+    options.configFolder = m_dir->path();
+    options.language = Language::Japanese;
+    m_window = std::make_unique<MainWindow>(m_messages, options);
+    m_window->setDialogsModeless(true);
+    m_window->setCsvPathChooser(testing::ScriptedPathChooser(m_csvAnswers, m_csvAsked));
+    m_window->load();
+    m_window->finishLoad(QString());
+    m_window->show();
+    m_window->pageSwitch(3);
+    m_window->memoryPage()->showSlot(202);
+    m_csvAnswers = {path("club.csv")};
+    m_messages.answers = {Answer::No, Answer::Yes};   // by Location; then Show Report
+    trigger("mnuImportChannelList");
+    QVERIFY2(m_messages.shown.at(0).text.contains(QStringLiteral("ﾊﾞﾝｸ 1 行 2、ﾁｬﾝﾈﾙ 202")),
+             qPrintable(m_messages.shown.at(0).text));
+    auto *report = m_window->findChild<ReportDialog *>(QStringLiteral("dlgChannelListReport"));
+    QVERIFY(report);
+    const QString text = report->text();
+    for (const char *english : {"Line ", "stored in", "dropped", "Bank ", " row ", "step ", "tone ", "mode USB"})
+        QVERIFY2(!text.contains(QLatin1String(english)), qPrintable(QStringLiteral("\"%1\" in:\n%2").arg(QLatin1String(english), text)));
+    QVERIFY2(text.contains(QStringLiteral("ﾓｰﾄﾞ USB は受信機にありません")), qPrintable(text));
+    // A damaged list: its reason too.
+    QVERIFY(testing::WriteFileBytes(path("bad.csv"), List + "13,\"open,145.5\r\n"));
+    m_csvAnswers = {path("bad.csv")};
+    m_messages.answers = {Answer::No, Answer::Yes};
+    trigger("mnuImportChannelList");
+    QVERIFY2(report->text().contains(QStringLiteral("引用符で囲まれたﾌｨｰﾙﾄﾞ")), qPrintable(report->text()));
+    // The About window.
+    for (QLabel *label : m_window->aboutDialog()->findChildren<QLabel *>())
+        QVERIFY2(!label->text().contains(QLatin1String("warranty")) && !label->text().contains(QLatin1String("Reads, edits")),
+                 qPrintable(label->text()));
 }
 
 QTEST_MAIN(TestChannelListWindow)
