@@ -21,7 +21,8 @@ ReportDialog::ReportDialog(QWidget *parent) : QDialog(parent)
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("reportText"));
     m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines wrap at the window's edge: nothing of a line is out of sight.
+    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -236,6 +237,10 @@ void FileCommands::fileExport()
     // The caption names the CSV file; the clone file's path stays (Save never writes to
     // the CSV file).
     emit exported(path);
+    emit status(tr("Exported %1 VFO bands and %2 channel slots to %3.")
+                    .arg(BandCount)
+                    .arg(RadioSlotCount)
+                    .arg(QDir::toNativeSeparators(path)));
 }
 
 QString FileCommands::channelListRefusal(int error)
@@ -287,8 +292,16 @@ void FileCommands::fileExportChannelList()
         return;
     // The image is not changed: the list holds only part of it, so Modified stays.
     const FileResult result = ExportChannelList(m_document.image(), path);
-    if (result != FileResult::Ok)
+    if (result != FileResult::Ok) {
         reportResult(int(result));
+        return;
+    }
+    int channels = 0;
+    for (int slot = 0; slot < MemoryChannelCount; ++slot)
+        channels += m_document.image().MemValue[slot][FieldFrequency] != 0.0
+                    && !m_document.image().MemText[slot][FieldFrequency].isEmpty();
+    emit status(tr("Exported a channel list of %n channel(s) to %1.", nullptr, channels)
+                    .arg(QDir::toNativeSeparators(path)));
 }
 
 void FileCommands::fileImportChannelList()

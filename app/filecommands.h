@@ -76,6 +76,8 @@ signals:
     // The caption names this CSV file after an export, the clone file after a save.
     void exported(const QString &path);
     void saved();
+    // What a command did, for the status bar ("... written to ...").
+    void status(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -227,6 +227,7 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     connect(m_clipboard, &ClipboardCommands::status, this, [this](const QString &text) {
         statusBar()->showMessage(text);
     });
+    connect(m_files, &FileCommands::status, this, [this](const QString &text) { statusBar()->showMessage(text); });
 
     // A result in the status bar belongs to the command that put it there: the next
     // command (a menu entry, a toolbar or page button, a transfer) takes it away.
@@ -361,11 +362,14 @@ void MainWindow::buildMenus()
         edit->insertAction(next, a);
         m_transfers->addWaitingCommand(a);
     }
+    // What the status bar said of the command undone or redone is no longer true.
     connect(m_undo, &QAction::triggered, this, [this] {
+        commandStarting();
         m_document->commitPendingEdits();   // a size typed but not confirmed is a step too
         m_document->undo();
     });
     connect(m_redo, &QAction::triggered, this, [this] {
+        commandStarting();
         m_document->commitPendingEdits();
         m_document->redo();
     });

@@ -905,6 +905,16 @@ No: each channel to the channel of its Location.</source>
             <source>CSV Files (*.csv)</source>
             <translation>CSV ﾌｧｲﾙ (*.csv)</translation>
         </message>
+        <message>
+            <source>Exported %1 VFO bands and %2 channel slots to %3.</source>
+            <translation>VFO ﾊﾞﾝﾄﾞ %1 個とﾁｬﾝﾈﾙ ｽﾛｯﾄ %2 個を %3 にｴｸｽﾎﾟｰﾄしました。</translation>
+        </message>
+        <message numerus="yes">
+            <source>Exported a channel list of %n channel(s) to %1.</source>
+            <translation>
+                <numerusform>%n ﾁｬﾝﾈﾙのﾁｬﾝﾈﾙ ﾘｽﾄを %1 にｴｸｽﾎﾟｰﾄしました。</numerusform>
+            </translation>
+        </message>
     </context>
     <context>
         <name>tqm4::FindBar</name>
@@ -1155,6 +1165,10 @@ About %3 exchanges; every block written is read back and compared.</source>
             <translation>
                 <numerusform>選択した %n ﾁｬﾝﾈﾙを切り取りますか?</numerusform>
             </translation>
+        </message>
+        <message>
+            <source>Cut can be undone with Edit &gt; Undo.</source>
+            <translation>切り取りは [編集] &gt; [元に戻す] で元に戻せます。</translation>
         </message>
     </context>
     <context>

@@ -303,10 +303,13 @@ void MemoryPage::selectFirstRow()
 
 QString MemoryPage::selectionQuestion(SelectionCommand command, int count)
 {
-    // The confirmation's lines before its question stay; the question says how many.
+    // The confirmation's lines before its question stay (Cut says it of itself); the
+    // question says how many.
     const QString text = ConfirmationText(ChannelCommand::Clear);
     const qsizetype lastBreak = text.lastIndexOf(QLatin1String("\r\n"));
-    const QString head = lastBreak >= 0 ? text.left(lastBreak) : QString();
+    const QString head = command == SelectionCommand::Cut ? tr("Cut can be undone with Edit > Undo.")
+        : lastBreak >= 0                                  ? text.left(lastBreak)
+                                                          : QString();
     const QString question = command == SelectionCommand::Clear
         ? tr("Clear the %n selected channel(s)?", nullptr, count)
         : tr("Cut the %n selected channel(s)?", nullptr, count);

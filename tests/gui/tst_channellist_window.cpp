@@ -7,6 +7,7 @@
 #include "files_fixtures.h"
 #include "app/extras.h"
 #include "app/aboutdialog.h"
+#include "app/filecommands.h"
 #include "app/mainwindow.h"
 #include "editor/document.h"
 #include "editor/ui/memorygrid.h"
@@ -19,6 +20,11 @@
 #include "scriptedmessageboxes.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QLabel>
 #include <QFile>
 #include <QSignalSpy>
@@ -137,6 +143,11 @@ void TestChannelListWindow::importByLocation()
     const QStringList lines = report->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines.at(1).endsWith(QStringLiteral("dropped: mode USB is not one the receiver has")), qPrintable(lines.at(1)));
+    // Long lines wrap: nothing is out of sight to the right.
+    auto *box = report->findChild<QPlainTextEdit *>();
+    QVERIFY(box);
+    report->resize(300, 300);
+    QTRY_COMPARE(box->horizontalScrollBar()->maximum(), 0);
 }
 
 void TestChannelListWindow::importFromCurrentRow()
@@ -254,6 +265,15 @@ void TestChannelListWindow::exportList()
     QVERIFY(testing::ReadFileBytes(path("out.csv")).contains("\r\n4,,433.500000,"));
     QVERIFY(!m_window->image().Modified);
     QCOMPARE(m_messages.shown.size(), 0);
+    // It says what it wrote, where; the next file dialog starts in that folder.
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("Exported a channel list of 1 channel to %1.").arg(QDir::toNativeSeparators(path("out.csv"))));
+    QCOMPARE(m_window->fileCommands().lastFolder(), QFileInfo(path("out.csv")).absolutePath());
+    // The program's own CSV export says it too.
+    m_csvAnswers = {path("all.csv")};
+    trigger("mnuExport");
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("Exported 14 VFO bands and 1210 channel slots to %1.").arg(QDir::toNativeSeparators(path("all.csv"))));
     // A folder that does not exist: File Open Error, nothing written.
     m_csvAnswers = {path("no/such/out.csv")};
     trigger("mnuExportChannelList");
