@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTime>
 #include <QTimer>
@@ -461,6 +462,22 @@ void MainWindow::buildStatusBar()
     connect(m_clock, &QTimer::timeout, this, &MainWindow::updateClock);
     updateClock();
     showModified();
+    connect(bar, &QStatusBar::messageChanged, this, &MainWindow::giveStatusRoom);
+}
+
+void MainWindow::giveStatusRoom(const QString &message)
+{
+    // A message too long for the room beside the fields has the room of the date and the
+    // time while it is shown; one too long even then is whole in the bar's tooltip.
+    QStatusBar *bar = statusBar();
+    const int spacing = bar->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 8;
+    const int need = bar->fontMetrics().horizontalAdvance(message) + 2 * spacing;
+    const int room = bar->width() - m_modifiedField->sizeHint().width() - spacing;
+    const int clock = m_date->sizeHint().width() + m_time->sizeHint().width() + 2 * spacing;
+    const bool besideClock = message.isEmpty() || need <= room - clock;
+    m_date->setVisible(besideClock);
+    m_time->setVisible(besideClock);
+    bar->setToolTip(message.isEmpty() || need <= room ? QString() : message);
 }
 
 void MainWindow::commandStarting()

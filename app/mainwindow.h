@@ -181,6 +181,8 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
+    // Room for a status message: the date and time fields give theirs while it is shown.
+    void giveStatusRoom(const QString &message);
     void applyStrings();
     void updateClock();
     void changeFont();

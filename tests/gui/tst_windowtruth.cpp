@@ -41,6 +41,8 @@ private slots:
     void statusBarShowsUnsavedChanges();
     void disabledSaveButtonLooksDisabled();
     void japaneseWindowSpeaksJapaneseInItsNewTexts();
+    void statusMessageHasRoom_data();
+    void statusMessageHasRoom();
 
 private:
     // Read ALL, three channels edited, then Tool > Write > Changes: its result in the
@@ -320,6 +322,48 @@ void TestWindowTruth::japaneseWindowSpeaksJapaneseInItsNewTexts()
     QVERIFY2(summary.startsWith(QStringLiteral("これらの変更を受信機に書き込みますか?")), qPrintable(summary));
     QVERIFY2(summary.contains(QStringLiteral("2 ﾁｬﾝﾈﾙ: ")), qPrintable(summary));
     QVERIFY2(summary.contains(QStringLiteral("すべて読み出し")), qPrintable(summary));
+}
+
+void TestWindowTruth::statusMessageHasRoom_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(Language::English);
+    QTest::newRow("Japanese") << int(Language::Japanese);
+}
+
+void TestWindowTruth::statusMessageHasRoom()
+{
+    QFETCH(int, language);
+    testing::EndDemoWindow(m_parts);
+    MainWindowOptions options = testing::DemoWindowOptions(*m_dir);
+    options.language = Language(language);
+    testing::StartDemoWindow(m_parts, m_messages, options);
+    m_window->toolReadAll();
+    CloneImage &image = DocumentFixture::image(m_window->document());
+    testing::SetChannel(image, 5, 145.5);
+    m_window->document().announce(Document::Slots);
+    DocumentFixture::setModified(m_window->document(), true);
+    m_messages.answers = {Answer::Ok};
+    m_window->action(QStringLiteral("mnuWrChanges"))->trigger();
+    QStatusBar *bar = m_window->statusBar();
+    const QString message = bar->currentMessage();
+    QVERIFY(!message.isEmpty());
+    // The room left of the fields shown holds the whole message, the unsaved-changes
+    // field stays.
+    int fields = 0;
+    for (const char *name : {"sbModified", "sbPanel2", "sbPanel3"}) {
+        auto *field = bar->findChild<QLabel *>(QString::fromLatin1(name));
+        QVERIFY(field);
+        if (field->isVisible())
+            fields += field->width();
+    }
+    QVERIFY(modifiedField()->isVisible());
+    QVERIFY2(bar->fontMetrics().horizontalAdvance(message) <= bar->width() - fields,
+             qPrintable(QStringLiteral("%1 px of %2 px: %3").arg(bar->fontMetrics().horizontalAdvance(message))
+                            .arg(bar->width() - fields).arg(message)));
+    // The message gone, the date and time are back.
+    bar->clearMessage();
+    QVERIFY(bar->findChild<QLabel *>(QStringLiteral("sbPanel2"))->isVisible());
 }
 
 QTEST_MAIN(TestWindowTruth)
