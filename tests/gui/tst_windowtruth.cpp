@@ -38,6 +38,7 @@ private slots:
     void closingDuringATransferSaysItWasCutShort();
     void closingDuringATransferAsksFirst_data();
     void closingDuringATransferAsksFirst();
+    void questionGoesWhenTheTransferEnds();
     void statusBarShowsUnsavedChanges();
     void disabledSaveButtonLooksDisabled();
     void japaneseWindowSpeaksJapaneseInItsNewTexts();
@@ -249,6 +250,21 @@ void TestWindowTruth::closingDuringATransferAsksFirst()
     else
         QVERIFY2(said.contains(QLatin1String("what was not read yet is as it was before")), qPrintable(said));
     QCOMPARE(m_messages.shown.at(2).kind, Kind::SaveQuestion);
+}
+
+void TestWindowTruth::questionGoesWhenTheTransferEnds()
+{
+    // Unanswered while the read ends by itself: nothing is left to stop, the question goes
+    // and the closing goes on with the save question.
+    m_window->pageSwitch(3);
+    QVERIFY(m_window->document().chooseModel(m_window->image().Settings.model == ModelT ? ModelJ : ModelT));
+    m_messages.answers.clear();
+    QVERIFY(closeWhileRunning([this] { m_window->findChild<QPushButton *>(QStringLiteral("cmbRxData"))->click(); }));
+    QCOMPARE(m_messages.shown.first().kind, Kind::Question);
+    QVERIFY(!m_messages.questionOpen());
+    QTRY_COMPARE(m_messages.count(Kind::SaveQuestion), 1);
+    QCOMPARE(m_messages.count(Kind::Notice), 0);   // nothing was stopped
+    QVERIFY(m_window->isVisible());                // Cancel (no answer) on the save question
 }
 
 void TestWindowTruth::statusBarShowsUnsavedChanges()
