@@ -182,14 +182,20 @@ void TestKeyboard::tabLeavesTheGrids_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("grid");
-    QTest::newRow("VFO grid") << 1 << "MSFlexGrid2";
-    QTest::newRow("memory grid") << 3 << "MSFlexGrid1";
+    QTest::addColumn<QString>("nextName");     // Tab from the grid
+    QTest::addColumn<QString>("beforeName");   // Shift+Tab from it
+    // The VFO grid is the page's last control: Tab goes round to its first button.
+    QTest::newRow("VFO grid") << 1 << "MSFlexGrid2" << "cmbTxData1" << "Slider2";
+    // The channel buttons under the memory grid come next.
+    QTest::newRow("memory grid") << 3 << "MSFlexGrid1" << "cmbClear" << "cmbTxData";
 }
 
 void TestKeyboard::tabLeavesTheGrids()
 {
     QFETCH(int, page);
     QFETCH(QString, grid);
+    QFETCH(QString, nextName);
+    QFETCH(QString, beforeName);
     start(Language::English);
     m_window->pageSwitch(page);
     auto *view = m_window->findChild<QTableView *>(grid);
@@ -206,6 +212,7 @@ void TestKeyboard::tabLeavesTheGrids()
     QTest::keyClick(view, Qt::Key_Tab);
     QWidget *next = QApplication::focusWidget();
     QVERIFY2(next && next != view, next ? next->metaObject()->className() : "no focus");
+    QCOMPARE(next->objectName(), nextName);
     QCOMPARE(view->currentIndex(), view->model()->index(3, 2));
     // Shift+Tab from there comes back to the grid, and Shift+Tab again leaves it the other way.
     QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -213,6 +220,7 @@ void TestKeyboard::tabLeavesTheGrids()
     QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
     QWidget *before = QApplication::focusWidget();
     QVERIFY(before && before != view && before != next);
+    QCOMPARE(before->objectName(), beforeName);
     QCOMPARE(view->currentIndex(), view->model()->index(3, 2));
 }
 
