@@ -33,8 +33,8 @@ AboutDialog::AboutDialog(MessageBoxes &messages, QWidget *parent)
     auto *version = new QLabel(VersionText, this);
     version->setObjectName(QStringLiteral("lblVersion"));
     auto *description = new QLabel(
-        QStringLiteral("Reads, edits and writes the memory channels, banks, VFO bands and "
-                       "settings of the TQ-M4 receiver over its clone cable."), this);
+        tr("Reads, edits and writes the memory channels, banks, VFO bands and "
+           "settings of the TQ-M4 receiver over its clone cable."), this);
     description->setObjectName(QStringLiteral("lblDescription"));
     description->setWordWrap(true);
 
@@ -43,9 +43,9 @@ AboutDialog::AboutDialog(MessageBoxes &messages, QWidget *parent)
     line->setFrameShadow(QFrame::Sunken);
 
     auto *notice = new QLabel(
-        QStringLiteral("This program is provided as is, without warranty of any kind. "
-                       "Writing to the receiver replaces its memory; keep a clone file of "
-                       "the receiver's contents before you write."), this);
+        tr("This program is provided as is, without warranty of any kind. "
+           "Writing to the receiver replaces its memory; keep a clone file of "
+           "the receiver's contents before you write."), this);
     notice->setObjectName(QStringLiteral("lblDisclaimer"));
     notice->setWordWrap(true);
     QFont small = notice->font();

@@ -36,9 +36,7 @@ void ClipboardCommands::cutRows()
     const QList<int> slotList = m_page.selectedSlots();
     if (slotList.isEmpty())
         return;
-    const QString question = slotList.size() > 1
-        ? MemoryPage::selectionQuestion(MemoryPage::SelectionCommand::Cut, int(slotList.size()))
-        : ConfirmationText(ChannelCommand::Clear);
+    const QString question = MemoryPage::selectionQuestion(MemoryPage::SelectionCommand::Cut, int(slotList.size()));
     if (!m_messages.confirm(m_window, ClearTitle, question))
         return;
     const QString text = m_document.cutSlots(slotList);

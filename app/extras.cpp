@@ -21,7 +21,8 @@ ReportDialog::ReportDialog(QWidget *parent) : QDialog(parent)
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("reportText"));
     m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines wrap at the window's edge: nothing of a line is out of sight.
+    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -159,7 +160,7 @@ void ShowImportSummary(QWidget *parent, MessageBoxes &messages, const CsvImportR
     // An information box with OK the default; "Show Report" opens every record's line.
     const QString title = QCoreApplication::translate("ImportReport", "Import Report");
     const bool any = !report.records.isEmpty() || report.error != CsvError::None;
-    if (messages.information(parent, title, ImportSummaryText(report), any ? QCoreApplication::translate("ImportReport", "Show Report") : QString()))
+    if (messages.information(parent, title, ImportSummaryText(report), any ? QCoreApplication::translate("ImportReport", "Show &Report") : QString()))
         ShowReport(parent, QStringLiteral("dlgImportReport"), title, ImportReportLines(report, image));
 }
 

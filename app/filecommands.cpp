@@ -9,10 +9,13 @@
 #include "files/listing.h"
 #include "files/print/listingprinter.h"
 #include "files/ui/printdialog.h"
+#include "model/compare.h"
 #include "model/memoryview.h"
 #include "ui/messageboxes.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -28,24 +31,34 @@ namespace {
 const QString SaveTitle = QStringLiteral("Save Changes");
 const QString SaveText = QStringLiteral("Save changes to settings?");
 const QString ErrorTitle = QStringLiteral("ERROR");
-// The file dialogs' filters. "All Files" matches every name, with or without a dot.
-const QString CloneFilter = QStringLiteral("Quorix TQ-M4 Clone Files (*.QM4);;All Files (*)");
-const QString CsvFilter = QStringLiteral("CSV Files (*.csv);;All Files (*)");
+// The file dialogs' filters, in the window's language. "All Files" matches every name,
+// with or without a dot.
+QString allFilesFilter() { return QCoreApplication::translate("tqm4::FileCommands", "All Files (*)"); }
+QString cloneFilter()
+{
+    return QCoreApplication::translate("tqm4::FileCommands", "Quorix TQ-M4 Clone Files (*.QM4)") + QStringLiteral(";;")
+        + allFilesFilter();
+}
+QString csvFilter()
+{
+    return QCoreApplication::translate("tqm4::FileCommands", "CSV Files (*.csv)") + QStringLiteral(";;") + allFilesFilter();
+}
 
 // A save dialog asks before overwriting; an open dialog takes only an existing file. No
-// extension is added to the name typed, and the working folder is never changed.
-QString askPath(QWidget *parent, bool save, const QString &filter)
+// extension is added to the name typed, and the working folder is never changed. The
+// dialog starts in `folder` (the one last used).
+QString askPath(QWidget *parent, bool save, const QString &filter, const QString &folder)
 {
-    return save ? QFileDialog::getSaveFileName(parent, QString(), QString(), filter)
-                : QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    return save ? QFileDialog::getSaveFileName(parent, QString(), folder, filter)
+                : QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 }
 } // namespace
 
 FileCommands::FileCommands(Document &document, MessageBoxes &messages, QWidget *window)
     : QObject(window), m_document(document), m_messages(messages), m_window(window)
 {
-    m_choosePath = [window](bool save) { return askPath(window, save, CloneFilter); };
-    m_chooseCsvPath = [window](bool save) { return askPath(window, save, CsvFilter); };
+    m_choosePath = [this, window](bool save) { return askPath(window, save, cloneFilter(), m_lastFolder); };
+    m_chooseCsvPath = [this, window](bool save) { return askPath(window, save, csvFilter(), m_lastFolder); };
     m_runPrintSelection = [](DlgPrint &dialog) { dialog.exec(); };
     m_askPrinter = [window](QPrinter &printer) {
         QPrintDialog dialog(&printer, window);
@@ -140,7 +153,7 @@ void FileCommands::fileOpen()
 {
     if (m_document.isLocked() || !askToSave())
         return;
-    const QString path = m_choosePath(false);
+    const QString path = chosen(m_choosePath, false);
     if (path.isEmpty())
         return;
     const FileResult result = m_document.open(path);
@@ -187,7 +200,7 @@ bool FileCommands::fileSaveAs()
     if (m_document.isLocked())
         return false;
     m_document.commitPendingEdits();
-    const QString path = m_choosePath(true);
+    const QString path = chosen(m_choosePath, true);
     if (path.isEmpty())
         return false;
     return saveTo(path);
@@ -200,7 +213,15 @@ QString FileCommands::chooseCsvFile(bool save)
     if (m_document.isLocked())
         return QString();
     m_document.commitPendingEdits();
-    return m_chooseCsvPath(save);
+    return chosen(m_chooseCsvPath, save);
+}
+
+QString FileCommands::chosen(const std::function<QString(bool)> &chooser, bool save)
+{
+    const QString path = chooser(save);
+    if (!path.isEmpty())
+        m_lastFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 void FileCommands::fileExport()
@@ -216,6 +237,24 @@ void FileCommands::fileExport()
     // The caption names the CSV file; the clone file's path stays (Save never writes to
     // the CSV file).
     emit exported(path);
+    emit status(tr("Exported %1 VFO bands and %2 channel slots to %3.")
+                    .arg(BandCount)
+                    .arg(RadioSlotCount)
+                    .arg(QDir::toNativeSeparators(path)));
+}
+
+QString FileCommands::channelListRefusal(int error)
+{
+    switch (ChannelListError(error)) {
+    case ChannelListError::CloneUtilityCsv:
+        return tr("This is a clone utility CSV file: use File > Import. Nothing was imported.");
+    case ChannelListError::NoFrequencyColumn:
+    case ChannelListError::NoLocationColumn:
+        return tr("This is not a channel list: its first line must name at least the columns "
+                  "Location and Frequency. Nothing was imported.");
+    default:
+        return QString();   // a list, or a file that fails as any file does
+    }
 }
 
 void FileCommands::fileImport()
@@ -223,6 +262,12 @@ void FileCommands::fileImport()
     const QString path = chooseCsvFile(false);
     if (path.isEmpty())
         return;
+    // A channel list has a header of its own columns: it is refused before anything changes.
+    if (ReadChannelList(path, m_document.image().ModelIndex).ok()) {
+        m_messages.error(m_window, tr("Import"),
+                         tr("This is a channel list: use File > Import Channel List. Nothing was imported."));
+        return;
+    }
     m_importReport = CsvImportReport();
     // The grids follow even after a failed import, which keeps the records stored before
     // the error: the window never shows other data than the image holds.
@@ -247,8 +292,16 @@ void FileCommands::fileExportChannelList()
         return;
     // The image is not changed: the list holds only part of it, so Modified stays.
     const FileResult result = ExportChannelList(m_document.image(), path);
-    if (result != FileResult::Ok)
+    if (result != FileResult::Ok) {
         reportResult(int(result));
+        return;
+    }
+    int channels = 0;
+    for (int slot = 0; slot < MemoryChannelCount; ++slot)
+        channels += m_document.image().MemValue[slot][FieldFrequency] != 0.0
+                    && !m_document.image().MemText[slot][FieldFrequency].isEmpty();
+    emit status(tr("Exported a channel list of %n channel(s) to %1.", nullptr, channels)
+                    .arg(QDir::toNativeSeparators(path)));
 }
 
 void FileCommands::fileImportChannelList()
@@ -257,13 +310,20 @@ void FileCommands::fileImportChannelList()
     if (path.isEmpty())
         return;
     const QString title = tr("Import Channel List");
+    // A file of another kind is refused before anything is asked or changed.
+    const QString wrongKind = channelListRefusal(int(ReadChannelList(path, m_document.image().ModelIndex).report.error));
+    if (!wrongKind.isEmpty()) {
+        m_messages.error(m_window, title, wrongKind);
+        return;
+    }
     int firstSlot = NoFirstSlot;
     const int current = m_currentSlot ? m_currentSlot() : -1;
     if (current >= 0 && current < MemoryChannelCount) {
         const MessageBoxes::Answer answer = m_messages.saveQuestion(
             m_window, title,
-            tr("Fill the memory channels from the current row (channel %1) on, in the order of the list?\n\n"
-               "Yes: from channel %1 on.\nNo: each channel to the channel of its Location.")
+            tr("Fill the memory channels from the current row (%1, channel %2) on, in the order of the list?\n\n"
+               "Yes: from channel %2 on.\nNo: each channel to the channel of its Location.")
+                .arg(SlotPlaceText(m_document.image(), current))
                 .arg(current));
         if (answer == MessageBoxes::Answer::Cancel)
             return;
@@ -290,7 +350,7 @@ void FileCommands::fileImportChannelList()
                 + tr("Channels changed to a step, tone or shift the receiver has: %1").arg(report.changedCount());
     }
     const bool any = !report.rows.isEmpty() || report.error != ChannelListError::None;
-    if (m_messages.information(m_window, title, text, any ? tr("Show Report") : QString()))
+    if (m_messages.information(m_window, title, text, any ? tr("Show &Report") : QString()))
         ShowReport(m_window, QStringLiteral("dlgChannelListReport"), title,
                    ChannelListReportLines(report, &m_document.image()));
 }

@@ -35,6 +35,9 @@ public:
     void setPrinterDialog(std::function<bool(QPrinter &)> ask) { m_askPrinter = std::move(ask); }
     void setPageSetupDialog(std::function<void(QPrinter &)> run) { m_runPageSetup = std::move(run); }
     QString choosePath(bool save) const { return m_choosePath(save); }
+    // The folder of the file last chosen in a file dialog, where the next one starts
+    // ("" before the first: the working folder).
+    QString lastFolder() const { return m_lastFolder; }
     DlgPrint *printDialog();   // made on first use, then kept
     QPrinter &printer() { return m_printer; }
 
@@ -73,6 +76,8 @@ signals:
     // The caption names this CSV file after an export, the clone file after a save.
     void exported(const QString &path);
     void saved();
+    // What a command did, for the status bar ("... written to ...").
+    void status(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -84,6 +89,10 @@ private:
     QString chooseCsvFile(bool save);
     // The summary after a CSV import: the counts, and the whole report on request.
     void showImportSummary();
+    // What a refused channel-list import says for the error of its read ("" for none).
+    static QString channelListRefusal(int error);
+    // Asks `chooser`; a path chosen makes its folder the one the next dialog starts in.
+    QString chosen(const std::function<QString(bool)> &chooser, bool save);
 
     Document &m_document;
     MessageBoxes &m_messages;
@@ -98,6 +107,7 @@ private:
     CsvImportReport m_importReport;
     ChannelListReport m_channelListReport;
     std::function<int()> m_currentSlot;
+    QString m_lastFolder;
     int m_pendingResult = -1;   // a result whose message waits for the window
 };
 

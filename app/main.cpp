@@ -167,7 +167,7 @@ int main(int argc, char *argv[])
         : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     options.deviceOverride = parser.value(deviceOption);
     if (!options.deviceOverride.isEmpty())
-        options.overrideNote = QStringLiteral("This run uses %1 (--device) whatever port is chosen.")
+        options.overrideNote = QCoreApplication::translate("Startup", "This run uses %1 (--device) whatever port is chosen.")
                                    .arg(options.deviceOverride);
 
     // 1. The splash window, painted at once.
@@ -184,13 +184,14 @@ int main(int argc, char *argv[])
         if (VirtualReceiverPty *demo = StartDemoReceiver(&app, demoBaud, &demoError)) {
             demo->receiver().loadImage(DemoImage());
             options.deviceOverride = demo->devicePath();
-            options.overrideNote = QStringLiteral("Demo: this run talks to the built-in virtual "
-                                                  "receiver on %1.").arg(demo->devicePath());
+            options.overrideNote = QCoreApplication::translate("Startup", "Demo: this run talks to the built-in virtual "
+                                                                          "receiver on %1.")
+                                       .arg(demo->devicePath());
         } else {
             // No pseudo-terminal here (not Linux): the receiver runs inside the program.
             inProcessDemo = StartInProcessDemoReceiver(&app, demoBaud);
             inProcessDemo->receiver()->loadImage(DemoImage());
-            options.overrideNote = QStringLiteral("Demo: this run talks to the built-in virtual receiver.");
+            options.overrideNote = QCoreApplication::translate("Startup", "Demo: this run talks to the built-in virtual receiver.");
             demoError.clear();
         }
     }
@@ -225,6 +226,6 @@ int main(int argc, char *argv[])
     }
     if (!demoError.isEmpty())
         messages.error(&window, QStringLiteral("ERROR"), QStringLiteral("COM Port Error"),
-                       QStringLiteral("The virtual receiver could not start: %1").arg(demoError));
+                       QCoreApplication::translate("Startup", "The virtual receiver could not start: %1").arg(demoError));
     return app.exec();
 }

@@ -30,7 +30,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTime>
 #include <QTimer>
@@ -140,7 +142,8 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     m_settings1 = new Settings1Page(*m_document);
     m_settings2 = new Settings2Page(*m_document);
     m_memory = new MemoryPage(*m_document, m_messages);
-    m_files->setCurrentSlotSource([this] { return m_memory->currentSlot(); });
+    // The current row counts only where the user sees it: on the Memory page.
+    m_files->setCurrentSlotSource([this] { return currentTab() == MemoryTab ? m_memory->currentSlot() : -1; });
     m_bank = new BankPageWidget(*m_document, m_messages);
     QWidget *pages[4] = {m_settings1, m_settings2, m_memory, m_bank};
     const char *captions[4] = {"Settings 1", "Settings 2", "Memory", "Bank"};
@@ -172,6 +175,27 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     setContextMenuPolicy(Qt::NoContextMenu);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { pageSwitch(index + 1); });
+    // Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the one
+    // before, wherever the focus is in the window (a grid included), as a click on its tab.
+    const auto pageKeys = [this](const QList<QKeySequence> &keys, int step) {
+        QList<QKeySequence> taken;   // one shortcut a key: two would be ambiguous, and neither would run
+        for (const QKeySequence &key : keys) {
+            if (taken.contains(key))
+                continue;
+            taken << key;
+            auto *shortcut = new QShortcut(key, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, [this, step] { stepPage(step); });
+        }
+    };
+    pageKeys(QKeySequence::keyBindings(QKeySequence::NextChild)
+                 + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+             1);
+    pageKeys(QKeySequence::keyBindings(QKeySequence::PreviousChild)
+                 + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                       QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+             -1);
     connect(m_memory, &MemoryPage::readRequested, this, &MainWindow::memoryRead);
     connect(m_memory, &MemoryPage::writeRequested, this, &MainWindow::memoryWrite);
     connect(m_memory, &MemoryPage::editRequested, this, &MainWindow::editMemoryRow);
@@ -204,6 +228,7 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     connect(m_clipboard, &ClipboardCommands::status, this, [this](const QString &text) {
         statusBar()->showMessage(text);
     });
+    connect(m_files, &FileCommands::status, this, [this](const QString &text) { statusBar()->showMessage(text); });
 
     // A result in the status bar belongs to the command that put it there: the next
     // command (a menu entry, a toolbar or page button, a transfer) takes it away.
@@ -338,11 +363,14 @@ void MainWindow::buildMenus()
         edit->insertAction(next, a);
         m_transfers->addWaitingCommand(a);
     }
+    // What the status bar said of the command undone or redone is no longer true.
     connect(m_undo, &QAction::triggered, this, [this] {
+        commandStarting();
         m_document->commitPendingEdits();   // a size typed but not confirmed is a step too
         m_document->undo();
     });
     connect(m_redo, &QAction::triggered, this, [this] {
+        commandStarting();
         m_document->commitPendingEdits();
         m_document->redo();
     });
@@ -358,8 +386,8 @@ void MainWindow::updateHistoryCommands()
     const bool idle = !m_transfers->isRunning();
     m_undo->setEnabled(idle && m_document->canUndo());
     m_redo->setEnabled(idle && m_document->canRedo());
-    m_undo->setText(m_document->canUndo() ? tr("Undo %1").arg(m_document->undoText()) : tr("Undo"));
-    m_redo->setText(m_document->canRedo() ? tr("Redo %1").arg(m_document->redoText()) : tr("Redo"));
+    m_undo->setText(m_document->canUndo() ? tr("&Undo %1").arg(m_document->undoText()) : tr("&Undo"));
+    m_redo->setText(m_document->canRedo() ? tr("&Redo %1").arg(m_document->redoText()) : tr("&Redo"));
 }
 
 void MainWindow::buildToolbar()
@@ -434,6 +462,22 @@ void MainWindow::buildStatusBar()
     connect(m_clock, &QTimer::timeout, this, &MainWindow::updateClock);
     updateClock();
     showModified();
+    connect(bar, &QStatusBar::messageChanged, this, &MainWindow::giveStatusRoom);
+}
+
+void MainWindow::giveStatusRoom(const QString &message)
+{
+    // A message too long for the room beside the fields has the room of the date and the
+    // time while it is shown; one too long even then is whole in the bar's tooltip.
+    QStatusBar *bar = statusBar();
+    const int spacing = bar->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 8;
+    const int need = bar->fontMetrics().horizontalAdvance(message) + 2 * spacing;
+    const int room = bar->width() - m_modifiedField->sizeHint().width() - spacing;
+    const int clock = m_date->sizeHint().width() + m_time->sizeHint().width() + 2 * spacing;
+    const bool besideClock = message.isEmpty() || need <= room - clock;
+    m_date->setVisible(besideClock);
+    m_time->setVisible(besideClock);
+    bar->setToolTip(message.isEmpty() || need <= room ? QString() : message);
 }
 
 void MainWindow::commandStarting()
@@ -519,6 +563,18 @@ void MainWindow::finishLoad(const QString &startupArgument)
     m_document->markClean();
 }
 
+void MainWindow::stepPage(int step)
+{
+    const int count = m_tabs->count();
+    for (int n = 1; n < count; ++n) {
+        const int index = ((m_tabs->currentIndex() + n * step) % count + count) % count;
+        if (m_tabs->isTabEnabled(index)) {
+            pageSwitch(index + 1);
+            return;
+        }
+    }
+}
+
 void MainWindow::pageSwitch(int tab)
 {
     if (tab < 1 || tab > 4)
@@ -601,8 +657,16 @@ void MainWindow::transferFinished(bool ok)
 {
     // A transfer the window's closing stopped is said to be cut short before the window
     // asks about saving.
-    if (m_closePending && !ok)
+    if (m_closePending && !ok) {
         m_cutShort = m_transferWrites ? CutShort::Write : CutShort::Read;
+        m_stoppedAfter = m_link->writtenBlocks();
+    }
+    // A transfer that ended while the stop question was open leaves nothing to stop:
+    // the question goes and the closing the user asked for goes on.
+    if (m_stopQuestion) {
+        delete m_stopQuestion;
+        m_closePending = true;
+    }
     m_memory->setLocked(false);
     m_bank->setLocked(false);
     m_settings1->setLocked(false);
@@ -878,27 +942,55 @@ void MainWindow::pasteRows() { m_clipboard->pasteRows(); }
 
 // ---- Closing --------------------------------------------------------------------------
 
+QString MainWindow::writeStoppedText() const
+{
+    const QString again = tr("the receiver now holds part of the new data and part of the old. "
+                             "Write the image to it again.");
+    if (m_stoppedAfter.isEmpty())
+        return tr("The write to the receiver was stopped when the window was closed before any block was sent; "
+                  "the receiver holds what it held.");
+    return tr("The write to the receiver was stopped when the window was closed, after the block at "
+              "address %1 (blocks sent: %2); the blocks after it were not written: ")
+               .arg(QStringLiteral("%1").arg(m_stoppedAfter.last(), 4, 16, QLatin1Char('0')).toUpper())
+               .arg(m_stoppedAfter.size())
+           + again;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_transfers->isRunning()) {
-        // The running transfer stops at its current step; the window closes after it,
+        // A transfer is stopped only on the user's word; it runs on while the question
+        // is open. Once stopped (at the end of the exchange in progress) the window closes
         // through the save question as usual.
-        m_closePending = true;
-        m_link->cancel();
         event->ignore();
+        if (m_closePending || m_stopQuestion)
+            return;
+        const bool writes = m_transferWrites;
+        m_stopQuestion = m_messages.askWithoutWaiting(
+            this, writes ? tr("Write Running") : tr("Read Running"),
+            writes ? tr("A write is running. Stop it and close?") : tr("A read is running. Stop it and close?"),
+            tr("&Stop and Close"), [this](bool stop) {
+                m_stopQuestion = nullptr;
+                if (!stop)
+                    return;   // the transfer runs on
+                if (!m_transfers->isRunning()) {
+                    QTimer::singleShot(0, this, &QWidget::close);
+                    return;
+                }
+                m_closePending = true;
+                m_link->requestStop();
+            });
         return;
     }
     m_closePending = false;
     const CutShort cutShort = std::exchange(m_cutShort, CutShort::None);
     if (cutShort == CutShort::Read)
         m_messages.notice(this, tr("Read Stopped"),
-                          tr("The read from the receiver was cut short when the window was closed: "
-                             "the image holds only part of what the receiver holds."));
+                          tr("The read from the receiver was stopped when the window was closed: "
+                             "the image holds only part of what the receiver holds; "
+                             "what was not read yet is as it was before the read."));
     else if (cutShort == CutShort::Write)
-        m_messages.notice(this, tr("Write Stopped"),
-                          tr("The write to the receiver was cut short when the window was closed: "
-                             "the receiver may now hold part of the new data and part of the old. "
-                             "Write the image to it again."));
+        m_messages.notice(this, tr("Write Stopped"), writeStoppedText());
     if (!m_files->askToSave()) {
         event->ignore();
         return;

@@ -12,6 +12,7 @@
 #include "model/memoryview.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <functional>
 #include <memory>
@@ -103,6 +104,8 @@ public:
 
     // Page switch for tab 1..4.
     void pageSwitch(int tab);
+    // The next (step 1) or previous (-1) enabled page, round the end.
+    void stepPage(int step);
     int currentTab() const;   // 1..4
     // The caption from the clone file's path.
     void setCaption();
@@ -178,6 +181,8 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
+    // Room for a status message: the date and time fields give theirs while it is shown.
+    void giveStatusRoom(const QString &message);
     void applyStrings();
     void updateClock();
     void changeFont();
@@ -248,6 +253,9 @@ private:
     bool m_transferWrites = false;
     enum class CutShort { None, Read, Write };
     CutShort m_cutShort = CutShort::None;
+    QList<int> m_stoppedAfter;           // the blocks a stopped write had sent
+    QPointer<QObject> m_stopQuestion;    // "Stop it and close?" while it is open
+    QString writeStoppedText() const;
 };
 
 } // namespace tqm4

@@ -54,8 +54,8 @@ const Entry kTable[] = {
     {1310, u"Find(&F)...", u"検索(&F)..."},
     // Tool > Write > Changes, and the COM port dialog's search for the receiver.
     {1320, u"Changes(&C)...", u"変更分(&C)..."},
-    {1321, u"Detect", u"検出"},
-    {1322, u"Stop", u"中止"},
+    {1321, u"&Detect", u"検出(&D)"},
+    {1322, u"&Stop", u"中止(&S)"},
     // File > Import Channel List and File > Export Channel List (channel lists shared with
     // other radios).
     {1330, u"Import Channel List(&L)...", u"ﾁｬﾝﾈﾙ ﾘｽﾄのｲﾝﾎﾟｰﾄ(&L)..."},

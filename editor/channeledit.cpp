@@ -348,8 +348,10 @@ void commitCommon(FieldRow row, const EditForm &form, bool memory)
         SetModeField(row, form.wave);
     if (StepItemExists(form.step))
         SetStepField(row, form.step);
-    if (form.option != NoItem)
-        SetOptionField(row, form.option * 16 + ((memory && form.skip) ? 8 : 0));
+    if (form.option != NoItem && memory)
+        SetChannelOptionField(row, form.option * 16 + (form.skip ? 8 : 0));
+    else if (form.option != NoItem)
+        SetOptionField(row, form.option * 16);
     if (form.shift != NoItem)
         SetShiftField(row, form.shift * 16);
     double offset = LeadingNumber(form.offset);

@@ -51,19 +51,30 @@ public:
         : QUndoCommand(name), m_document(document), m_change(std::move(change))
     {
     }
-    void undo() override { m_document.applyChange(m_change, true); }
+    void undo() override { m_document.applyChange(m_change, true, m_paths ? &m_pathBefore : nullptr, m_pathAfter); }
     void redo() override
     {
         if (m_pushed)
-            m_document.applyChange(m_change, false);
+            m_document.applyChange(m_change, false, m_paths ? &m_pathAfter : nullptr, m_pathBefore);
         m_pushed = true;
     }
     qsizetype byteSize() const { return m_change.byteSize(); }
+    // The step also changed the clone file's path (an import clears it): undo and redo
+    // put it back with the image, as long as no save or open has set another since.
+    void setPaths(const QString &before, const QString &after)
+    {
+        m_paths = before != after;
+        m_pathBefore = before;
+        m_pathAfter = after;
+    }
 
 private:
     Document &m_document;
     ImageChange m_change;
     bool m_pushed = false;
+    bool m_paths = false;
+    QString m_pathBefore;
+    QString m_pathAfter;
 };
 
 Document::Document(QObject *parent) : QObject(parent)
@@ -117,10 +128,12 @@ bool Document::recordEdit(const QString &name, const std::function<void(CloneIma
     return changed;
 }
 
-void Document::applyChange(const ImageChange &change, bool undo)
+void Document::applyChange(const ImageChange &change, bool undo, const QString *path, const QString &pathNow)
 {
     const FileState before = fileState();
     change.apply(m_image, undo);
+    if (path && m_filePath == pathNow)
+        m_filePath = *path;
     if (change.touchesBanks())
         emit banksChanged();
     if (change.slotCount() > 0)
@@ -318,9 +331,14 @@ FileResult Document::importCsv(const QString &path, CsvImportReport *report)
         return FileResult::FileOpenError;
     const FileState before = fileState();
     FileResult result = FileResult::Ok;
-    recordEdit(QCoreApplication::translate("Document", "Import"), [&](CloneImage &image) { result = ImportCsv(image, path, report); });
-    if (result == FileResult::Ok)
+    const bool stepped = recordEdit(QCoreApplication::translate("Document", "Import"),
+                                    [&](CloneImage &image) { result = ImportCsv(image, path, report); });
+    if (result == FileResult::Ok) {
         m_filePath.clear();   // a later Save asks for a clone file's name
+        if (stepped)          // undone, the import gives the clone file's name back
+            static_cast<Step *>(const_cast<QUndoCommand *>(m_history->command(m_history->index() - 1)))
+                ->setPaths(before.path, m_filePath);
+    }
     announce(Slots | Vfo);
     announceFileState(before);
     return result;

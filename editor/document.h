@@ -230,7 +230,9 @@ private:
     // True when a step was made.
     bool recordEdit(const QString &stepName, const std::function<void(CloneImage &)> &edit);
     bool pushStep(const QString &stepName, const CloneImage &before);
-    void applyChange(const ImageChange &change, bool undo);
+    // With `path`, the clone file's path becomes it when it is still `pathNow`.
+    void applyChange(const ImageChange &change, bool undo, const QString *path = nullptr,
+                     const QString &pathNow = QString());
     // A fresh history; the image as it is counts as saved.
     void startFresh();
     // Modified = the image differs from the saved one.

@@ -89,13 +89,16 @@ EntryProblem CheckChannelEntry(const ChannelEntry &entry)
     return EntryProblem::None;
 }
 
-void ChannelEntryFields(const ChannelEntry &entry, FieldTexts &texts, FieldValues &values)
+void ChannelEntryFields(const ChannelEntry &entry, FieldTexts &texts, FieldValues &values, bool channel)
 {
     const FieldRow row{texts, values};
     SetFrequencyField(row, HeldMHz(entry.frequency));
     SetModeField(row, entry.mode);
     SetStepField(row, entry.step);
-    SetOptionField(row, entry.option);
+    if (channel)
+        SetChannelOptionField(row, entry.option);
+    else
+        SetOptionField(row, entry.option);
     SetSecretCodeField(row, entry.secret);
     SetCarrierField(row, entry.carrier);
     SetToneField(row, entry.tone);
@@ -109,7 +112,7 @@ EntryProblem StoreChannelEntry(CloneImage &image, int slot, const ChannelEntry &
     const EntryProblem problem = CheckChannelEntry(entry);
     if (problem != EntryProblem::None || slot < 0 || slot >= SlotCount)
         return problem;
-    ChannelEntryFields(entry, image.MemText[slot], image.MemValue[slot]);
+    ChannelEntryFields(entry, image.MemText[slot], image.MemValue[slot], true);
     image.MemEnable[slot] = enable;
     return EntryProblem::None;
 }
@@ -119,7 +122,7 @@ EntryProblem StoreBandEntry(CloneImage &image, int band, const ChannelEntry &ent
     const EntryProblem problem = CheckChannelEntry(entry);
     if (problem != EntryProblem::None || band < 0 || band >= BandCount)
         return problem;
-    ChannelEntryFields(entry, image.VfoText[band], image.VfoValue[band]);
+    ChannelEntryFields(entry, image.VfoText[band], image.VfoValue[band], false);
     return EntryProblem::None;
 }
 

@@ -52,8 +52,9 @@ BandFit FrequencyBandFit(int modelIndex, double mhz);
 EntryProblem CheckChannelEntry(const ChannelEntry &entry);
 // The ten values and texts of a checked entry: the frequency and offset as their
 // six-decimal texts show them, the labels of the indexes, the note without line breaks
-// and cut to NoteMaxBytes.
-void ChannelEntryFields(const ChannelEntry &entry, FieldTexts &texts, FieldValues &values);
+// and cut to NoteMaxBytes; a channel slot's option (`channel`) worded as the channel
+// decoder words it, a VFO band's by its label.
+void ChannelEntryFields(const ChannelEntry &entry, FieldTexts &texts, FieldValues &values, bool channel);
 // Checks, then stores into slot 0..1239 (with its enable flag) or band 0..13; the image
 // is untouched when the entry has a problem or the index names nothing.
 EntryProblem StoreChannelEntry(CloneImage &image, int slot, const ChannelEntry &entry, bool enable);

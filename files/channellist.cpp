@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/channellist.h"
 
+#include "files/csv.h"
 #include "files/csvreader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 
@@ -182,7 +184,7 @@ ChannelEntry convertRow(const RowFields &f, int modelIndex, ChannelListRow &row)
         entry.mode = 2;
     else if (mode.isEmpty()) {
         entry.mode = 0;
-        row.notes << QStringLiteral("no mode: FM");
+        row.notes << QCoreApplication::translate("ChannelList", "no mode: FM");
     } else
         return drop(ChannelListDrop::UnsupportedMode, shown(f[ColMode]));
 
@@ -192,7 +194,7 @@ ChannelEntry convertRow(const RowFields &f, int modelIndex, ChannelListRow &row)
         const std::optional<double> kHz = numberOf(stepText);
         const QList<int> &steps = modelSteps(modelIndex);
         if (!kHz || *kHz <= 0.0) {
-            row.notes << QStringLiteral("step %1: %2").arg(shown(stepText), StepLabels().at(entry.step));
+            row.notes << QCoreApplication::translate("ChannelList", "step %1: %2").arg(shown(stepText), StepLabels().at(entry.step));
         } else {
             int chosen = -1;
             for (int s : steps) {
@@ -210,7 +212,7 @@ ChannelEntry convertRow(const RowFields &f, int modelIndex, ChannelListRow &row)
                 }
                 if (chosen < 0)
                     chosen = steps.last();
-                row.notes << QStringLiteral("step %1 kHz: %2").arg(numberText(*kHz), StepLabels().at(chosen));
+                row.notes << QCoreApplication::translate("ChannelList", "step %1 kHz: %2").arg(numberText(*kHz), StepLabels().at(chosen));
             }
             entry.step = chosen;
         }
@@ -229,7 +231,7 @@ ChannelEntry convertRow(const RowFields &f, int modelIndex, ChannelListRow &row)
         // "split" names a transmit frequency in Offset, no shift.
         entry.shift = 0;
         takeOffset = false;
-        row.notes << QStringLiteral("duplex %1: shift OFF").arg(shown(f[ColDuplex]));
+        row.notes << QCoreApplication::translate("ChannelList", "duplex %1: shift OFF").arg(shown(f[ColDuplex]));
     }
     const QString offsetText = f[ColOffset].trimmed();
     if (takeOffset && !offsetText.isEmpty()) {
@@ -238,9 +240,9 @@ ChannelEntry convertRow(const RowFields &f, int modelIndex, ChannelListRow &row)
             entry.offset = HeldMHz(*offset);
         } else if (entry.shift != 0) {
             entry.shift = 0;
-            row.notes << QStringLiteral("offset %1 MHz: shift OFF").arg(shown(offsetText));
+            row.notes << QCoreApplication::translate("ChannelList", "offset %1 MHz: shift OFF").arg(shown(offsetText));
         } else {
-            row.notes << QStringLiteral("offset %1 MHz: %2").arg(shown(offsetText), FormatMHz(entry.offset));
+            row.notes << QCoreApplication::translate("ChannelList", "offset %1 MHz: %2").arg(shown(offsetText), FormatMHz(entry.offset));
         }
     }
 
@@ -253,16 +255,16 @@ ChannelEntry convertRow(const RowFields &f, int modelIndex, ChannelListRow &row)
         const QString hzText = (squelch ? f[ColCToneFreq] : f[ColRToneFreq]).trimmed();
         const std::optional<double> hz = numberOf(hzText);
         if (!hz) {
-            row.notes << QStringLiteral("no tone frequency: %1").arg(ToneLabels().at(entry.tone));
+            row.notes << QCoreApplication::translate("ChannelList", "no tone frequency: %1").arg(ToneLabels().at(entry.tone));
         } else if (const int exact = exactTone(*hz); exact >= 0) {
             entry.tone = exact;
         } else {
             entry.tone = nearestTone(*hz);
-            row.notes << QStringLiteral("tone %1 Hz: %2").arg(numberText(*hz), ToneLabels().at(entry.tone));
+            row.notes << QCoreApplication::translate("ChannelList", "tone %1 Hz: %2").arg(numberText(*hz), ToneLabels().at(entry.tone));
         }
     } else {
         if (!toneMode.isEmpty())
-            row.notes << QStringLiteral("tone mode %1: option OFF").arg(shown(f[ColTone]));
+            row.notes << QCoreApplication::translate("ChannelList", "tone mode %1: option OFF").arg(shown(f[ColTone]));
         // The tone is kept for a later choice of the option Tone, when the list has it.
         if (const std::optional<double> hz = numberOf(f[ColRToneFreq]); hz && exactTone(*hz) >= 0)
             entry.tone = exactTone(*hz);
@@ -274,7 +276,7 @@ ChannelEntry convertRow(const RowFields &f, int modelIndex, ChannelListRow &row)
     if (skip.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
         skipped = true;
     else if (!skip.isEmpty())
-        row.notes << QStringLiteral("skip %1: off").arg(shown(skip));
+        row.notes << QCoreApplication::translate("ChannelList", "skip %1: off").arg(shown(skip));
     entry.option = kind * 16 + (skipped ? 8 : 0);
 
     // Note.
@@ -282,7 +284,7 @@ ChannelEntry convertRow(const RowFields &f, int modelIndex, ChannelListRow &row)
     if (!f[ColComment].isEmpty())
         entry.note += QLatin1Char(' ') + f[ColComment];
     if (BoundedNote(entry.note) != entry.note)
-        row.notes << QStringLiteral("note cut to %1 bytes").arg(NoteMaxBytes);
+        row.notes << QCoreApplication::translate("ChannelList", "note cut to %1 bytes").arg(NoteMaxBytes);
 
     // What the record holds (every value above is one it holds; the check stays the
     // importers' one step).
@@ -418,6 +420,21 @@ int ChannelListImport::slotCount() const
     return last - firstSlot() + 1;
 }
 
+namespace {
+// The header of this program's own CSV export (its model, bank and channel columns), which
+// names a frequency column too but holds no channel list.
+bool isCloneCsvHeader(const QStringList &record)
+{
+    QStringList names;
+    for (const QString &field : record)
+        names << field.trimmed().toUpper();
+    if (!names.isEmpty() && names.first().startsWith(QChar(0xFEFF)))
+        names.first() = names.first().mid(1).trimmed();
+    const QStringList &own = CsvHeaderNames();
+    return names.size() >= 3 && names.mid(0, 3) == own.mid(0, 3);
+}
+} // namespace
+
 ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSlot)
 {
     CsvFieldReader reader(device, CsvFieldReader::DoubledQuotes);
@@ -428,6 +445,7 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
     std::array<int, ColumnCount> position;
     position.fill(-1);
     bool haveHeader = false;
+    ChannelListError headerError = ChannelListError::NoFrequencyColumn;   // when the header is unusable
     int keptFields = MaxHeaderColumns;   // fields of a row that are kept
     int nextSlot = firstSlot;
     QHash<int, qint64> lineOfSlot;
@@ -456,8 +474,12 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
                 if (found >= 0 && position[found] < 0)
                     position[found] = i;
             }
-            if (position[ColFrequency] < 0)
+            if (position[ColFrequency] < 0 || position[ColLocation] < 0) {
+                headerError = isCloneCsvHeader(record) ? ChannelListError::CloneUtilityCsv
+                    : position[ColFrequency] < 0       ? ChannelListError::NoFrequencyColumn
+                                                       : ChannelListError::NoLocationColumn;
                 return false;
+            }
             haveHeader = true;
             keptFields = 1 + *std::max_element(position.begin(), position.end());
             record.clear();
@@ -505,7 +527,7 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
         if (row.drop == ChannelListDrop::None) {
             row.slot = slot;
             if (const auto earlier = lineOfSlot.constFind(slot); earlier != lineOfSlot.constEnd())
-                row.notes << QStringLiteral("replaces line %1").arg(*earlier);
+                row.notes << QCoreApplication::translate("ChannelList", "replaces line %1").arg(*earlier);
             lineOfSlot.insert(slot, row.line);
             result.channels.append({slot, entry});
         }
@@ -530,13 +552,13 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
         any = any || !field.text.trimmed().isEmpty();
         if (field.endsRecord && !finishRecord()) {
             if (!haveHeader)
-                return failed(ChannelListError::NoFrequencyColumn, recordLine, modelIndex);
+                return failed(headerError, recordLine, modelIndex);
             return result;
         }
     }
     if (!record.isEmpty() && !finishRecord()) {
         if (!haveHeader)
-            return failed(ChannelListError::NoFrequencyColumn, recordLine, modelIndex);
+            return failed(headerError, recordLine, modelIndex);
         return result;
     }
     if (!haveHeader)

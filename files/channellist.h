@@ -59,6 +59,8 @@ enum class ChannelListError {
     ReadFailed,          // reading failed, or the file is larger than a list can be
     UnclosedQuote,       // a quoted field runs to the end of the file
     NoFrequencyColumn,   // the first line names no Frequency column: not a channel list
+    NoLocationColumn,    // the first line names no Location column: not a channel list
+    CloneUtilityCsv,     // the first line is the header of this program's own CSV export
     TooManyRows          // more rows than any channel list has
 };
 

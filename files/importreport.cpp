@@ -93,19 +93,19 @@ QString ChannelListDropText(const ChannelListRow &row, int modelIndex)
 {
     switch (row.drop) {
     case ChannelListDrop::None: return {};
-    case ChannelListDrop::NoLocation: return QStringLiteral("no location");
+    case ChannelListDrop::NoLocation: return QCoreApplication::translate("ImportReport", "no location");
     case ChannelListDrop::BadLocation:
-        return QStringLiteral("location %1 is not a channel 0 to 999").arg(row.dropDetail);
-    case ChannelListDrop::NoSlotLeft: return QStringLiteral("no channel left after 999");
-    case ChannelListDrop::NoFrequency: return QStringLiteral("no frequency");
+        return QCoreApplication::translate("ImportReport", "location %1 is not a channel 0 to 999").arg(row.dropDetail);
+    case ChannelListDrop::NoSlotLeft: return QCoreApplication::translate("ImportReport", "no channel left after 999");
+    case ChannelListDrop::NoFrequency: return QCoreApplication::translate("ImportReport", "no frequency");
     case ChannelListDrop::BadFrequency:
-        return QStringLiteral("frequency %1 is not one the receiver holds").arg(row.dropDetail);
+        return QCoreApplication::translate("ImportReport", "frequency %1 is not one the receiver holds").arg(row.dropDetail);
     case ChannelListDrop::FrequencyOutOfBand:
-        return QStringLiteral("frequency %1 MHz is outside the bands of %2").arg(row.dropDetail, ModelName(modelIndex));
+        return QCoreApplication::translate("ImportReport", "frequency %1 MHz is outside the bands of %2").arg(row.dropDetail, ModelName(modelIndex));
     case ChannelListDrop::FrequencyRefused:
-        return QStringLiteral("frequency %1 MHz is in a range %2 refuses").arg(row.dropDetail, ModelName(modelIndex));
+        return QCoreApplication::translate("ImportReport", "frequency %1 MHz is in a range %2 refuses").arg(row.dropDetail, ModelName(modelIndex));
     case ChannelListDrop::UnsupportedMode:
-        return QStringLiteral("mode %1 is not one the receiver has").arg(row.dropDetail);
+        return QCoreApplication::translate("ImportReport", "mode %1 is not one the receiver has").arg(row.dropDetail);
     }
     return {};
 }
@@ -114,13 +114,17 @@ QString ChannelListErrorText(ChannelListError error)
 {
     switch (error) {
     case ChannelListError::None: return {};
-    case ChannelListError::OpenFailed: return QStringLiteral("the file cannot be opened");
-    case ChannelListError::ReadFailed: return QStringLiteral("the file cannot be read whole");
-    case ChannelListError::UnclosedQuote: return QStringLiteral("a quoted field runs to the end of the file");
+    case ChannelListError::OpenFailed: return QCoreApplication::translate("ImportReport", "the file cannot be opened");
+    case ChannelListError::ReadFailed: return QCoreApplication::translate("ImportReport", "the file cannot be read whole");
+    case ChannelListError::UnclosedQuote: return QCoreApplication::translate("ImportReport", "a quoted field runs to the end of the file");
     case ChannelListError::NoFrequencyColumn:
-        return QStringLiteral("the first line names no Frequency column, so this is no channel list");
+        return QCoreApplication::translate("ImportReport", "the first line names no Frequency column, so this is no channel list");
+    case ChannelListError::NoLocationColumn:
+        return QCoreApplication::translate("ImportReport", "the first line names no Location column, so this is no channel list");
+    case ChannelListError::CloneUtilityCsv:
+        return QCoreApplication::translate("ImportReport", "this is a clone utility CSV file, not a channel list");
     case ChannelListError::TooManyRows:
-        return QStringLiteral("the file has more than %1 rows").arg(MaxChannelListRows);
+        return QCoreApplication::translate("ImportReport", "the file has more than %1 rows").arg(MaxChannelListRows);
     }
     return {};
 }
@@ -129,15 +133,15 @@ QStringList ChannelListReportLines(const ChannelListReport &report, const CloneI
 {
     QStringList lines;
     for (const ChannelListRow &r : report.rows) {
-        QString line = QStringLiteral("Line %1  Location %2  \"%3\"  ").arg(r.line).arg(r.location, r.name);
+        QString line = QCoreApplication::translate("ImportReport", "Line %1  Location %2  \"%3\"  ").arg(r.line).arg(r.location, r.name);
         if (r.stored()) {
-            line += QStringLiteral("stored in channel %1").arg(r.slot);
+            line += QCoreApplication::translate("ImportReport", "stored in channel %1").arg(r.slot);
             if (image && r.slot >= 0 && r.slot < SlotCount)
                 line += QStringLiteral(" (%1)").arg(SlotPlaceText(*image, r.slot));
             for (const QString &note : r.notes)
                 line += QStringLiteral("; ") + note;
         } else {
-            line += QStringLiteral("dropped: ") + ChannelListDropText(r, report.modelIndex);
+            line += QCoreApplication::translate("ImportReport", "dropped: ") + ChannelListDropText(r, report.modelIndex);
         }
         lines << line;
     }
@@ -149,16 +153,16 @@ QStringList ChannelListReportLines(const ChannelListReport &report, const CloneI
 QString ChannelListSummaryText(const ChannelListReport &report)
 {
     if (report.error != ChannelListError::None) {
-        const QString where = report.errorLine > 0 ? QStringLiteral(" at line %1").arg(report.errorLine) : QString();
-        return QStringLiteral("The import failed%1 (File Open Error): %2. Nothing was imported.")
+        const QString where = report.errorLine > 0 ? QCoreApplication::translate("ImportReport", " at line %1").arg(report.errorLine) : QString();
+        return QCoreApplication::translate("ImportReport", "The import failed%1 (File Open Error): %2. Nothing was imported.")
             .arg(where, ChannelListErrorText(report.error));
     }
     if (report.rows.isEmpty())
-        return QStringLiteral("No channels were found.");
+        return QCoreApplication::translate("ImportReport", "No channels were found.");
     const int stored = report.storedCount();
-    return QStringLiteral("%1 %2 imported (%3 changed on the way), %4 dropped.")
+    return QCoreApplication::translate("ImportReport", "%1 %2 imported (%3 changed on the way), %4 dropped.")
         .arg(stored)
-        .arg(stored == 1 ? QStringLiteral("channel") : QStringLiteral("channels"))
+        .arg(stored == 1 ? QCoreApplication::translate("ImportReport", "channel") : QCoreApplication::translate("ImportReport", "channels"))
         .arg(report.changedCount())
         .arg(report.droppedCount());
 }

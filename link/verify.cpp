@@ -19,7 +19,7 @@ namespace {
 
 QString onOff(bool on)
 {
-    return on ? QStringLiteral("on") : QStringLiteral("off");
+    return on ? QCoreApplication::translate("Verify", "on") : QCoreApplication::translate("Verify", "off");
 }
 
 QString hexAddress(int address)
@@ -33,7 +33,7 @@ QString byteText(const QString &digits, int k)
     const QString pair = digits.mid(2 * k, 2);
     bool ok = false;
     const int value = pair.toInt(&ok, 16);
-    return ok && pair.size() == 2 ? QString::number(value) : (pair.isEmpty() ? QStringLiteral("(none)") : pair);
+    return ok && pair.size() == 2 ? QString::number(value) : (pair.isEmpty() ? QCoreApplication::translate("Verify", "(none)") : pair);
 }
 
 class Verifier {
@@ -101,7 +101,7 @@ private:
         for (int j = 0; j < count; ++j) {
             if (expected[j] != got[j])
                 add(DiffGroup::ReceiverBlocks, QStringLiteral("%1 %2").arg(name, hexAddress(BlockAddress(firstAddress, j))),
-                    QStringLiteral("Block"), expected[j], got[j]);
+                    QCoreApplication::translate("Verify", "Block"), expected[j], got[j]);
         }
     }
 
@@ -111,13 +111,13 @@ private:
         for (int bank = 0; bank <= BankCount; ++bank) {
             if (m_expected.BankSizes[bank] != m_receiver.BankSizes[bank])
                 add(DiffGroup::BanksAndLinks,
-                    bank < BankCount ? QStringLiteral("Bank %1").arg(bank) : QStringLiteral("No bank"),
-                    QStringLiteral("Size"), QString::number(m_expected.BankSizes[bank]),
+                    bank < BankCount ? QCoreApplication::translate("Verify", "Bank %1").arg(bank) : QCoreApplication::translate("Verify", "No bank"),
+                    QCoreApplication::translate("Verify", "Size"), QString::number(m_expected.BankSizes[bank]),
                     QString::number(m_receiver.BankSizes[bank]));
         }
         if (m_result->differences.size() == before)
             rawBlocks(BankTableAddress, m_expected.BankBlocks.data(), m_receiver.BankBlocks.data(),
-                      BankTableBlockCount, QStringLiteral("Bank table"));
+                      BankTableBlockCount, QCoreApplication::translate("Verify", "Bank table"));
     }
 
     void compareLinks()
@@ -127,11 +127,11 @@ private:
         for (int i = 0; i < LinkFlagCount; ++i) {
             if (m_expected.LinkFlags[i] != m_receiver.LinkFlags[i])
                 add(DiffGroup::BanksAndLinks,
-                    i < BankCount ? QStringLiteral("Bank %1").arg(i) : QStringLiteral("Link flag %1").arg(i),
-                    QStringLiteral("Link"), onOff(m_expected.LinkFlags[i]), onOff(m_receiver.LinkFlags[i]));
+                    i < BankCount ? QCoreApplication::translate("Verify", "Bank %1").arg(i) : QCoreApplication::translate("Verify", "Link flag %1").arg(i),
+                    QCoreApplication::translate("Verify", "Link"), onOff(m_expected.LinkFlags[i]), onOff(m_receiver.LinkFlags[i]));
         }
         if (m_result->differences.size() == before)
-            rawBlocks(LinkBlockAddress, &m_expected.LinkBlock, &m_receiver.LinkBlock, 1, QStringLiteral("Link block"));
+            rawBlocks(LinkBlockAddress, &m_expected.LinkBlock, &m_receiver.LinkBlock, 1, QCoreApplication::translate("Verify", "Link block"));
     }
 
     void compareFlags()
@@ -139,7 +139,7 @@ private:
         DecodeFlagBlocks(m_receiver);
         for (int s = m_range.first; s < m_range.first + m_range.count; ++s) {
             if (m_expected.MemEnable[s] != m_receiver.MemEnable[s])
-                add(DiffGroup::EnableFlags, SlotPlaceText(m_expected, s), QStringLiteral("Enabled"),
+                add(DiffGroup::EnableFlags, SlotPlaceText(m_expected, s), QCoreApplication::translate("Verify", "Enabled"),
                     onOff(m_expected.MemEnable[s]), onOff(m_receiver.MemEnable[s]), s);
         }
     }
@@ -158,7 +158,7 @@ private:
         const int bytes = int(std::max(expected.size(), got.size()) / 2);
         for (int k = 0; k < bytes; ++k) {
             if (expected.mid(2 * k, 2) != got.mid(2 * k, 2))
-                add(DiffGroup::ReceiverBlocks, QStringLiteral("Search-pass order"), QStringLiteral("Position %1").arg(k),
+                add(DiffGroup::ReceiverBlocks, QCoreApplication::translate("Verify", "Search-pass order"), QCoreApplication::translate("Verify", "Position %1").arg(k),
                     byteText(expected, k), byteText(got, k));
         }
     }
@@ -169,7 +169,7 @@ private:
                                          m_expected.MemEnable.begin() + FirstPrioritySlot, true));
         const QString expected = QStringLiteral("%1").arg(count, 2, 16, QLatin1Char('0')).toUpper();
         if (block2.mid(SearchPassCountDigit, 2) != expected)
-            add(DiffGroup::ReceiverBlocks, QStringLiteral("Settings block 2"), QStringLiteral("Search-pass count"),
+            add(DiffGroup::ReceiverBlocks, QCoreApplication::translate("Verify", "Settings block 2"), QCoreApplication::translate("Verify", "Search-pass count"),
                 QString::number(count), byteText(block2, SearchPassCountDigit / 2));
     }
 
@@ -198,7 +198,7 @@ private:
             CompareChannelFields(expectedSlots, slot, receiverSlots, slot, DiffGroup::Channels, where, slot,
                                  m_result->differences);
             if (m_result->differences.size() == before)
-                add(DiffGroup::Channels, where, QStringLiteral("Record"), expected, got, slot);
+                add(DiffGroup::Channels, where, QCoreApplication::translate("Verify", "Record"), expected, got, slot);
         }
         return true;
     }

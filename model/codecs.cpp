@@ -252,9 +252,8 @@ bool DecodeChannelRecord(CloneImage &image, const QString &text, int slot)
         SetStepField(row, step > 18 ? 0 : step);
 
         const int o = recordByte(d, 7);
-        static const char *optionTexts[] = {"OFF", "Scrt", "Carrier", "Tone", "Rev."};
-        SetOptionField(row, 16 * (o / 16) + ((o % 16) >= 8 ? 8 : 0),   // kind and skip bit
-                       o < 80 ? QString::fromLatin1(optionTexts[o / 16]) : QStringLiteral("None"));
+        // Kind and skip bit; the text by the byte ("None" from 80 on).
+        SetOptionField(row, 16 * (o / 16) + ((o % 16) >= 8 ? 8 : 0), ChannelOptionText(o));
 
         const int code = recordByte(d, 8);
         SetSecretCodeField(row, code > 16 ? 0 : code);

@@ -173,16 +173,16 @@ QString placeText(const BankMap &map, int slot)
         return {};
     if (slot < MemoryChannelCount) {
         if (map.bank[slot] < 0)
-            return QStringLiteral("All row %1 (no bank)").arg(slot);
-        return QStringLiteral("Bank %1 row %2").arg(map.bank[slot]).arg(slot - map.start[slot]);
+            return QCoreApplication::translate("Compare", "All row %1 (no bank)").arg(slot);
+        return QCoreApplication::translate("Compare", "Bank %1 row %2").arg(map.bank[slot]).arg(slot - map.start[slot]);
     }
     if (slot < FirstSearchPassSlot)
-        return QStringLiteral("Program Scan row ") + AllViewLabel(slot);
+        return QCoreApplication::translate("Compare", "Program Scan row ") + AllViewLabel(slot);
     if (slot < FirstPrioritySlot)
-        return QStringLiteral("Seach Pass row %1").arg(slot - FirstSearchPassSlot);
+        return QCoreApplication::translate("Compare", "Seach Pass row %1").arg(slot - FirstSearchPassSlot);
     if (slot < FirstSpareSlot)
-        return QStringLiteral("Priority row %1").arg(slot - FirstPrioritySlot);
-    return QStringLiteral("Spare slot %1").arg(slot);
+        return QCoreApplication::translate("Compare", "Priority row %1").arg(slot - FirstPrioritySlot);
+    return QCoreApplication::translate("Compare", "Spare slot %1").arg(slot);
 }
 
 QString placeOfBoth(const BankMap &mapA, const BankMap &mapB, int slot)

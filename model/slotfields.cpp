@@ -26,6 +26,16 @@ void SetModeField(FieldRow row, int mode) { set(row, FieldMode, mode, ModeText(m
 void SetStepField(FieldRow row, int step) { set(row, FieldStep, step, StepLabels().value(step)); }
 void SetOptionField(FieldRow row, int option) { set(row, FieldOption, option, OptionLabels().value(option / 16)); }
 void SetOptionField(FieldRow row, int option, const QString &text) { set(row, FieldOption, option, text); }
+
+QString ChannelOptionText(int option)
+{
+    static const char *const texts[] = {"OFF", "Scrt", "Carrier", "Tone", "Rev."};
+    if (option < 0 || option >= 80)
+        return QStringLiteral("None");
+    return QString::fromLatin1(texts[option / 16]);
+}
+
+void SetChannelOptionField(FieldRow row, int option) { set(row, FieldOption, option, ChannelOptionText(option)); }
 void SetSecretCodeField(FieldRow row, double code) { set(row, FieldScrt, code, QString::number(int(code))); }
 void SetCarrierField(FieldRow row, int carrier) { set(row, FieldCarrier, carrier, CarrierText(carrier)); }
 void SetToneField(FieldRow row, int tone) { set(row, FieldTone, tone, ToneLabels().value(tone)); }

@@ -24,6 +24,11 @@ void SetModeField(FieldRow row, int mode);                    // "FM", "AM", "WF
 void SetStepField(FieldRow row, int step);                    // the step's label
 void SetOptionField(FieldRow row, int option);                // the option kind's label
 void SetOptionField(FieldRow row, int option, const QString &text);
+// A channel slot's option, worded as the channel decoder words it ("OFF", "Scrt",
+// "Carrier", "Tone", "Rev." by kind, "None" from 80 on), whatever path stores it: a
+// channel shows one text for one option, read, edited or imported.
+QString ChannelOptionText(int option);
+void SetChannelOptionField(FieldRow row, int option);
 void SetSecretCodeField(FieldRow row, double code);           // decimal text of its whole part
 void SetCarrierField(FieldRow row, int carrier);              // "300Hz" .. "3000Hz", "JR"
 void SetToneField(FieldRow row, int tone);                    // the tone's label

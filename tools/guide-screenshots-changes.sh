@@ -49,7 +49,8 @@ xdotool search --sync --onlyvisible --name "^$changes_title\$" >/dev/null
 shot write-changes
 keys shift+Tab space
 sleep 6
-# Tool > COM Port Setup, Detect: the device that answers is selected.
+# Tool > COM Port Setup, Detect: the demo's receiver answers; being the device of this run
+# only, it is kept for no COM number.
 keys alt+t c
 com=$(xdotool search --sync --onlyvisible --name '^COM Port Setup$' | head -1)
 sleep 1

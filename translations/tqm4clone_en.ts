@@ -39,6 +39,16 @@
         </message>
     </context>
     <context>
+        <name>tqm4::FileCommands</name>
+        <message numerus="yes">
+            <source>Exported a channel list of %n channel(s) to %1.</source>
+            <translation>
+                <numerusform>Exported a channel list of %n channel to %1.</numerusform>
+                <numerusform>Exported a channel list of %n channels to %1.</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>tqm4::FindBar</name>
         <message numerus="yes">
             <source>%n match(es)</source>

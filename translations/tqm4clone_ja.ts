@@ -32,6 +32,57 @@
         </message>
     </context>
     <context>
+        <name>ChannelList</name>
+        <message>
+            <source>no mode: FM</source>
+            <translation>ﾓｰﾄﾞなし: FM</translation>
+        </message>
+        <message>
+            <source>step %1: %2</source>
+            <translation>ｽﾃｯﾌﾟ %1: %2</translation>
+        </message>
+        <message>
+            <source>step %1 kHz: %2</source>
+            <translation>ｽﾃｯﾌﾟ %1 kHz: %2</translation>
+        </message>
+        <message>
+            <source>duplex %1: shift OFF</source>
+            <translation>ﾃﾞｭﾌﾟﾚｯｸｽ %1: ｼﾌﾄ OFF</translation>
+        </message>
+        <message>
+            <source>offset %1 MHz: shift OFF</source>
+            <translation>ｵﾌｾｯﾄ %1 MHz: ｼﾌﾄ OFF</translation>
+        </message>
+        <message>
+            <source>offset %1 MHz: %2</source>
+            <translation>ｵﾌｾｯﾄ %1 MHz: %2</translation>
+        </message>
+        <message>
+            <source>no tone frequency: %1</source>
+            <translation>ﾄｰﾝ周波数なし: %1</translation>
+        </message>
+        <message>
+            <source>tone %1 Hz: %2</source>
+            <translation>ﾄｰﾝ %1 Hz: %2</translation>
+        </message>
+        <message>
+            <source>tone mode %1: option OFF</source>
+            <translation>ﾄｰﾝ ﾓｰﾄﾞ %1: ｵﾌﾟｼｮﾝ OFF</translation>
+        </message>
+        <message>
+            <source>skip %1: off</source>
+            <translation>ｽｷｯﾌﾟ %1: ｵﾌ</translation>
+        </message>
+        <message>
+            <source>note cut to %1 bytes</source>
+            <translation>ﾉｰﾄを %1 ﾊﾞｲﾄに短縮</translation>
+        </message>
+        <message>
+            <source>replaces line %1</source>
+            <translation>%1 行目を置き換え</translation>
+        </message>
+    </context>
+    <context>
         <name>Check</name>
         <message>
             <source>Bank %1 row %2</source>
@@ -182,6 +233,30 @@
         <message>
             <source>Receiver blocks</source>
             <translation>受信機のﾌﾞﾛｯｸ</translation>
+        </message>
+        <message>
+            <source>All row %1 (no bank)</source>
+            <translation>すべて 行 %1（ﾊﾞﾝｸなし）</translation>
+        </message>
+        <message>
+            <source>Bank %1 row %2</source>
+            <translation>ﾊﾞﾝｸ %1 行 %2</translation>
+        </message>
+        <message>
+            <source>Program Scan row </source>
+            <translation>ﾌﾟﾛｸﾞﾗﾑ ｽｷｬﾝ 行 </translation>
+        </message>
+        <message>
+            <source>Seach Pass row %1</source>
+            <translation>ｻｰﾁ ﾊﾟｽ 行 %1</translation>
+        </message>
+        <message>
+            <source>Priority row %1</source>
+            <translation>ﾌﾟﾗｲｵﾘﾃｨ 行 %1</translation>
+        </message>
+        <message>
+            <source>Spare slot %1</source>
+            <translation>予備ｽﾛｯﾄ %1</translation>
         </message>
     </context>
     <context>
@@ -338,8 +413,104 @@
             <translation>%1 件をｲﾝﾎﾟｰﾄし、%2 件を除外しました。</translation>
         </message>
         <message>
-            <source>Show Report</source>
-            <translation>詳細を表示</translation>
+            <source>Show &amp;Report</source>
+            <translation>詳細を表示(&amp;R)</translation>
+        </message>
+        <message>
+            <source>no location</source>
+            <translation>Location なし</translation>
+        </message>
+        <message>
+            <source>location %1 is not a channel 0 to 999</source>
+            <translation>Location %1 は 0～999 のﾁｬﾝﾈﾙではありません</translation>
+        </message>
+        <message>
+            <source>no channel left after 999</source>
+            <translation>999 の後に空きﾁｬﾝﾈﾙがありません</translation>
+        </message>
+        <message>
+            <source>no frequency</source>
+            <translation>周波数なし</translation>
+        </message>
+        <message>
+            <source>frequency %1 is not one the receiver holds</source>
+            <translation>周波数 %1 は受信機が保持できません</translation>
+        </message>
+        <message>
+            <source>frequency %1 MHz is outside the bands of %2</source>
+            <translation>周波数 %1 MHz は %2 のﾊﾞﾝﾄﾞ外です</translation>
+        </message>
+        <message>
+            <source>frequency %1 MHz is in a range %2 refuses</source>
+            <translation>周波数 %1 MHz は %2 が受け付けない範囲です</translation>
+        </message>
+        <message>
+            <source>mode %1 is not one the receiver has</source>
+            <translation>ﾓｰﾄﾞ %1 は受信機にありません</translation>
+        </message>
+        <message>
+            <source>the file cannot be opened</source>
+            <translation>ﾌｧｲﾙを開けません</translation>
+        </message>
+        <message>
+            <source>the file cannot be read whole</source>
+            <translation>ﾌｧｲﾙ全体を読み込めません</translation>
+        </message>
+        <message>
+            <source>a quoted field runs to the end of the file</source>
+            <translation>引用符で囲まれたﾌｨｰﾙﾄﾞがﾌｧｲﾙの終わりまで閉じていません</translation>
+        </message>
+        <message>
+            <source>the first line names no Frequency column, so this is no channel list</source>
+            <translation>1 行目に Frequency 列がないため、ﾁｬﾝﾈﾙ ﾘｽﾄではありません</translation>
+        </message>
+        <message>
+            <source>the first line names no Location column, so this is no channel list</source>
+            <translation>1 行目に Location 列がないため、ﾁｬﾝﾈﾙ ﾘｽﾄではありません</translation>
+        </message>
+        <message>
+            <source>this is a clone utility CSV file, not a channel list</source>
+            <translation>これはｸﾛｰﾝ ﾕｰﾃｨﾘﾃｨの CSV ﾌｧｲﾙで、ﾁｬﾝﾈﾙ ﾘｽﾄではありません</translation>
+        </message>
+        <message>
+            <source>the file has more than %1 rows</source>
+            <translation>ﾌｧｲﾙの行数が %1 を超えています</translation>
+        </message>
+        <message>
+            <source>Line %1  Location %2  "%3"  </source>
+            <translation>%1 行目  Location %2  "%3"  </translation>
+        </message>
+        <message>
+            <source>stored in channel %1</source>
+            <translation>ﾁｬﾝﾈﾙ %1 に保存</translation>
+        </message>
+        <message>
+            <source>dropped: </source>
+            <translation>除外: </translation>
+        </message>
+        <message>
+            <source> at line %1</source>
+            <translation>（%1 行目）</translation>
+        </message>
+        <message>
+            <source>The import failed%1 (File Open Error): %2. Nothing was imported.</source>
+            <translation>ｲﾝﾎﾟｰﾄに失敗しました%1（File Open Error）: %2。何もｲﾝﾎﾟｰﾄしていません。</translation>
+        </message>
+        <message>
+            <source>No channels were found.</source>
+            <translation>ﾁｬﾝﾈﾙが見つかりませんでした。</translation>
+        </message>
+        <message>
+            <source>%1 %2 imported (%3 changed on the way), %4 dropped.</source>
+            <translation>%1 %2をｲﾝﾎﾟｰﾄ（うち %3 を変更）、%4 を除外しました。</translation>
+        </message>
+        <message>
+            <source>channel</source>
+            <translation>ﾁｬﾝﾈﾙ</translation>
+        </message>
+        <message>
+            <source>channels</source>
+            <translation>ﾁｬﾝﾈﾙ</translation>
         </message>
     </context>
     <context>
@@ -347,6 +518,25 @@
         <message>
             <source>Loading...</source>
             <translation>読み込み中...</translation>
+        </message>
+    </context>
+    <context>
+        <name>Startup</name>
+        <message>
+            <source>This run uses %1 (--device) whatever port is chosen.</source>
+            <translation>この実行では、選んだﾎﾟｰﾄにかかわらず %1（--device）を使用します。</translation>
+        </message>
+        <message>
+            <source>Demo: this run talks to the built-in virtual receiver on %1.</source>
+            <translation>ﾃﾞﾓ: この実行では %1 の内蔵仮想受信機と通信します。</translation>
+        </message>
+        <message>
+            <source>Demo: this run talks to the built-in virtual receiver.</source>
+            <translation>ﾃﾞﾓ: この実行では内蔵仮想受信機と通信します。</translation>
+        </message>
+        <message>
+            <source>The virtual receiver could not start: %1</source>
+            <translation>仮想受信機を起動できませんでした: %1</translation>
         </message>
     </context>
     <context>
@@ -366,6 +556,74 @@
         <message>
             <source>%1 differences (image -&gt; receiver):</source>
             <translation>相違 %1 件 (ｲﾒｰｼﾞ -&gt; 受信機):</translation>
+        </message>
+        <message>
+            <source>on</source>
+            <translation>ｵﾝ</translation>
+        </message>
+        <message>
+            <source>off</source>
+            <translation>ｵﾌ</translation>
+        </message>
+        <message>
+            <source>(none)</source>
+            <translation>(なし)</translation>
+        </message>
+        <message>
+            <source>Block</source>
+            <translation>ﾌﾞﾛｯｸ</translation>
+        </message>
+        <message>
+            <source>Bank %1</source>
+            <translation>ﾊﾞﾝｸ %1</translation>
+        </message>
+        <message>
+            <source>No bank</source>
+            <translation>ﾊﾞﾝｸなし</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>ｻｲｽﾞ</translation>
+        </message>
+        <message>
+            <source>Bank table</source>
+            <translation>ﾊﾞﾝｸ ﾃｰﾌﾞﾙ</translation>
+        </message>
+        <message>
+            <source>Link flag %1</source>
+            <translation>ﾘﾝｸ ﾌﾗｸﾞ %1</translation>
+        </message>
+        <message>
+            <source>Link</source>
+            <translation>ﾘﾝｸ</translation>
+        </message>
+        <message>
+            <source>Link block</source>
+            <translation>ﾘﾝｸ ﾌﾞﾛｯｸ</translation>
+        </message>
+        <message>
+            <source>Enabled</source>
+            <translation>有効</translation>
+        </message>
+        <message>
+            <source>Search-pass order</source>
+            <translation>ｻｰﾁ ﾊﾟｽの順序</translation>
+        </message>
+        <message>
+            <source>Position %1</source>
+            <translation>位置 %1</translation>
+        </message>
+        <message>
+            <source>Settings block 2</source>
+            <translation>設定ﾌﾞﾛｯｸ 2</translation>
+        </message>
+        <message>
+            <source>Search-pass count</source>
+            <translation>ｻｰﾁ ﾊﾟｽの数</translation>
+        </message>
+        <message>
+            <source>Record</source>
+            <translation>ﾚｺｰﾄﾞ</translation>
         </message>
     </context>
     <context>
@@ -433,6 +691,14 @@
             <source>Copyright 2026 the TQ-M4 clone utility developers. This program is free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later): you may pass it on and change it under its terms.</source>
             <translation>Copyright 2026 TQ-M4 ｸﾛｰﾝﾕｰﾃｨﾘﾃｨ開発者。このﾌﾟﾛｸﾞﾗﾑは GNU 一般公衆利用許諾書 (GNU General Public License) ﾊﾞｰｼﾞｮﾝ 3 以降 (GPL-3.0-or-later) のもとでのﾌﾘｰｿﾌﾄｳｪｱです。その条件に従って再配布や改変ができます。</translation>
         </message>
+        <message>
+            <source>Reads, edits and writes the memory channels, banks, VFO bands and settings of the TQ-M4 receiver over its clone cable.</source>
+            <translation>TQ-M4 受信機のﾒﾓﾘｰ ﾁｬﾝﾈﾙ、ﾊﾞﾝｸ、VFO ﾊﾞﾝﾄﾞ、設定をｸﾛｰﾝ ｹｰﾌﾞﾙで読み出し、編集し、書き込みます。</translation>
+        </message>
+        <message>
+            <source>This program is provided as is, without warranty of any kind. Writing to the receiver replaces its memory; keep a clone file of the receiver's contents before you write.</source>
+            <translation>このﾌﾟﾛｸﾞﾗﾑは現状のまま提供され、いかなる保証もありません。受信機への書き込みはそのﾒﾓﾘｰを置き換えます。書き込む前に受信機の内容をｸﾛｰﾝ ﾌｧｲﾙに保存してください。</translation>
+        </message>
     </context>
     <context>
         <name>tqm4::BankPageWidget</name>
@@ -463,14 +729,6 @@
         <message>
             <source>Device of the selected port</source>
             <translation>選択したﾎﾟｰﾄのﾃﾞﾊﾞｲｽ</translation>
-        </message>
-        <message>
-            <source>Use</source>
-            <translation>使用</translation>
-        </message>
-        <message>
-            <source>Default</source>
-            <translation>既定値</translation>
         </message>
         <message>
             <source>Serial devices</source>
@@ -521,6 +779,18 @@
 ... and %1 more that could not be tried.</source>
             <translation>
 ほかに試せなかったﾃﾞﾊﾞｲｽが %1 台あります。</translation>
+        </message>
+        <message>
+            <source>The receiver answered on %1, the device of this run only: it is used until the program ends and is kept for no COM number.</source>
+            <translation>%1 で受信機が応答しました。この実行だけのﾃﾞﾊﾞｲｽのため、ﾌﾟﾛｸﾞﾗﾑの終了まで使用し、どの COM 番号にも保存しません。</translation>
+        </message>
+        <message>
+            <source>&amp;Use</source>
+            <translation>使用(&amp;U)</translation>
+        </message>
+        <message>
+            <source>De&amp;fault</source>
+            <translation>既定値(&amp;F)</translation>
         </message>
         <message>
             <source>Read every block twice and keep it only when both agree (about twice as long)</source>
@@ -578,16 +848,6 @@
             <translation>ﾁｬﾝﾈﾙﾘｽﾄのｲﾝﾎﾟｰﾄ</translation>
         </message>
         <message>
-            <source>Fill the memory channels from the current row (channel %1) on, in the order of the list?
-
-Yes: from channel %1 on.
-No: each channel to the channel of its Location.</source>
-            <translation>ﾒﾓﾘｰﾁｬﾝﾈﾙを現在の行（ﾁｬﾝﾈﾙ %1）から順に、ﾘｽﾄの順番で埋めますか？
-
-はい: ﾁｬﾝﾈﾙ %1 から順に。
-いいえ: 各ﾁｬﾝﾈﾙをその Location のﾁｬﾝﾈﾙへ。</translation>
-        </message>
-        <message>
             <source>The list could not be read: nothing was imported.</source>
             <translation>ﾘｽﾄを読み込めませんでした。何もｲﾝﾎﾟｰﾄされていません。</translation>
         </message>
@@ -608,8 +868,56 @@ No: each channel to the channel of its Location.</source>
             <translation>受信機にあるｽﾃｯﾌﾟ･ﾄｰﾝ･ｼﾌﾄに変更したﾁｬﾝﾈﾙ: %1</translation>
         </message>
         <message>
-            <source>Show Report</source>
-            <translation>ﾚﾎﾟｰﾄを表示</translation>
+            <source>This is a clone utility CSV file: use File &gt; Import. Nothing was imported.</source>
+            <translation>これはｸﾛｰﾝ ﾕｰﾃｨﾘﾃｨの CSV ﾌｧｲﾙです。[ﾌｧｲﾙ] &gt; [ｲﾝﾎﾟｰﾄ] を使ってください。何もｲﾝﾎﾟｰﾄしていません。</translation>
+        </message>
+        <message>
+            <source>This is not a channel list: its first line must name at least the columns Location and Frequency. Nothing was imported.</source>
+            <translation>これはﾁｬﾝﾈﾙ ﾘｽﾄではありません。1 行目に少なくとも Location と Frequency の列名が必要です。何もｲﾝﾎﾟｰﾄしていません。</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>ｲﾝﾎﾟｰﾄ</translation>
+        </message>
+        <message>
+            <source>This is a channel list: use File &gt; Import Channel List. Nothing was imported.</source>
+            <translation>これはﾁｬﾝﾈﾙ ﾘｽﾄです。[ﾌｧｲﾙ] &gt; [ﾁｬﾝﾈﾙ ﾘｽﾄのｲﾝﾎﾟｰﾄ] を使ってください。何もｲﾝﾎﾟｰﾄしていません。</translation>
+        </message>
+        <message>
+            <source>Fill the memory channels from the current row (%1, channel %2) on, in the order of the list?
+
+Yes: from channel %2 on.
+No: each channel to the channel of its Location.</source>
+            <translation>ﾒﾓﾘｰﾁｬﾝﾈﾙを現在の行（%1、ﾁｬﾝﾈﾙ %2）から順に、ﾘｽﾄの順番で埋めますか？
+
+はい: ﾁｬﾝﾈﾙ %2 から順に。
+いいえ: 各ﾁｬﾝﾈﾙをその Location のﾁｬﾝﾈﾙへ。</translation>
+        </message>
+        <message>
+            <source>Show &amp;Report</source>
+            <translation>ﾚﾎﾟｰﾄを表示(&amp;R)</translation>
+        </message>
+        <message>
+            <source>All Files (*)</source>
+            <translation>すべてのﾌｧｲﾙ (*)</translation>
+        </message>
+        <message>
+            <source>Quorix TQ-M4 Clone Files (*.QM4)</source>
+            <translation>Quorix TQ-M4 ｸﾛｰﾝ ﾌｧｲﾙ (*.QM4)</translation>
+        </message>
+        <message>
+            <source>CSV Files (*.csv)</source>
+            <translation>CSV ﾌｧｲﾙ (*.csv)</translation>
+        </message>
+        <message>
+            <source>Exported %1 VFO bands and %2 channel slots to %3.</source>
+            <translation>VFO ﾊﾞﾝﾄﾞ %1 個とﾁｬﾝﾈﾙ ｽﾛｯﾄ %2 個を %3 にｴｸｽﾎﾟｰﾄしました。</translation>
+        </message>
+        <message numerus="yes">
+            <source>Exported a channel list of %n channel(s) to %1.</source>
+            <translation>
+                <numerusform>%n ﾁｬﾝﾈﾙのﾁｬﾝﾈﾙ ﾘｽﾄを %1 にｴｸｽﾎﾟｰﾄしました。</numerusform>
+            </translation>
         </message>
     </context>
     <context>
@@ -625,14 +933,6 @@ No: each channel to the channel of its Location.</source>
         <message>
             <source>A frequency in MHz, a range such as 144-146, or a text in the note. Enter: next, Shift+Enter: previous.</source>
             <translation>周波数 (MHz)、144-146 のような範囲、またはﾒﾓの文字。Enter: 次へ、Shift+Enter: 前へ。</translation>
-        </message>
-        <message>
-            <source>Previous</source>
-            <translation>前へ</translation>
-        </message>
-        <message>
-            <source>Next</source>
-            <translation>次へ</translation>
         </message>
         <message numerus="yes">
             <source>%n match(es)</source>
@@ -651,6 +951,14 @@ No: each channel to the channel of its Location.</source>
         <message>
             <source>%1 of %2</source>
             <translation>%2 件中 %1 件目</translation>
+        </message>
+        <message>
+            <source>&amp;Previous</source>
+            <translation>前へ(&amp;P)</translation>
+        </message>
+        <message>
+            <source>&amp;Next</source>
+            <translation>次へ(&amp;N)</translation>
         </message>
     </context>
     <context>
@@ -672,16 +980,8 @@ No: each channel to the channel of its Location.</source>
             <translation>読み出し中止</translation>
         </message>
         <message>
-            <source>The read from the receiver was cut short when the window was closed: the image holds only part of what the receiver holds.</source>
-            <translation>ｳｨﾝﾄﾞｳを閉じたため、受信機からの読み出しを途中で中止しました。ｲﾒｰｼﾞには受信機の内容の一部しかありません。</translation>
-        </message>
-        <message>
             <source>Write Stopped</source>
             <translation>書き込み中止</translation>
-        </message>
-        <message>
-            <source>The write to the receiver was cut short when the window was closed: the receiver may now hold part of the new data and part of the old. Write the image to it again.</source>
-            <translation>ｳｨﾝﾄﾞｳを閉じたため、受信機への書き込みを途中で中止しました。受信機には新しいﾃﾞｰﾀの一部と古いﾃﾞｰﾀが混在している可能性があります。もう一度書き込んでください。</translation>
         </message>
         <message>
             <source>Write Changes</source>
@@ -792,22 +1092,6 @@ About %3 exchanges; every block written is read back and compared.</source>
             <translation>変更分の書き込み</translation>
         </message>
         <message>
-            <source>Undo %1</source>
-            <translation>元に戻す: %1</translation>
-        </message>
-        <message>
-            <source>Undo</source>
-            <translation>元に戻す</translation>
-        </message>
-        <message>
-            <source>Redo %1</source>
-            <translation>やり直し: %1</translation>
-        </message>
-        <message>
-            <source>Redo</source>
-            <translation>やり直し</translation>
-        </message>
-        <message>
             <source>Read Bank</source>
             <translation>ﾊﾞﾝｸの読み出し</translation>
         </message>
@@ -818,6 +1102,58 @@ About %3 exchanges; every block written is read back and compared.</source>
         <message>
             <source>Read Memory</source>
             <translation>ﾒﾓﾘｰの読み出し</translation>
+        </message>
+        <message>
+            <source>the receiver now holds part of the new data and part of the old. Write the image to it again.</source>
+            <translation>受信機には新しいﾃﾞｰﾀの一部と古いﾃﾞｰﾀが混在しています。もう一度書き込んでください。</translation>
+        </message>
+        <message>
+            <source>The write to the receiver was stopped when the window was closed before any block was sent; the receiver holds what it held.</source>
+            <translation>ｳｨﾝﾄﾞｳを閉じるため、ﾌﾞﾛｯｸを送る前に受信機への書き込みを中止しました。受信機の内容は変わっていません。</translation>
+        </message>
+        <message>
+            <source>The write to the receiver was stopped when the window was closed, after the block at address %1 (blocks sent: %2); the blocks after it were not written: </source>
+            <translation>ｳｨﾝﾄﾞｳを閉じるため、ｱﾄﾞﾚｽ %1 のﾌﾞﾛｯｸの後で受信機への書き込みを中止しました（送ったﾌﾞﾛｯｸ: %2）。それ以降のﾌﾞﾛｯｸは書き込まれていません。</translation>
+        </message>
+        <message>
+            <source>Write Running</source>
+            <translation>書き込み中</translation>
+        </message>
+        <message>
+            <source>Read Running</source>
+            <translation>読み出し中</translation>
+        </message>
+        <message>
+            <source>A write is running. Stop it and close?</source>
+            <translation>書き込み中です。中止して閉じますか？</translation>
+        </message>
+        <message>
+            <source>A read is running. Stop it and close?</source>
+            <translation>読み出し中です。中止して閉じますか？</translation>
+        </message>
+        <message>
+            <source>&amp;Stop and Close</source>
+            <translation>中止して閉じる(&amp;S)</translation>
+        </message>
+        <message>
+            <source>The read from the receiver was stopped when the window was closed: the image holds only part of what the receiver holds; what was not read yet is as it was before the read.</source>
+            <translation>ｳｨﾝﾄﾞｳを閉じるため、受信機からの読み出しを中止しました。ｲﾒｰｼﾞには受信機の内容の一部しかありません。まだ読み出していない部分は読み出し前のままです。</translation>
+        </message>
+        <message>
+            <source>&amp;Undo %1</source>
+            <translation>元に戻す(&amp;U): %1</translation>
+        </message>
+        <message>
+            <source>&amp;Undo</source>
+            <translation>元に戻す(&amp;U)</translation>
+        </message>
+        <message>
+            <source>&amp;Redo %1</source>
+            <translation>やり直し(&amp;R): %1</translation>
+        </message>
+        <message>
+            <source>&amp;Redo</source>
+            <translation>やり直し(&amp;R)</translation>
         </message>
     </context>
     <context>
@@ -833,6 +1169,10 @@ About %3 exchanges; every block written is read back and compared.</source>
             <translation>
                 <numerusform>選択した %n ﾁｬﾝﾈﾙを切り取りますか?</numerusform>
             </translation>
+        </message>
+        <message>
+            <source>Cut can be undone with Edit &gt; Undo.</source>
+            <translation>切り取りは [編集] &gt; [元に戻す] で元に戻せます。</translation>
         </message>
     </context>
     <context>

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/messageboxes.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace tqm4 {
 
@@ -14,6 +18,18 @@ QString shown(const QString &text)
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return t;
 }
+
+// A box at least as wide as its title needs beside the frame's buttons, so that the
+// window manager shows the title whole (a box is as narrow as its text otherwise).
+void fitTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid || box.windowTitle().isEmpty())
+        return;
+    const int width = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle()) + 160;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 } // namespace
 
 void StandardMessageBoxes::error(QWidget *parent, const QString &title, const QString &text,
@@ -22,6 +38,7 @@ void StandardMessageBoxes::error(QWidget *parent, const QString &title, const QS
     QMessageBox box(QMessageBox::Critical, title, shown(text), QMessageBox::Ok, parent);
     if (!detail.isEmpty())
         box.setInformativeText(shown(detail));
+    fitTitle(box);
     box.exec();
 }
 
@@ -29,6 +46,7 @@ bool StandardMessageBoxes::confirm(QWidget *parent, const QString &title, const 
 {
     QMessageBox box(QMessageBox::Warning, title, shown(text), QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Cancel);
+    fitTitle(box);
     return box.exec() == QMessageBox::Ok;
 }
 
@@ -39,6 +57,7 @@ MessageBoxes::Answer StandardMessageBoxes::saveQuestion(QWidget *parent, const Q
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
+    fitTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
@@ -49,6 +68,7 @@ MessageBoxes::Answer StandardMessageBoxes::saveQuestion(QWidget *parent, const Q
 void StandardMessageBoxes::notice(QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, title, shown(text), QMessageBox::Ok, parent);
+    fitTitle(box);
     box.exec();
 }
 
@@ -61,8 +81,26 @@ bool StandardMessageBoxes::information(QWidget *parent, const QString &title, co
         more = box.addButton(moreButton, QMessageBox::ActionRole);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    fitTitle(box);
     box.exec();
     return more && box.clickedButton() == more;
+}
+
+QObject *StandardMessageBoxes::askWithoutWaiting(QWidget *parent, const QString &title, const QString &text,
+                                                 const QString &acceptCaption,
+                                                 const std::function<void(bool)> &answered)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, title, shown(text), QMessageBox::NoButton, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *accept = box->addButton(acceptCaption, QMessageBox::AcceptRole);
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, accept, answered] { answered(box->clickedButton() == accept); });
+    fitTitle(*box);
+    box->open();
+    return box;
 }
 
 } // namespace tqm4

@@ -5,7 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
+class QObject;
 class QWidget;
 
 namespace tqm4 {
@@ -27,6 +29,13 @@ public:
     // (such as "Show Report"). True when that button was pressed.
     virtual bool information(QWidget *parent, const QString &title, const QString &text,
                              const QString &moreButton = QString()) = 0;
+    // Exclamation icon, a button of `acceptCaption` and Cancel, Cancel the default, shown
+    // without waiting for the answer: what runs behind it (a transfer) runs on. `answered`
+    // gets true for the accept button. Returns the box; deleting it withdraws the question
+    // unanswered.
+    virtual QObject *askWithoutWaiting(QWidget *parent, const QString &title, const QString &text,
+                                       const QString &acceptCaption,
+                                       const std::function<void(bool accepted)> &answered) = 0;
 };
 
 class StandardMessageBoxes : public MessageBoxes {
@@ -38,6 +47,9 @@ public:
     void notice(QWidget *parent, const QString &title, const QString &text) override;
     bool information(QWidget *parent, const QString &title, const QString &text,
                      const QString &moreButton = QString()) override;
+    QObject *askWithoutWaiting(QWidget *parent, const QString &title, const QString &text,
+                               const QString &acceptCaption,
+                               const std::function<void(bool accepted)> &answered) override;
 };
 
 } // namespace tqm4

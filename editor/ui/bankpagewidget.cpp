@@ -71,9 +71,9 @@ BankPageWidget::BankPageWidget(Document &document, MessageBoxes &messages, QWidg
     m_total->setFixedWidth(56);
     auto *totalCaption = new QLabel(QStringLiteral("Total"), this);
 
-    m_read = new QPushButton(QStringLiteral("Read Bank"), this);
+    m_read = new QPushButton(QStringLiteral("&Read Bank"), this);
     m_read->setObjectName(QStringLiteral("cmbReadBank"));
-    m_write = new QPushButton(QStringLiteral("Write Bank"), this);
+    m_write = new QPushButton(QStringLiteral("&Write Bank"), this);
     m_write->setObjectName(QStringLiteral("cmbWriteBank"));
     m_read->setAutoDefault(false);
     m_write->setAutoDefault(false);

@@ -70,10 +70,10 @@ ComDialog::ComDialog(PortMapping &mapping, QWidget *parent)
     m_device->setEditable(true);
     m_device->setInsertPolicy(QComboBox::NoInsert);
     m_device->setMinimumWidth(260);
-    auto *use = new QPushButton(tr("Use"), deviceFrame);
+    auto *use = new QPushButton(tr("&Use"), deviceFrame);
     use->setObjectName(QStringLiteral("cmdUseDevice"));
     use->setAutoDefault(false);
-    auto *reset = new QPushButton(tr("Default"), deviceFrame);
+    auto *reset = new QPushButton(tr("De&fault"), deviceFrame);
     reset->setObjectName(QStringLiteral("cmdDefaultDevice"));
     reset->setAutoDefault(false);
     connect(use, &QPushButton::clicked, this, [this] { assignToSelected(m_device->currentText().trimmed()); });
@@ -427,7 +427,20 @@ QString ComDialog::detect()
     }
 
     QString answered;
-    if (found >= 0) {
+    // The device of this run (the demo's pseudo-terminal, --device) that is none of the
+    // machine's serial devices goes with the run: no COM number is pointed at it.
+    const auto machineDevice = [this](const QString &path) {
+        if (path != m_runDevice || !m_lister)
+            return true;
+        const QList<SerialDevice> listed = m_lister();
+        return std::any_of(listed.begin(), listed.end(), [&](const SerialDevice &d) { return d.path == path; });
+    };
+    if (found >= 0 && !machineDevice(devices.at(found).path)) {
+        answered = devices.at(found).path;
+        setDetectStatus(tr("The receiver answered on %1, the device of this run only: it is used until the "
+                           "program ends and is kept for no COM number.")
+                            .arg(answered));
+    } else if (found >= 0) {
         const SerialDevice &d = devices.at(found);
         const int port = selectDevice(d.path, d.byId);
         answered = d.path;

@@ -29,9 +29,9 @@ FindBar::FindBar(Document &document, std::function<int()> currentSlot, QWidget *
                                        "in the note. Enter: next, Shift+Enter: previous."));
     m_query->installEventFilter(this);
     label->setBuddy(m_query);
-    m_previous = new QPushButton(tr("Previous"), this);
+    m_previous = new QPushButton(tr("&Previous"), this);
     m_previous->setObjectName(QStringLiteral("cmbFindPrevious"));
-    m_next = new QPushButton(tr("Next"), this);
+    m_next = new QPushButton(tr("&Next"), this);
     m_next->setObjectName(QStringLiteral("cmbFindNext"));
     for (QPushButton *b : {m_previous, m_next})
         b->setAutoDefault(false);

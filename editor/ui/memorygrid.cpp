@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 #include <QPainter>
@@ -61,6 +62,8 @@ MemoryGrid::MemoryGrid(const CloneImage &image, QWidget *parent)
     setCornerButtonEnabled(false);
     setAlternatingRowColors(false);
     setTextElideMode(Qt::ElideNone);
+    // Tab and Shift+Tab go on to the next control; the arrow keys move between cells.
+    setTabKeyNavigation(false);
 
     static const int widths[] = {1035, 480, 705, 555, 390, 675, 705, 540, 870, 2055};
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -92,6 +95,18 @@ MemoryGrid::MemoryGrid(const CloneImage &image, QWidget *parent)
     });
     // The note column takes the rest of the width, up to the scroll bar (updateGeometries).
     fitNoteColumn();
+}
+
+void MemoryGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool open = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_F2;
+    if (open && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (m_row >= 1 && m_row <= m_model->rowCount())
+            emit rowDoubleClicked(m_row);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 int MemoryGrid::NoteColumnMinimumWidth()

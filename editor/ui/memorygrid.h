@@ -33,11 +33,13 @@ public:
     static int NoteColumnMinimumWidth();
 
 signals:
-    // A double-click on data row `row`.
+    // A double-click on data row `row`, or Enter or F2 on the current row.
     void rowDoubleClicked(int row);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Enter and F2 open the current row as a double-click does.
+    void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void updateGeometries() override;
 

@@ -47,9 +47,9 @@ MemoryPage::MemoryPage(Document &document, MessageBoxes &messages, QWidget *pare
             m_document.setSelectedView(index);
     });
 
-    auto *set = button("cmbChange", "Set", this);   // has no action
-    m_read = button("cmbRxData", "Read", this);
-    m_write = button("cmbTxData", "Write", this);
+    auto *set = button("cmbChange", "&Set", this);   // has no action
+    m_read = button("cmbRxData", "&Read", this);
+    m_write = button("cmbTxData", "&Write", this);
     connect(m_read, &QPushButton::clicked, this, &MemoryPage::readRequested);
     connect(m_write, &QPushButton::clicked, this, &MemoryPage::writeRequested);
 
@@ -97,12 +97,12 @@ MemoryPage::MemoryPage(Document &document, MessageBoxes &messages, QWidget *pare
 
     struct CommandButton { const char *name; const char *caption; ChannelCommand command; };
     static const CommandButton buttons[] = {
-        {"cmbClear", "Clear", ChannelCommand::Clear},
-        {"cmbClAll", "Clear All", ChannelCommand::ClearAll},
-        {"cmbEnable", "Enable", ChannelCommand::Enable},
-        {"cmbDisable", "Disable", ChannelCommand::Disable},
-        {"cmbEnAll", "Enable All", ChannelCommand::EnableAll},
-        {"cmbDisAll", "Disable All", ChannelCommand::DisableAll},
+        {"cmbClear", "&Clear", ChannelCommand::Clear},
+        {"cmbClAll", "Clear &All", ChannelCommand::ClearAll},
+        {"cmbEnable", "Ena&ble", ChannelCommand::Enable},
+        {"cmbDisable", "&Disable", ChannelCommand::Disable},
+        {"cmbEnAll", "Enable A&ll", ChannelCommand::EnableAll},
+        {"cmbDisAll", "D&isable All", ChannelCommand::DisableAll},
     };
     auto *commands = new QHBoxLayout;
     commands->setSpacing(4);
@@ -114,8 +114,8 @@ MemoryPage::MemoryPage(Document &document, MessageBoxes &messages, QWidget *pare
         m_commands << b;
     }
     commands->addStretch(1);
-    auto *up = button("Command5", "Up", this);
-    auto *down = button("Command4", "Down", this);
+    auto *up = button("Command5", "&Up", this);
+    auto *down = button("Command4", "D&own", this);
     connect(up, &QPushButton::clicked, this, &MemoryPage::moveUp);
     connect(down, &QPushButton::clicked, this, &MemoryPage::moveDown);
     commands->addWidget(up);
@@ -303,10 +303,13 @@ void MemoryPage::selectFirstRow()
 
 QString MemoryPage::selectionQuestion(SelectionCommand command, int count)
 {
-    // The confirmation's lines before its question stay; the question says how many.
+    // The confirmation's lines before its question stay (Cut says it of itself); the
+    // question says how many.
     const QString text = ConfirmationText(ChannelCommand::Clear);
     const qsizetype lastBreak = text.lastIndexOf(QLatin1String("\r\n"));
-    const QString head = lastBreak >= 0 ? text.left(lastBreak) : QString();
+    const QString head = command == SelectionCommand::Cut ? tr("Cut can be undone with Edit > Undo.")
+        : lastBreak >= 0                                  ? text.left(lastBreak)
+                                                          : QString();
     const QString question = command == SelectionCommand::Clear
         ? tr("Clear the %n selected channel(s)?", nullptr, count)
         : tr("Cut the %n selected channel(s)?", nullptr, count);

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace tqm4 {
 
@@ -54,6 +56,33 @@ private:
     int m_minimum;
 };
 
+// Enter and F2 on a grid: `open` runs with the current row, as a double-click does.
+class OpenRowKeys : public QObject {
+public:
+    OpenRowKeys(QTableView *grid, std::function<void(int row)> open)
+        : QObject(grid), m_grid(grid), m_open(std::move(open))
+    {
+        grid->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_grid && event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool open = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2;
+            if (open && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (m_grid->currentIndex().isValid())
+                    m_open(m_grid->currentIndex().row());
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView *m_grid;
+    std::function<void(int)> m_open;
+};
+
 // Row height of the VFO grid: the grid's own 240 twips, or the font's height if larger.
 int gridRowHeight(const QWidget *w)
 {
@@ -76,9 +105,9 @@ void selectItem(QButtonGroup *group, int id)
 // The pair of transfer buttons, "Write Settings" over "Read Settings", top right.
 QVBoxLayout *transferButtons(QWidget *page, int n, QPushButton *&read, QPushButton *&write)
 {
-    write = new QPushButton(QStringLiteral("Write Settings"), page);
+    write = new QPushButton(QStringLiteral("&Write Settings"), page);
     write->setObjectName(QStringLiteral("cmbTxData%1").arg(n));
-    read = new QPushButton(QStringLiteral("Read Settings"), page);
+    read = new QPushButton(QStringLiteral("&Read Settings"), page);
     read->setObjectName(QStringLiteral("cmbRxData%1").arg(n));
     const int width = qMax(write->sizeHint().width(), read->sizeHint().width()) + 16;
     write->setFixedWidth(width);
@@ -167,6 +196,9 @@ Settings1Page::Settings1Page(Document &document, QWidget *parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab go on to the next control; the arrow keys move between cells.
+    m_grid->setTabKeyNavigation(false);
+    new OpenRowKeys(m_grid, [this](int band) { requestBand(band); });
     m_grid->setWordWrap(false);
     m_grid->setCornerButtonEnabled(false);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -4,6 +4,7 @@
 
 #include "editor/channeledit.h"
 #include "files/channellist.h"
+#include "files/csv.h"
 #include "files/importreport.h"
 #include "model/codecs.h"
 #include "model_fixtures.h"
@@ -91,6 +92,7 @@ private slots:
     void importedChannelsAreEnabledWithDefaults();
     void columnsByName_data();
     void columnsByName();
+    void notAChannelList_data();
     void notAChannelList();
     void firstSlotFills();
     void sameLocationTwice();
@@ -397,14 +399,47 @@ void TestChannelList::columnsByName()
     QCOMPARE(e.note, note);
 }
 
+void TestChannelList::notAChannelList_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("firstSlot");
+    QTest::addColumn<ChannelListError>("error");
+    const auto none = ChannelListError::NoFrequencyColumn;
+    QTest::newRow("empty") << QByteArray() << NoFirstSlot << none;
+    QTest::newRow("blank lines") << QByteArray("\r\n\r\n") << NoFirstSlot << none;
+    QTest::newRow("no Frequency") << QByteArray("Location,Name\r\n0,x\r\n") << NoFirstSlot << none;
+    QTest::newRow("records, no header") << QByteArray("\"TQ-M4\",\"MEMORY\",\"0\",\"145.500000\"\r\n") << NoFirstSlot << none;
+    // Location is needed even when the rows fill channels from a first slot on.
+    QTest::newRow("no Location") << QByteArray("Name,Frequency\r\nx,145.5\r\n") << NoFirstSlot
+                                 << ChannelListError::NoLocationColumn;
+    QTest::newRow("no Location, filling") << QByteArray("Name,Frequency\r\nx,145.5\r\n") << 202
+                                          << ChannelListError::NoLocationColumn;
+    // This program's own CSV export: it names a FREQUENCY column, and is still no list.
+    QTest::newRow("clone utility CSV") << CsvExportData(StartupImage()) << 202 << ChannelListError::CloneUtilityCsv;
+    QTest::newRow("clone utility CSV, BOM, lower case")
+        << QByteArray("\xEF\xBB\xBF model , bank,channel,frequency\r\n") << NoFirstSlot
+        << ChannelListError::CloneUtilityCsv;
+}
+
 void TestChannelList::notAChannelList()
 {
-    for (const QByteArray &data : {QByteArray(), QByteArray("\r\n\r\n"), QByteArray("Location,Name\r\n0,x\r\n"),
-                                   QByteArray("\"TQ-M4\",\"MEMORY\",\"0\",\"145.500000\"\r\n")}) {
-        const ChannelListImport result = read(data);
-        QCOMPARE(result.report.error, ChannelListError::NoFrequencyColumn);
-        QVERIFY(result.channels.isEmpty());
-    }
+    QFETCH(QByteArray, data);
+    QFETCH(int, firstSlot);
+    QFETCH(ChannelListError, error);
+    const ChannelListImport result = read(data, 0, firstSlot);
+    QCOMPARE(result.report.error, error);
+    QVERIFY(result.channels.isEmpty());
+    QVERIFY(result.report.rows.isEmpty());
+    // Nothing of the image changes.
+    CloneImage image = StartupImage();
+    const CloneImage before = image;
+    QBuffer buffer(&data);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QCOMPARE(ImportChannelList(image, buffer, firstSlot), FileResult::FileOpenError);
+    QCOMPARE(image.MemText, before.MemText);
+    QCOMPARE(image.MemValue, before.MemValue);
+    QCOMPARE(image.MemEnable, before.MemEnable);
+    QCOMPARE(image.Modified, before.Modified);
 }
 
 void TestChannelList::firstSlotFills()

@@ -7,6 +7,7 @@
 #include "settings/defaults.h"
 #include "files_fixtures.h"
 #include "model/codecs.h"
+#include "model/compare.h"
 #include "model_fixtures.h"
 
 #include <QBuffer>
@@ -147,6 +148,7 @@ private slots:
     void exportDataIsTheRecordsInUtf8();
     void roundTripFullImage();
     void roundTripReceiverChannel();
+    void importComparesEqualToItsCloneFile();
 
     void labelRules_data();
     void labelRules();
@@ -281,10 +283,31 @@ void TestCsv::roundTripFullImage()
     for (int s = 0; s < RadioSlotCount; ++s) {
         QCOMPARE(image.MemValue[s], original.MemValue[s]);
         QCOMPARE(image.MemEnable[s], original.MemEnable[s]);
-        for (int f = 0; f < FieldNote; ++f) // option texts come back in upper case ("Scrt" -> "SCRT")
-            QCOMPARE(image.MemText[s][f].toUpper(), original.MemText[s][f].toUpper());
+        for (int f = 0; f < FieldNote; ++f) // the option worded as a read words it ("Scrt")
+            QCOMPARE(image.MemText[s][f], original.MemText[s][f]);
         QCOMPARE(image.MemText[s][FieldNote], original.MemText[s][FieldNote].toUpper());
     }
+}
+
+void TestCsv::importComparesEqualToItsCloneFile()
+{
+    // What an import stores is what the clone file gives back: its option texts included
+    // (a secret channel, with and without skip), so that a compare of the image with the
+    // file it was saved to finds nothing, as a compare of the two files does.
+    CloneImage original = StartupImage();
+    SetChannel(original, 3, 433.125, 1, 8, 24, 5, 4, 20, 32, 7.6);
+    SetChannel(original, 4, 145.5, 0, 1, 16, 2);
+    SetChannel(original, 1003, 146.5, 0, 1, 72);
+    CloneImage image = StartupImage();
+    QCOMPARE(importBytes(image, CsvExportData(original)), FileResult::Ok);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.QM4"));
+    QCOMPARE(SaveCloneFile(image, path), FileResult::Ok);
+    CloneImage reopened = StartupImage();
+    QCOMPARE(OpenCloneFile(reopened, path), FileResult::Ok);
+    const QStringList lines = DifferenceLines(CompareImages(image, reopened));
+    QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(image.MemText[3][FieldOption], QStringLiteral("Scrt"));
 }
 
 void TestCsv::roundTripReceiverChannel()
@@ -302,7 +325,7 @@ void TestCsv::roundTripReceiverChannel()
     QCOMPARE(importBytes(image, CsvExportData(original)), FileResult::Ok);
     QCOMPARE(image.MemValue[1003], original.MemValue[1003]);
     QCOMPARE(image.MemValue[1003][FieldOption], 24.0);
-    QCOMPARE(image.MemText[1003][FieldOption], QStringLiteral("SCRT"));
+    QCOMPARE(image.MemText[1003][FieldOption], QStringLiteral("Scrt"));
     QCOMPARE(image.MemText[1003][FieldNote], QStringLiteral("REPEATER, EAST"));
     QVERIFY(image.MemEnable[1003]);
     QCOMPARE(image.MemValue[12][FieldCarrier], 28.0);
@@ -410,7 +433,7 @@ void TestCsv::conversions_data()
     QTest::newRow("secret with skip")
         << QStringList{"FM", "5KHz", "Scrt", "7", "1000", "88.5Hz", "OFF", "0"} << QByteArray("#TRUE#")
         << QList<double>{0, 1, 24, 7, 7, 8, 0, 0}
-        << QStringList{"FM", "5KHz", "SCRT", "7", "1000Hz", "88.5Hz", "OFF", "0.000000"};
+        << QStringList{"FM", "5KHz", "Scrt", "7", "1000Hz", "88.5Hz", "OFF", "0.000000"};
     QTest::newRow("skip as -1, unknown option")
         << QStringList{"FM", "5KHz", "bogus", "0", "JR", "88.5Hz", "OFF", "0"} << QByteArray("-1")
         << QList<double>{0, 1, 8, 0, 28, 8, 0, 0}
@@ -418,11 +441,11 @@ void TestCsv::conversions_data()
     QTest::newRow("quoted #TRUE# is true")
         << QStringList{"FM", "5KHz", "SCRT", "0", "JR", "88.5Hz", "OFF", "0"} << QByteArray("\"#TRUE#\"")
         << QList<double>{0, 1, 24, 0, 28, 8, 0, 0}
-        << QStringList{"FM", "5KHz", "SCRT", "0", "JR", "88.5Hz", "OFF", "0.000000"};
+        << QStringList{"FM", "5KHz", "Scrt", "0", "JR", "88.5Hz", "OFF", "0.000000"};
     QTest::newRow("secret code a byte holds, trimmed offset")
         << QStringList{"FM", "5KHz", "SCRT", "200", "JR", "88.5Hz", "OFF", "0.12"} << QByteArray("#FALSE#")
         << QList<double>{0, 1, 16, 200, 28, 8, 0, 0.12}
-        << QStringList{"FM", "5KHz", "SCRT", "200", "JR", "88.5Hz", "OFF", "0.120000"};
+        << QStringList{"FM", "5KHz", "Scrt", "200", "JR", "88.5Hz", "OFF", "0.120000"};
 }
 
 void TestCsv::conversions()

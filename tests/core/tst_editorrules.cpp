@@ -514,7 +514,7 @@ void TestEditorRules::commitMemory()
     QVERIFY(image.Modified);
     QCOMPARE(image.MemValue[20][FieldFrequency], 439.88);
     QCOMPARE(image.MemValue[20][FieldOption], 24.0);
-    QCOMPARE(image.MemText[20][FieldOption], QStringLiteral("SCRT"));
+    QCOMPARE(image.MemText[20][FieldOption], QStringLiteral("Scrt"));
     QCOMPARE(image.MemValue[20][FieldScrt], 7.0);
     QCOMPARE(image.MemText[20][FieldShift], QStringLiteral("-Shift"));
     QCOMPARE(image.MemValue[20][FieldShift], 32.0);

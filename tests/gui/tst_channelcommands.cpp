@@ -271,8 +271,9 @@ void TestChannelCommands::confirmationCountsTheRows()
     const QString text = MemoryPage::selectionQuestion(MemoryPage::SelectionCommand::Clear, count);
     QCOMPARE(text, ConfirmationText(ChannelCommand::Clear).section(QStringLiteral("\r\n"), 0, 0)
                        + QStringLiteral("\r\n") + question);
-    QCOMPARE(MemoryPage::selectionQuestion(MemoryPage::SelectionCommand::Cut, count).section(QStringLiteral("\r\n"), 1),
-             QStringLiteral("Cut the %1 selected channels?").arg(count));
+    // Cut has a first line of its own.
+    QCOMPARE(MemoryPage::selectionQuestion(MemoryPage::SelectionCommand::Cut, count),
+             QStringLiteral("Cut can be undone with Edit > Undo.\r\nCut the %1 selected channels?").arg(count));
 }
 
 QTEST_MAIN(TestChannelCommands)

@@ -182,7 +182,8 @@ void TestComDetect::nothingFoundSaysWhy()
 
 void TestComDetect::runDeviceIsTriedFirst()
 {
-    // The demo's virtual receiver (or --device) is no /dev/tty* name, but is tried first.
+    // The demo's virtual receiver (or --device) is no /dev/tty* name, but is tried first;
+    // being none of the machine's devices, it is never stored for a COM number.
     if (!startPty())
         QSKIP("no pseudo-terminal here");
     m_dialog->setDeviceLister([&] { return QList<SerialDevice>{deviceAt(missingDevice())}; });
@@ -193,7 +194,15 @@ void TestComDetect::runDeviceIsTriedFirst()
     QSignalSpy progress(m_dialog.get(), &ComDialog::detectProgress);
     QCOMPARE(m_dialog->detect(), m_pty->devicePath());
     QCOMPARE(progress.size(), 1);
-    QCOMPARE(m_dialog->pendingDevice(4), m_pty->devicePath());
+    // It goes with the run: no COM number is pointed at it, OK keeps nothing of it.
+    const QString before = m_mapping->device(4);
+    QCOMPARE(m_dialog->pendingDevice(4), before);
+    QVERIFY2(m_dialog->detectStatus().contains(QStringLiteral("the device of this run only")),
+             qPrintable(m_dialog->detectStatus()));
+    m_dialog->ok();
+    for (int port = 1; port <= ComDialog::PortCount; ++port)
+        QVERIFY(PortMapping(m_dir->path()).device(port) != m_pty->devicePath());
+    QCOMPARE(PortMapping(m_dir->path()).device(4), before);
     // The receiver answered on the first of two devices: the search ended, the bar is full.
     auto *bar = m_dialog->findChild<QProgressBar *>(QStringLiteral("prgDetect"));
     QCOMPARE(bar->maximum(), 2);

@@ -310,6 +310,13 @@ void TestExtras::copyPasteRoundTrip()
     QCOMPARE(image.MemValue[s21 + 1], untouched);
     QCOMPARE(grid->model()->index(19, 0).data().toString(), image.MemText[s3][FieldFrequency]);
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("2 rows pasted"));
+    // Undone (Ctrl+Z on the grid), the paste's word goes with it; redone, nothing says it again.
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(image.MemValue[s20] != image.MemValue[s3]);
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString());
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(image.MemValue[s20], image.MemValue[s3]);
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString());
 
     // The entries act only on the Memory page.
     m_window->tabs()->setCurrentIndex(0);
@@ -336,7 +343,8 @@ void TestExtras::cutAsksFirst()
     m_window->action(QStringLiteral("mnuEditCut"))->trigger();
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Confirm), 1);
     QCOMPARE(m_messages.shown.last().title, ClearTitle);
-    QCOMPARE(m_messages.lastText(), ConfirmationText(ChannelCommand::Clear));
+    // Its own first line, not Clear's.
+    QCOMPARE(m_messages.lastText(), QStringLiteral("Cut can be undone with Edit > Undo.\r\nCut the 1 selected channel?"));
     QCOMPARE(image.MemValue[slot], before);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 
@@ -358,8 +366,7 @@ void TestExtras::cutAsksFirst()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(9));
     m_messages.answers = {MessageBoxes::Answer::Ok};
     m_window->action(QStringLiteral("mnuEditCut"))->trigger();
-    QCOMPARE(m_messages.lastText(), ConfirmationText(ChannelCommand::Clear).section(QStringLiteral("\r\n"), 0, 0)
-                                        + QStringLiteral("\r\nCut the 2 selected channels?"));
+    QCOMPARE(m_messages.lastText(), QStringLiteral("Cut can be undone with Edit > Undo.\r\nCut the 2 selected channels?"));
     QVERIFY(!IsSlotFilled(image, s7) && !IsSlotFilled(image, s9));
     QVERIFY(IsSlotFilled(image, s8));
     QCOMPARE(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), 2);
@@ -382,7 +389,7 @@ void TestExtras::importSummary()
     // OK: only the box, an information box offering the report.
     ShowImportSummary(m_window.get(), m_messages, report, &DocumentFixture::image(m_window->document()));
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Information), 1);
-    QCOMPARE(m_messages.shown.last().detail, QStringLiteral("Show Report"));
+    QCOMPARE(m_messages.shown.last().detail, QStringLiteral("Show &Report"));
     QVERIFY2(m_messages.lastText().startsWith(QStringLiteral("1 record imported, 1 dropped.")),
              qPrintable(m_messages.lastText()));
     QVERIFY(!m_window->findChild<ReportDialog *>(QStringLiteral("dlgImportReport")));

@@ -280,7 +280,7 @@ void TestMainWindow::closeDuringTransfer()
 {
     m_window->tabs()->setCurrentIndex(2);
     m_window->memoryPage()->setSelectedView(ViewAll);
-    m_messages.answers = {MessageBoxes::Answer::No};
+    m_messages.answers = {MessageBoxes::Answer::Yes, MessageBoxes::Answer::No};   // stop; do not save
     m_window->document().setSetting(&RadioSettings::volume, 11);   // an edit in no file
     bool closedWhileRunning = false;
     QTimer probe;

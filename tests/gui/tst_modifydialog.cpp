@@ -196,7 +196,7 @@ void TestModifyDialog::secretWithSkipCommitted()
     get<QPushButton>(QStringLiteral("OKButton"))->click();
     QVERIFY(m_image.Modified);
     QCOMPARE(m_image.MemValue[250][FieldOption], 24.0);
-    QCOMPARE(m_image.MemText[250][FieldOption], QStringLiteral("SCRT"));
+    QCOMPARE(m_image.MemText[250][FieldOption], QStringLiteral("Scrt"));
     QCOMPARE(m_image.MemText[250][FieldScrt], QStringLiteral("12"));
     QCOMPARE(m_image.MemText[250][FieldCarrier], QStringLiteral("900Hz"));   // its list is disabled
     QCOMPARE(m_image.MemValue[250][FieldShiftFreq], 0.6);                    // 100 refused

@@ -381,8 +381,8 @@ void TestSettingsPages::transferButtons()
     QSignalSpy read2(p.page2, &Settings2Page::readSettingsRequested);
     QSignalSpy write2(p.page2, &Settings2Page::writeSettingsRequested);
     const QStringList names = {"cmbRxData1", "cmbTxData1", "cmbRxData2", "cmbTxData2"};
-    const QStringList captions = {"Read Settings", "Write Settings", "Read Settings",
-                                  "Write Settings"};
+    const QStringList captions = {"&Read Settings", "&Write Settings", "&Read Settings",
+                                  "&Write Settings"};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(p.find<QPushButton>(names[i])->text(), captions[i]);
         p.find<QPushButton>(names[i])->click();

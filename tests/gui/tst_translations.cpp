@@ -223,7 +223,7 @@ void TestTranslations::japaneseLoadedByLanguage()
     {
         MainWindow window(messages, options);
         window.load();
-        QCOMPARE(window.memoryPage()->findChild<QPushButton *>(QStringLiteral("cmbClear"))->text(), QStringLiteral("Clear"));
+        QCOMPARE(window.memoryPage()->findChild<QPushButton *>(QStringLiteral("cmbClear"))->text(), QStringLiteral("&Clear"));
         QCOMPARE(MemoryPage::selectionQuestion(MemoryPage::SelectionCommand::Clear, 5).section(QStringLiteral("\r\n"), -1),
                  QStringLiteral("選択した 5 ﾁｬﾝﾈﾙをｸﾘｱしますか?"));
     }

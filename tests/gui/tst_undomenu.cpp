@@ -2,7 +2,8 @@
 // Edit > Undo and Edit > Redo in the window: beside Edit > Modify, with the standard
 // shortcuts, captions naming the step, disabled when there is nothing to do and while a
 // transfer runs; the pages follow what they put back. The caption and the save question
-// after a CSV export or import.
+// after a CSV export or import; undoing an import gives the clone file's name back; OK in
+// Modify without a change makes no step.
 #include "app/mainwindow.h"
 #include "app/transfercontroller.h"
 #include "demo_window.h"
@@ -10,7 +11,10 @@
 #include "editor/ui/bankpagewidget.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
+#include "editor/ui/modifydialog.h"
+#include "files/csv.h"
 #include "model_fixtures.h"
+#include "settings/defaults.h"
 #include "scriptedmessageboxes.h"
 
 #include <QAction>
@@ -38,6 +42,9 @@ private slots:
     void captionAfterExportAndImport();
     void saveQuestionAfterExportAndImport_data();
     void saveQuestionAfterExportAndImport();
+    void undoOfAnImportGivesTheFileNameBack();
+    void modifyWithoutAChangeMakesNoStep_data();
+    void modifyWithoutAChangeMakesNoStep();
 
 private:
     QAction *undo() const { return m_parts.window->action(QStringLiteral("mnuEditUndoStep")); }
@@ -88,8 +95,8 @@ void TestUndoMenu::entriesBesideModify()
     // Nothing to undo or redo yet.
     QVERIFY(!undo()->isEnabled());
     QVERIFY(!redo()->isEnabled());
-    QCOMPARE(undo()->text(), QStringLiteral("Undo"));
-    QCOMPARE(redo()->text(), QStringLiteral("Redo"));
+    QCOMPARE(undo()->text(), QStringLiteral("&Undo"));
+    QCOMPARE(redo()->text(), QStringLiteral("&Redo"));
 }
 
 void TestUndoMenu::undoAndRedoClearAll()
@@ -101,7 +108,7 @@ void TestUndoMenu::undoAndRedoClearAll()
     QVERIFY(m_messages.shown.first().text.startsWith(QStringLiteral("Clear can be undone with Edit > Undo.\r\n")));
     QCOMPARE(cell(1, 0), QString());
     QVERIFY(undo()->isEnabled());
-    QCOMPARE(undo()->text(), QStringLiteral("Undo Clear All"));
+    QCOMPARE(undo()->text(), QStringLiteral("&Undo Clear All"));
     QVERIFY(window().document().isModified());
 
     undo()->trigger();
@@ -111,12 +118,12 @@ void TestUndoMenu::undoAndRedoClearAll()
     QVERIFY(!window().document().isModified());
     QVERIFY(!undo()->isEnabled());
     QVERIFY(redo()->isEnabled());
-    QCOMPARE(redo()->text(), QStringLiteral("Redo Clear All"));
+    QCOMPARE(redo()->text(), QStringLiteral("&Redo Clear All"));
 
     redo()->trigger();
     QCOMPARE(cell(1, 0), QString());
     QVERIFY(window().document().isModified());
-    QCOMPARE(undo()->text(), QStringLiteral("Undo Clear All"));
+    QCOMPARE(undo()->text(), QStringLiteral("&Undo Clear All"));
     QVERIFY(!redo()->isEnabled());
 }
 
@@ -159,9 +166,9 @@ void TestUndoMenu::waitsDuringATransfer()
     QVERIFY(checked);
     QVERIFY(disabledMeanwhile);
     QVERIFY(undo()->isEnabled());
-    QCOMPARE(undo()->text(), QStringLiteral("Undo Read Memory"));
+    QCOMPARE(undo()->text(), QStringLiteral("&Undo Read Memory"));
     window().document().undo();
-    QCOMPARE(undo()->text(), QStringLiteral("Undo Settings"));
+    QCOMPARE(undo()->text(), QStringLiteral("&Undo Settings"));
     QCOMPARE(window().document().image().Settings.volume, 3);
 }
 
@@ -177,7 +184,7 @@ void TestUndoMenu::bankPageFollows()
     box->selectAll();
     QTest::keyClicks(box, QString::number(was.toInt() - 2));
     window().findChild<QLineEdit *>(QStringLiteral("txtBank_1"))->setFocus();
-    QTRY_COMPARE(undo()->text(), QStringLiteral("Undo Bank Size"));
+    QTRY_COMPARE(undo()->text(), QStringLiteral("&Undo Bank Size"));
     undo()->trigger();
     QCOMPARE(box->text(), was);
     QCOMPARE(window().document().image().BankText[0], was);
@@ -235,6 +242,76 @@ void TestUndoMenu::saveQuestionAfterExportAndImport()
     window().close();
     QCOMPARE(m_messages.count(Kind::SaveQuestion), 1);
     QVERIFY(window().isVisible());
+}
+
+void TestUndoMenu::undoOfAnImportGivesTheFileNameBack()
+{
+    const QString clone = m_dir->filePath(QStringLiteral("mine.QM4"));
+    int asked = 0;
+    window().setPathChooser([&](bool) { ++asked; return clone; });
+    QVERIFY(window().fileSaveAs());
+    QCOMPARE(asked, 1);
+    const QString named = QStringLiteral("mine.QM4 - ") + AppTitle;
+    QCOMPARE(window().windowTitle(), named);
+    CloneImage other = testing::FullImage();
+    other.MemText[4][FieldNote] = QStringLiteral("OTHER");
+    const QString csv = m_dir->filePath(QStringLiteral("other.csv"));
+    QCOMPARE(ExportCsv(other, csv), FileResult::Ok);
+    m_messages.answers = {Answer::Cancel};   // the import summary's report
+    m_csvAnswers = {csv};
+    window().action(QStringLiteral("mnuImport"))->trigger();
+    QCOMPARE(window().image().MemText[4][FieldNote], QStringLiteral("OTHER"));
+    QCOMPARE(window().document().filePath(), QString());
+    QCOMPARE(window().windowTitle(), AppTitle);
+    // Undone: the clone file's image, its name in the caption, and Save writes to it.
+    undo()->trigger();
+    QCOMPARE(window().document().filePath(), clone);
+    QCOMPARE(window().windowTitle(), named);
+    QVERIFY(!window().document().isModified());
+    // Redone: the import's state again.
+    redo()->trigger();
+    QCOMPARE(window().document().filePath(), QString());
+    QCOMPARE(window().windowTitle(), AppTitle);
+    undo()->trigger();
+    QVERIFY(window().fileSave());
+    QCOMPARE(asked, 1);   // no Save As
+    // A file saved after the import keeps its name when the import is undone.
+    redo()->trigger();
+    const QString later = m_dir->filePath(QStringLiteral("later.QM4"));
+    window().setPathChooser([&](bool) { return later; });
+    QVERIFY(window().fileSave());
+    undo()->trigger();
+    QCOMPARE(window().document().filePath(), later);
+}
+
+void TestUndoMenu::modifyWithoutAChangeMakesNoStep_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("memory channel") << int(EditMemory);
+    QTest::newRow("VFO band") << int(EditVfo);
+}
+
+void TestUndoMenu::modifyWithoutAChangeMakesNoStep()
+{
+    QFETCH(int, kind);
+    // Channels as a read gives them (secret ones among them), bands as the defaults hold them.
+    if (kind == EditVfo)
+        window().document().replaceImage(StartupImage());
+    // A step to redo, which a step that changes nothing would drop.
+    window().document().setSetting(&RadioSettings::volume, window().image().Settings.volume == 11 ? 12 : 11);
+    undo()->trigger();
+    QVERIFY(redo()->isEnabled());
+    const int steps = window().document().historyCount();
+    ModifyDialog *modify = window().modifyDialog();
+    for (int row : {1, 5, 12}) {
+        if (kind == EditMemory)
+            QVERIFY(modify->openMemory(ViewAll, row));
+        else
+            QVERIFY(modify->openVfo(row, window().image().ModelIndex));
+        QVERIFY(modify->commit());
+        QCOMPARE(window().document().historyCount(), steps);
+        QVERIFY(redo()->isEnabled());
+    }
 }
 
 QTEST_MAIN(TestUndoMenu)

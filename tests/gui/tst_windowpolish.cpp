@@ -134,7 +134,7 @@ void TestWindowPolish::importSummaryIsAnInformation()
     const ScriptedMessageBoxes::Shown summary = m_messages.shown.first();
     QCOMPARE(summary.kind, ScriptedMessageBoxes::Kind::Information);
     QCOMPARE(summary.title, QStringLiteral("Import Report"));
-    QCOMPARE(summary.detail, QStringLiteral("Show Report"));   // the second button
+    QCOMPARE(summary.detail, QStringLiteral("Show &Report"));   // the second button
     QVERIFY2(summary.text.contains(QStringLiteral("records imported")), qPrintable(summary.text));
     QVERIFY(!summary.text.contains(QLatin1Char('?')));   // no question to answer
     QCOMPARE(summary.parent.data(), m_window.get());

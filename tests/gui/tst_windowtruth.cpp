@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window says what is true: a result in the status bar belongs to the command that
-// put it there, a transfer cut short by closing the window says so before the save
-// question, the status bar shows unsaved changes, and a disabled toolbar button looks
+// put it there, closing the window during a transfer asks first and lets it run on while
+// it asks, a transfer stopped that way says so before the save question, the status bar shows unsaved changes, and a disabled toolbar button looks
 // disabled.
 #include "app/artwork.h"
 #include "app/mainwindow.h"
@@ -36,9 +36,14 @@ private slots:
     void statusResultBelongsToItsCommand();
     void closingDuringATransferSaysItWasCutShort_data();
     void closingDuringATransferSaysItWasCutShort();
+    void closingDuringATransferAsksFirst_data();
+    void closingDuringATransferAsksFirst();
+    void questionGoesWhenTheTransferEnds();
     void statusBarShowsUnsavedChanges();
     void disabledSaveButtonLooksDisabled();
     void japaneseWindowSpeaksJapaneseInItsNewTexts();
+    void statusMessageHasRoom_data();
+    void statusMessageHasRoom();
 
 private:
     // Read ALL, three channels edited, then Tool > Write > Changes: its result in the
@@ -127,7 +132,7 @@ void TestWindowTruth::statusResultBelongsToItsCommand()
         m_window->action(QStringLiteral("mnuWrAll"))->trigger();
         QVERIFY(m_messages.count(Kind::Error) >= 1);
     } else if (next == QLatin1String("read all closed")) {
-        m_messages.answers = {Answer::Cancel};   // the save question: the window stays
+        m_messages.answers = {Answer::Yes, Answer::Cancel};   // stop; the save question: the window stays
         QVERIFY(closeWhileRunning([this] { m_window->action(QStringLiteral("mnuReAll"))->trigger(); }));
         QTRY_COMPARE(m_messages.count(Kind::SaveQuestion), 1);
         QVERIFY(m_window->isVisible());
@@ -147,7 +152,7 @@ void TestWindowTruth::closingDuringATransferSaysItWasCutShort_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("says");
     QTest::newRow("read") << "cmbRxData" << "Read Stopped" << "the image holds only part of what the receiver holds";
-    QTest::newRow("write") << "cmbTxData" << "Write Stopped" << "the receiver may now hold part of the new data";
+    QTest::newRow("write") << "cmbTxData" << "Write Stopped" << "the receiver now holds part of the new data and part of the old";
 }
 
 void TestWindowTruth::closingDuringATransferSaysItWasCutShort()
@@ -159,15 +164,107 @@ void TestWindowTruth::closingDuringATransferSaysItWasCutShort()
     // Edits saved in no file.
     QVERIFY(m_window->document().chooseModel(m_window->image().Settings.model == ModelT ? ModelJ : ModelT));
     QVERIFY(m_window->document().isModified());
-    m_messages.answers = {Answer::No};
+    m_messages.answers = {Answer::Yes, Answer::No};   // Stop and Close; do not save
     QVERIFY(closeWhileRunning([&] { m_window->findChild<QPushButton *>(button)->click(); }));
     QTRY_VERIFY(!m_window->isVisible());
-    // First what was cut short, then the save question.
-    QCOMPARE(m_messages.shown.size(), 2);
-    QCOMPARE(m_messages.shown.at(0).kind, Kind::Notice);
-    QCOMPARE(m_messages.shown.at(0).title, title);
-    QVERIFY2(m_messages.shown.at(0).text.contains(says), qPrintable(m_messages.shown.at(0).text));
-    QCOMPARE(m_messages.shown.at(1).kind, Kind::SaveQuestion);
+    // The question, what was stopped, then the save question.
+    QCOMPARE(m_messages.shown.size(), 3);
+    QCOMPARE(m_messages.shown.at(0).kind, Kind::Question);
+    QCOMPARE(m_messages.shown.at(1).kind, Kind::Notice);
+    QCOMPARE(m_messages.shown.at(1).title, title);
+    QVERIFY2(m_messages.shown.at(1).text.contains(says), qPrintable(m_messages.shown.at(1).text));
+    QCOMPARE(m_messages.shown.at(2).kind, Kind::SaveQuestion);
+}
+
+void TestWindowTruth::closingDuringATransferAsksFirst_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("Write ALL, cancelled") << "mnuWrAll" << "A write is running. Stop it and close?" << false;
+    QTest::newRow("Write ALL, stopped") << "mnuWrAll" << "A write is running. Stop it and close?" << true;
+    QTest::newRow("Read ALL, cancelled") << "mnuReAll" << "A read is running. Stop it and close?" << false;
+    QTest::newRow("Read ALL, stopped") << "mnuReAll" << "A read is running. Stop it and close?" << true;
+}
+
+void TestWindowTruth::closingDuringATransferAsksFirst()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, question);
+    QFETCH(bool, stop);
+    // A full image different from the receiver's, so that a whole write shows.
+    CloneImage &image = DocumentFixture::image(m_window->document());
+    testing::SetChannel(image, 5, 145.5);
+    m_window->document().announce(Document::Slots);
+    const bool writes = entry == QLatin1String("mnuWrAll");
+    const QByteArray before = m_receiver->memory();
+
+    // Closed as soon as the transfer runs; the question is answered only after the
+    // receiver has answered more commands while it was open.
+    bool closed = false;
+    qint64 commandsWhenAsked = 0;
+    qint64 commandsWhenAnswered = 0;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (!closed && m_window->isTransferRunning()
+            && m_receiver->commandCount() > 0) {
+            closed = true;
+            m_window->close();
+            commandsWhenAsked = m_receiver->commandCount();
+        } else if (closed && m_messages.questionOpen() && m_receiver->commandCount() >= commandsWhenAsked + 5) {
+            commandsWhenAnswered = m_receiver->commandCount();
+            m_messages.answers = {Answer::No};   // the save question
+            m_messages.answerQuestion(stop);
+        }
+    });
+    probe.start(2);
+    m_window->action(entry)->trigger();
+    probe.stop();
+    QVERIFY(closed);
+    QVERIFY2(commandsWhenAnswered >= commandsWhenAsked + 5, "the transfer waited for the question");
+    QCOMPARE(m_messages.shown.first().kind, Kind::Question);
+    QCOMPARE(m_messages.shown.first().text, question);
+    QCOMPARE(m_messages.shown.first().detail, QStringLiteral("&Stop and Close"));
+    QCOMPARE(m_messages.count(Kind::Error), 0);
+    if (!stop) {
+        // Cancel: the transfer ran to its end and the window stays.
+        QTest::qWait(50);
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_messages.shown.size(), 1);
+        if (writes)
+            QVERIFY(m_receiver->memory() != before);
+        QVERIFY(m_window->action(QStringLiteral("mnuWrAll"))->isEnabled());
+        return;
+    }
+    // Stop: at the end of the exchange in progress (a few more at most), what was left
+    // is said, then the save question.
+    QVERIFY2(m_receiver->commandCount() <= commandsWhenAnswered + 2,
+             qPrintable(QStringLiteral("%1 commands after the stop").arg(m_receiver->commandCount() - commandsWhenAnswered)));
+    QTRY_VERIFY(!m_window->isVisible());
+    QCOMPARE(m_messages.shown.size(), 3);
+    QCOMPARE(m_messages.shown.at(1).kind, Kind::Notice);
+    QCOMPARE(m_messages.shown.at(1).title, writes ? QStringLiteral("Write Stopped") : QStringLiteral("Read Stopped"));
+    const QString said = m_messages.shown.at(1).text;
+    if (writes)
+        QVERIFY2(said.contains(QLatin1String("the blocks after it were not written")), qPrintable(said));
+    else
+        QVERIFY2(said.contains(QLatin1String("what was not read yet is as it was before")), qPrintable(said));
+    QCOMPARE(m_messages.shown.at(2).kind, Kind::SaveQuestion);
+}
+
+void TestWindowTruth::questionGoesWhenTheTransferEnds()
+{
+    // Unanswered while the read ends by itself: nothing is left to stop, the question goes
+    // and the closing goes on with the save question.
+    m_window->pageSwitch(3);
+    QVERIFY(m_window->document().chooseModel(m_window->image().Settings.model == ModelT ? ModelJ : ModelT));
+    m_messages.answers.clear();
+    QVERIFY(closeWhileRunning([this] { m_window->findChild<QPushButton *>(QStringLiteral("cmbRxData"))->click(); }));
+    QCOMPARE(m_messages.shown.first().kind, Kind::Question);
+    QVERIFY(!m_messages.questionOpen());
+    QTRY_COMPARE(m_messages.count(Kind::SaveQuestion), 1);
+    QCOMPARE(m_messages.count(Kind::Notice), 0);   // nothing was stopped
+    QVERIFY(m_window->isVisible());                // Cancel (no answer) on the save question
 }
 
 void TestWindowTruth::statusBarShowsUnsavedChanges()
@@ -241,6 +338,48 @@ void TestWindowTruth::japaneseWindowSpeaksJapaneseInItsNewTexts()
     QVERIFY2(summary.startsWith(QStringLiteral("これらの変更を受信機に書き込みますか?")), qPrintable(summary));
     QVERIFY2(summary.contains(QStringLiteral("2 ﾁｬﾝﾈﾙ: ")), qPrintable(summary));
     QVERIFY2(summary.contains(QStringLiteral("すべて読み出し")), qPrintable(summary));
+}
+
+void TestWindowTruth::statusMessageHasRoom_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(Language::English);
+    QTest::newRow("Japanese") << int(Language::Japanese);
+}
+
+void TestWindowTruth::statusMessageHasRoom()
+{
+    QFETCH(int, language);
+    testing::EndDemoWindow(m_parts);
+    MainWindowOptions options = testing::DemoWindowOptions(*m_dir);
+    options.language = Language(language);
+    testing::StartDemoWindow(m_parts, m_messages, options);
+    m_window->toolReadAll();
+    CloneImage &image = DocumentFixture::image(m_window->document());
+    testing::SetChannel(image, 5, 145.5);
+    m_window->document().announce(Document::Slots);
+    DocumentFixture::setModified(m_window->document(), true);
+    m_messages.answers = {Answer::Ok};
+    m_window->action(QStringLiteral("mnuWrChanges"))->trigger();
+    QStatusBar *bar = m_window->statusBar();
+    const QString message = bar->currentMessage();
+    QVERIFY(!message.isEmpty());
+    // The room left of the fields shown holds the whole message, the unsaved-changes
+    // field stays.
+    int fields = 0;
+    for (const char *name : {"sbModified", "sbPanel2", "sbPanel3"}) {
+        auto *field = bar->findChild<QLabel *>(QString::fromLatin1(name));
+        QVERIFY(field);
+        if (field->isVisible())
+            fields += field->width();
+    }
+    QVERIFY(modifiedField()->isVisible());
+    QVERIFY2(bar->fontMetrics().horizontalAdvance(message) <= bar->width() - fields,
+             qPrintable(QStringLiteral("%1 px of %2 px: %3").arg(bar->fontMetrics().horizontalAdvance(message))
+                            .arg(bar->width() - fields).arg(message)));
+    // The message gone, the date and time are back.
+    bar->clearMessage();
+    QVERIFY(bar->findChild<QLabel *>(QStringLiteral("sbPanel2"))->isVisible());
 }
 
 QTEST_MAIN(TestWindowTruth)

@@ -4,6 +4,7 @@
 
 #include "ui/messageboxes.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -12,7 +13,7 @@ namespace tqm4 {
 // Answers from a script and records every box asked for; never shows a window.
 class ScriptedMessageBoxes : public MessageBoxes {
 public:
-    enum class Kind { Error, Confirm, SaveQuestion, Notice, Information };
+    enum class Kind { Error, Confirm, SaveQuestion, Notice, Information, Question };
     struct Shown {
         Kind kind;
         QString title;
@@ -38,9 +39,22 @@ public:
     bool information(QWidget *parent, const QString &title, const QString &text,
                      const QString &moreButton = QString()) override;
 
+    // Records the question and keeps it open: answerQuestion() answers it later (the work
+    // behind it runs on meanwhile). When an answer is in the script, the question is
+    // answered with it on the next turn of the event loop.
+    QObject *askWithoutWaiting(QWidget *parent, const QString &title, const QString &text,
+                               const QString &acceptCaption,
+                               const std::function<void(bool accepted)> &answered) override;
+    bool questionOpen() const { return !m_question.isNull(); }
+    void answerQuestion(bool accepted);
+
     int count(Kind kind) const;
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
-    void clear() { shown.clear(); answers.clear(); }
+    void clear();
+
+private:
+    QPointer<QObject> m_question;
+    std::function<void(bool)> m_answered;
 };
 
 } // namespace tqm4
