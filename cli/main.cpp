@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -161,13 +162,117 @@ static int printCommandHelp(const Command &command)
     return writeStandardOutput(text.toUtf8()) ? ExitOk : ExitFileError;
 }
 
+// An option of a command as its parser knows it.
+struct OptionForm {
+    QStringList shortNames; // "i"
+    QStringList longNames;  // "input"
+    bool takesValue = false;
+};
+
+// The options of a parser, read from its own help text: one line each, "  -i, --input <IN>".
+static QList<OptionForm> optionForms(const QCommandLineParser &parser)
+{
+    static const QRegularExpression line(QStringLiteral("^  (-[^ ,<]+(?:, -[^ ,<]+)*)( <[^>]+>)?(?:  |$)"));
+    QList<OptionForm> forms;
+    for (const QString &text : parser.helpText().split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (!m.hasMatch())
+            continue;
+        OptionForm form;
+        form.takesValue = m.capturedLength(2) > 0;
+        for (const QString &name : m.captured(1).split(QStringLiteral(", "))) {
+            if (name.startsWith(QLatin1String("--")))
+                form.longNames << name.mid(2);
+            else
+                form.shortNames << name.mid(1);
+        }
+        forms << form;
+    }
+    return forms;
+}
+
+// The first wrong option of the arguments in the program's own words, or nothing. The same
+// reading as the parser's: "--name=value" or "--name value", short options compacted
+// ("-i IN", "-iIN"); "--" ends the options. A single-dash word that names a long option
+// ("-input") is refused with the long form as a hint, not read as "-i nput".
+static QString wrongOption(const QList<OptionForm> &forms, const QStringList &args)
+{
+    auto byLong = [&](const QString &name) -> const OptionForm * {
+        for (const OptionForm &f : forms)
+            if (f.longNames.contains(name))
+                return &f;
+        return nullptr;
+    };
+    auto byShort = [&](const QString &name) -> const OptionForm * {
+        for (const OptionForm &f : forms)
+            if (f.shortNames.contains(name))
+                return &f;
+        return nullptr;
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--"))
+            break;
+        if (arg.startsWith(QLatin1String("--"))) {
+            const QString name = arg.mid(2).section(QLatin1Char('='), 0, 0);
+            const OptionForm *form = byLong(name);
+            if (!form)
+                return QStringLiteral("unknown option '--%1'").arg(name);
+            const qsizetype equals = arg.indexOf(QLatin1Char('='));
+            if (!form->takesValue) {
+                if (equals >= 0)
+                    return QStringLiteral("option '--%1' takes no value").arg(name);
+                continue;
+            }
+            // An empty value ("--base=", "--base ''") is no value either.
+            const QString value = equals >= 0 ? arg.mid(equals + 1) : (++i < args.size() ? args.at(i) : QString());
+            if (value.isEmpty())
+                return QStringLiteral("option '--%1' needs a value").arg(name);
+            continue;
+        }
+        if (!arg.startsWith(QLatin1Char('-')) || arg.size() == 1)
+            continue; // a file name, or "-" for standard input or output
+        const QString word = arg.mid(1);
+        const QString key = word.section(QLatin1Char('='), 0, 0);
+        if (key.size() > 1) {
+            for (const OptionForm &f : forms) {
+                for (const QString &name : f.longNames) {
+                    if (name.startsWith(key))
+                        return QStringLiteral("unknown option '-%1' (did you mean '--%2'?)").arg(key, name);
+                }
+            }
+        }
+        for (qsizetype j = 0; j < word.size(); ++j) {
+            const QString letter = word.mid(j, 1);
+            const OptionForm *form = byShort(letter);
+            if (!form)
+                return QStringLiteral("unknown option '-%1'").arg(letter);
+            if (form->takesValue) {
+                if (j + 1 == word.size() && (++i >= args.size() || args.at(i).isEmpty()))
+                    return QStringLiteral("option '-%1' needs a value").arg(letter);
+                break; // the rest of the word, or the next argument, is the value
+            }
+        }
+    }
+    return {};
+}
+
 static int runCommand(const Command &command, const QStringList &args)
 {
     g_current = &command;
     QCommandLineParser parser;
     setUp(command, parser);
-    if (!parser.parse(QStringList{QStringLiteral("tqm4")} + args))
-        return usageError(parser.errorText());
+    if (const QString wrong = wrongOption(optionForms(parser), args); !wrong.isEmpty())
+        return usageError(wrong);
+    if (!parser.parse(QStringList{QStringLiteral("tqm4")} + args)) {
+        // Anything the check above let through, in the same form: no capital, no full stop.
+        QString text = parser.errorText();
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        if (!text.isEmpty())
+            text[0] = text.at(0).toLower();
+        return usageError(text);
+    }
     if (parser.isSet(helpOption()))
         return printCommandHelp(command);
     const QStringList positional = parser.positionalArguments();
@@ -225,13 +330,20 @@ int main(int argc, char **argv)
     } else if (args.first() == QLatin1String("--version")) {
         status = writeStandardOutput("tqm4 " TQM4_VERSION "\n") ? ExitOk : ExitFileError;
     } else if (args.first() == QLatin1String("help")) {
-        const Command *command = args.size() > 1 ? findCommand(args.at(1)) : nullptr;
-        if (args.size() == 1)
+        // "tqm4 help COMMAND" is "tqm4 COMMAND --help"; "tqm4 help" and "tqm4 help --help"
+        // the overview.
+        const QString topic = args.value(1);
+        const Command *command = findCommand(topic);
+        if (args.size() > 2)
+            status = usageError(QStringLiteral("unexpected argument '%1'").arg(args.at(2)));
+        else if (args.size() == 1 || topic == QLatin1String("--help") || topic == QLatin1String("-h"))
             status = printHelp();
-        else if (command && args.size() == 2)
+        else if (command)
             status = printCommandHelp(*command);
+        else if (topic.startsWith(QLatin1Char('-')))
+            status = usageError(QStringLiteral("unknown option '%1'").arg(topic));
         else
-            status = usageError(QStringLiteral("unknown command '%1'").arg(args.mid(1).join(QLatin1Char(' '))));
+            status = usageError(QStringLiteral("unknown command '%1'").arg(topic));
     } else if (args.first().startsWith(QLatin1Char('-'))) {
         status = usageError(QStringLiteral("unknown option '%1'").arg(args.first()));
     } else if (const Command *command = findCommand(args.first())) {

@@ -15,7 +15,8 @@ tqm4_build_depends() {
     grep -v -e '^$' -e '^debhelper-compat$'
 }
 mapfile -t tqm4_packages < <(tqm4_build_depends)
-tqm4_packages+=(g++ make dpkg-dev xvfb xauth fonts-dejavu-core poppler-utils qt6-translations-l10n)
+tqm4_packages+=(g++ make dpkg-dev xvfb xauth fonts-dejavu-core poppler-utils qt6-translations-l10n mandoc
+                desktop-file-utils)
 tqm4_install_deps() {
   local missing=() p
   for p in "${tqm4_packages[@]}" "$@"; do
