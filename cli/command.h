@@ -72,8 +72,10 @@ int parseView(const QString &text);
 // Prints "tqm4 COMMAND: message", the running command's usage line and where to find its
 // help to standard error; returns ExitUsage.
 int usageError(const QString &message);
-// One line to standard error.
+// One line to standard error (after the line of a progress bar, when one is drawn).
 void printError(const QString &message);
+// The name of the command being run ("read"); "" before one runs.
+const char *currentCommand();
 
 } // namespace tqm4::cli
 

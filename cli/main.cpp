@@ -4,6 +4,7 @@
 
 #include "cli/command.h"
 #include "cli/output.h"
+#include "cli/progress.h"
 #include "model/cloneimage.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ int parseView(const QString &text)
 
 void printError(const QString &message)
 {
+    endProgressLine();
     const QByteArray line = message.toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
@@ -65,6 +67,11 @@ void printError(const QString &message)
 
 // The command being run, for the usage line of its errors.
 static const Command *g_current = nullptr;
+
+const char *currentCommand()
+{
+    return g_current ? g_current->name : "";
+}
 
 // The short usage of the program, for a usage error outside any command.
 static const char ShortUsage[] = "Usage: tqm4 COMMAND [OPTIONS]";
