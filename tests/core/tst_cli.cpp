@@ -494,6 +494,30 @@ void TestCli::completionKeepsNamesWhole_data()
                                    << QStringList{"my list.QM4"};
         QTest::newRow(row("options").constData()) << library << "tqm4 check --in" << QStringList{"tqm4", "check", "--in"}
                                       << QStringList{"--input"};
+        // Nothing chosen is offered again.
+        QTest::newRow(row("--sections= after one").constData())
+            << library << "tqm4 print --sections=settings," << QStringList{"tqm4", "print", "--sections", "=", "settings,"}
+            << QStringList{"settings,vfo", "settings,memory"};
+        QTest::newRow(row("--sections after two").constData())
+            << library << "tqm4 print --sections vfo,memory," << QStringList{"tqm4", "print", "--sections", "vfo,memory,"}
+            << QStringList{"vfo,memory,settings"};
+        QTest::newRow(row("--sections all chosen").constData())
+            << library << "tqm4 print --sections vfo,memory,settings,"
+            << QStringList{"tqm4", "print", "--sections", "vfo,memory,settings,"} << QStringList{};
+        QTest::newRow(row("options given").constData())
+            << library << "tqm4 convert -i my\\ list.QM4 -" << QStringList{"tqm4", "convert", "-i", "my\\ list.QM4", "-"}
+            << QStringList{"-o", "--output", "-h", "--help"};
+        QTest::newRow(row("long option given with =").constData())
+            << library << "tqm4 print --input=my\\ list.QM4 --sections=vfo --"
+            << QStringList{"tqm4", "print", "--input", "=", "my\\ list.QM4", "--sections", "=", "vfo", "--"}
+            << QStringList{"--output", "--help"};
+        // The devices of a device folder of the test's own ("@DEV@").
+        QTest::newRow(row("stable device name").constData())
+            << library << "tqm4 read --device @DEV@/t" << QStringList{"tqm4", "read", "--device", "@DEV@/t"}
+            << QStringList{"@DEV@/tqm4", "@DEV@/ttyUSB0"};
+        QTest::newRow(row("device named once").constData())
+            << library << "tqm4 detect @DEV@/tqm4 @DEV@/" << QStringList{"tqm4", "detect", "@DEV@/tqm4", "@DEV@/"}
+            << QStringList{"@DEV@/ttyUSB0"};
     }
 }
 
@@ -517,8 +541,20 @@ void TestCli::completionKeepsNamesWhole()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub folder")));
+    // A device folder with the stable name of the udev rule and a USB cable.
+    QTemporaryDir devices;
+    const QString dev = devices.path();
+    for (const char *name : {"tqm4", "ttyUSB0"}) {
+        QFile f(dev + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    line.replace(QStringLiteral("@DEV@"), dev);
+    for (QString &word : words)
+        word.replace(QStringLiteral("@DEV@"), dev);
+    for (QString &word : expected)
+        word.replace(QStringLiteral("@DEV@"), dev);
     const QString script = QStringLiteral(
-        "library=$1; completion=$2; COMP_LINE=$3; shift 3\n"
+        "library=$1; completion=$2; COMP_LINE=$3; _tqm4_dev=$4; shift 4\n"
         "[ \"$library\" = 1 ] && . /usr/share/bash-completion/bash_completion\n"
         ". \"$completion\"\n"
         "COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); COMP_POINT=${#COMP_LINE}\n"
@@ -527,7 +563,7 @@ void TestCli::completionKeepsNamesWhole()
     QProcess process;
     process.setWorkingDirectory(dir.path());
     process.start(bash, QStringList{QStringLiteral("-c"), script, QStringLiteral("bash"),
-                                    library ? QStringLiteral("1") : QStringLiteral("0"), completion, line} + words);
+                                    library ? QStringLiteral("1") : QStringLiteral("0"), completion, line, dev} + words);
     QVERIFY(process.waitForFinished(30000));
     QStringList replies = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     replies.sort();
