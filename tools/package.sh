@@ -32,10 +32,10 @@ rm -rf "$src"
 deb=$(ls "$build"/tqm4_"$version"_*.deb)
 echo
 dpkg-deb --field "$deb"
-if command -v appstreamcli >/dev/null && [ "${TQM4_SKIP_LINTIAN:-}" != 1 ]; then
+if command -v appstreamcli >/dev/null; then
   appstreamcli validate --pedantic --no-net packaging/io.github.tqm4.tqm4clone.metainfo.xml
 fi
-if command -v lintian >/dev/null && [ "${TQM4_SKIP_LINTIAN:-}" != 1 ]; then
+if command -v lintian >/dev/null; then
   echo
   echo "lintian -I -E --pedantic (the package and its source):"
   lintian -I -E --pedantic "$deb" "$build/tqm4_$version.dsc"

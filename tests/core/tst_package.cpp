@@ -119,6 +119,7 @@ void TestPackage::fileList()
         "/usr/share/doc/tqm4/changelog.gz",
         "/usr/share/doc/tqm4/README.md.gz",
         "/usr/share/doc/tqm4/examples/60-tqm4-cable.rules",
+        "/usr/share/lintian/overrides/tqm4",
     };
     for (const QString &file : expected)
         QVERIFY2(m_files.contains(file), qPrintable(file + QStringLiteral(" is missing from\n") + m_files.join('\n')));
@@ -274,8 +275,8 @@ void TestPackage::autopkgtests()
 
 void TestPackage::reproducible()
 {
-    // A second build in another path, time zone, locale and umask, minutes later: the same
-    // .deb, byte for byte.
+    // A second build from the source package of the first, in another path, time zone,
+    // locale and umask, minutes later: the same .deb, byte for byte.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TQM4_NO_INSTALL"), QStringLiteral("1"));
     env.insert(QStringLiteral("TQM4_JOBS"), QStringLiteral("8"));
