@@ -165,7 +165,7 @@ void TerminalObserver::transferError(const QString &text, const QString &detail)
 void TerminalObserver::buttonsBusy(Buttons which, bool busy)
 {
     if (busy)
-        m_part = which == Buttons::Settings ? QStringLiteral("settings") : QStringLiteral("channels");
+        m_settings = which == Buttons::Settings;
 }
 
 void TerminalObserver::progressStarted(int maximum)
@@ -179,11 +179,7 @@ void TerminalObserver::progressStarted(int maximum)
 void TerminalObserver::progressChanged(int value)
 {
     if (!m_started) {
-        const QString command = QLatin1String(currentCommand());
-        const QString verb = command == QLatin1String("write") ? QStringLiteral("Writing")
-            : command == QLatin1String("verify")               ? QStringLiteral("Comparing")
-                                                               : QStringLiteral("Reading");
-        m_bar.start(verb + QLatin1Char(' ') + m_part, m_total);
+        m_bar.start(ProgressBar::actionText(QLatin1String(currentCommand()), m_settings), m_total);
         m_started = true;
     }
     m_bar.update(value);

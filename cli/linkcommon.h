@@ -41,7 +41,7 @@ public:
 
 private:
     QString m_lastLine;
-    QString m_part = QStringLiteral("channels"); // what the transfer in progress moves
+    bool m_settings = false; // the transfer in progress moves the settings, not channels
     ProgressBar m_bar;
     int m_total = 0;
     int m_last = -1; // the last step begun

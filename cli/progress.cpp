@@ -2,6 +2,7 @@
 #include "cli/progress.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,18 @@ QString timeText(qint64 ms)
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 } // namespace
+
+QString ProgressBar::actionText(const QString &command, bool settings)
+{
+    if (command == QLatin1String("write"))
+        return settings ? QCoreApplication::translate("tqm4::cli", "Writing settings")
+                        : QCoreApplication::translate("tqm4::cli", "Writing channels");
+    if (command == QLatin1String("verify"))
+        return settings ? QCoreApplication::translate("tqm4::cli", "Comparing settings")
+                        : QCoreApplication::translate("tqm4::cli", "Comparing channels");
+    return settings ? QCoreApplication::translate("tqm4::cli", "Reading settings")
+                    : QCoreApplication::translate("tqm4::cli", "Reading channels");
+}
 
 void endProgressLine()
 {
@@ -71,9 +84,10 @@ QString ProgressBar::lineText(const QString &action, int done, int total, qint64
                        .arg(percent, 3);
     // The time left at the pace so far, once there is a pace to go by.
     if (done == total)
-        text += QStringLiteral("  ") + timeText(elapsedMs) + QStringLiteral(" in all");
+        text += QStringLiteral("  ") + QCoreApplication::translate("tqm4::cli", "%1 in all").arg(timeText(elapsedMs));
     else if (done > 0 && elapsedMs >= 500)
-        text += QStringLiteral("  ") + timeText(elapsedMs * (total - done) / done) + QStringLiteral(" left");
+        text += QStringLiteral("  ")
+            + QCoreApplication::translate("tqm4::cli", "%1 left").arg(timeText(elapsedMs * (total - done) / done));
     return text;
 }
 

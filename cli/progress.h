@@ -30,6 +30,9 @@ public:
     // The run is over: the last drawing is left on its line, and the line ended.
     void finish();
 
+    // What a command ("read", "write", "verify") is doing to the settings or the channels:
+    // "Reading channels".
+    static QString actionText(const QString &command, bool settings);
     // The line a text of the given state shows (without control characters), for the tests.
     static QString lineText(const QString &action, int done, int total, qint64 elapsedMs);
 

@@ -73,6 +73,7 @@ private slots:
     void wrongInvocations_data();
     void wrongInvocations();
     void emptyInputSaysWhy();
+    void speaksTheUsersLanguage();
     void commandHelp_data();
     void commandHelp();
     void topLevel();
@@ -265,6 +266,47 @@ void TestCli::emptyInputSaysWhy()
     r = run({"check", "-i", path("cut.QM4")});
     QCOMPARE(r.exitCode, 3);
     QVERIFY2(r.err.endsWith(QStringLiteral(": File Open Error (the file ends after line 2000 of 2530)\n")), qPrintable(r.err));
+}
+
+void TestCli::speaksTheUsersLanguage()
+{
+    // Japanese under a Japanese locale, through the window's translation files; TQM4_LANG
+    // chooses as it does for the window. The receiver's own texts stay as they are.
+    QFile nothing(path("nothing.QM4"));
+    QVERIFY(nothing.open(QIODevice::WriteOnly));
+    nothing.close();
+    auto runWith = [&](const QStringList &args, const QString &lang, const QString &choice = {}) {
+        test::Tqm4RunOptions options;
+        options.workDir = m_dir.path();
+        options.stdinFile = path("nothing.QM4");
+        options.timeoutMs = 60000;
+        for (const char *name : {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE", "TQM4_LANG"})
+            options.environment.remove(QLatin1String(name));
+        options.environment.insert(QStringLiteral("LANG"), lang);
+        if (!choice.isEmpty())
+            options.environment.insert(QStringLiteral("TQM4_LANG"), choice);
+        const test::Tqm4Run r = test::RunTqm4(args, options);
+        return Run{r.exitCode, QString::fromUtf8(r.out), QString::fromUtf8(r.err)};
+    };
+    Run r = runWith({"convert", "--inp", "x"}, QStringLiteral("ja_JP.UTF-8"));
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err, QStringLiteral("tqm4 convert: 不明なｵﾌﾟｼｮﾝ '--inp'\n使い方: tqm4 convert -i IN.QM4 -o OUT.QM4\n"
+                                   "'tqm4 convert --help' で使い方を表示します。\n"));
+    r = runWith({"--help"}, QStringLiteral("ja_JP.UTF-8"));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("\n終了ｽﾃｰﾀｽ:\n  0  成功\n")), qPrintable(r.out));
+    r = runWith({"check", "-i", path("missing.QM4")}, QStringLiteral("ja_JP.UTF-8"));
+    QCOMPARE(r.exitCode, 3);
+    QVERIFY2(r.err.contains(QStringLiteral(": File Open Error (")), qPrintable(r.err));
+    r = runWith({"convert", "-i", "-", "-o", "x.QM4"}, QStringLiteral("ja_JP.UTF-8"));
+    QVERIFY2(r.err.startsWith(QStringLiteral("tqm4: 標準入力: File Open Error")), qPrintable(r.err));
+    // English elsewhere, and where TQM4_LANG says so.
+    for (const auto &[lang, choice] : {std::pair<QString, QString>{"C.UTF-8", ""}, {"de_DE.UTF-8", ""}, {"ja_JP.UTF-8", "en"}}) {
+        r = runWith({"convert", "--inp", "x"}, lang, choice);
+        QVERIFY2(r.err.startsWith(QStringLiteral("tqm4 convert: unknown option '--inp'\n")), qPrintable(lang + r.err));
+    }
+    r = runWith({"convert", "--inp", "x"}, QStringLiteral("C.UTF-8"), QStringLiteral("ja"));
+    QVERIFY2(r.err.startsWith(QStringLiteral("tqm4 convert: 不明なｵﾌﾟｼｮﾝ")), qPrintable(r.err));
 }
 
 void TestCli::commandHelp_data()
