@@ -121,8 +121,8 @@ void TestProgress::stopMessageOnItsOwnLine()
         QSKIP("script (util-linux) is not installed");
     test::Tqm4Emulator receiver({QStringLiteral("--baud"), QStringLiteral("9600")});
     QVERIFY(!receiver.device().isEmpty());
-    // Ctrl+C three seconds into the read, with the bar on the screen.
-    const QString command = QStringLiteral("%1 read --no-backup --device %2 -o %3 & pid=$!; sleep 3; kill -INT $pid; wait $pid")
+    // Ctrl+C six seconds into the read (of some sixteen), with the bar on the screen.
+    const QString command = QStringLiteral("%1 read --no-backup --device %2 -o %3 & pid=$!; sleep 6; kill -INT $pid; wait $pid")
                                 .arg(quoted(tqm4()), quoted(receiver.device()),
                                      quoted(m_dir.filePath(QStringLiteral("stopped.QM4"))));
     const QByteArray screen = onTerminal(command, QStringLiteral("xterm"));
