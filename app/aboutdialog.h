@@ -10,7 +10,7 @@ namespace tqm4 {
 class MessageBoxes;
 
 inline const QString AboutCaption = QStringLiteral("About Quorix Clone Utility");
-inline const QString VersionText = QStringLiteral("Version 1.01");
+inline const QString VersionText = QStringLiteral("Version " TQM4_VERSION);
 
 class AboutDialog : public QDialog {
     Q_OBJECT

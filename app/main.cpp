@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tqm4clone: the desktop program.
+#include "app/aboutdialog.h"
 #include "app/artwork.h"
 #include "app/demoimage.h"
 #include "app/mainwindow.h"
@@ -131,7 +132,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        printTo(stdout, QStringLiteral("tqm4clone 1.01\n"));
+        printTo(stdout, QStringLiteral("tqm4clone " TQM4_VERSION "\n"));
         return 0;
     }
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
@@ -154,7 +155,7 @@ int main(int argc, char *argv[])
     // The same names as tqm4, so both programs keep their backups in one folder.
     QApplication::setApplicationName(QStringLiteral("tqm4"));
     QApplication::setOrganizationName(QStringLiteral("tqm4"));
-    QApplication::setApplicationVersion(QStringLiteral("1.01"));
+    QApplication::setApplicationVersion(QStringLiteral(TQM4_VERSION));
     QApplication::setWindowIcon(ProgramIcon());
 
     MainWindowOptions options;
@@ -171,7 +172,7 @@ int main(int argc, char *argv[])
                                    .arg(options.deviceOverride);
 
     // 1. The splash window, painted at once.
-    QSplashScreen splash(SplashPicture(AppTitle, QStringLiteral("Version 1.01")));
+    QSplashScreen splash(SplashPicture(AppTitle, VersionText));
     splash.setObjectName(QStringLiteral("frmSplash"));
     splash.show();
     app.processEvents();

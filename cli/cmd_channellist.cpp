@@ -46,7 +46,7 @@ int runChannelListExport(const QCommandLineParser &parser)
     const QString in = parser.value(QStringLiteral("input"));
     const QString out = parser.value(QStringLiteral("output"));
     if (in.isEmpty() || out.isEmpty())
-        return usageError(QStringLiteral("export --format channel-list needs -i IN.QM4 and -o LIST.csv"));
+        return usageError(QStringLiteral("needs -i IN.QM4 and -o LIST.csv"));
     CloneImage image = StartupImage();
     const FileResult opened = openCloneInput(image, in);
     if (opened != FileResult::Ok)
@@ -59,8 +59,7 @@ int runChannelListImport(const QCommandLineParser &parser)
 {
     ImportPaths paths;
     if (!readImportPaths(parser, paths))
-        return usageError(QStringLiteral("import --format channel-list needs -i LIST.csv and -o OUT.QM4 "
-                                         "(and --base BASE.QM4, --first-slot N, --report FILE)"));
+        return usageError(QStringLiteral("needs -i LIST.csv and -o OUT.QM4"));
     int firstSlot = NoFirstSlot;
     if (parser.isSet(QStringLiteral("first-slot"))) {
         bool ok = false;

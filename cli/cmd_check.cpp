@@ -22,7 +22,7 @@ int runCheck(const QCommandLineParser &parser)
 {
     const QString in = parser.value(QStringLiteral("input"));
     if (in.isEmpty())
-        return usageError(QStringLiteral("check needs -i IN.QM4"));
+        return usageError(QStringLiteral("needs -i IN.QM4"));
     CloneImage image = StartupImage();
     const FileResult result = openCloneInput(image, in);
     if (result != FileResult::Ok)

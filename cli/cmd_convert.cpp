@@ -26,7 +26,7 @@ int runConvert(const QCommandLineParser &parser)
     const QString in = parser.value(QStringLiteral("input"));
     const QString out = parser.value(QStringLiteral("output"));
     if (in.isEmpty() || out.isEmpty())
-        return usageError(QStringLiteral("convert needs -i IN.QM4 and -o OUT.QM4"));
+        return usageError(QStringLiteral("needs -i IN.QM4 and -o OUT.QM4"));
     CloneImage image = StartupImage();
     const FileResult opened = openCloneInput(image, in);
     if (opened != FileResult::Ok)

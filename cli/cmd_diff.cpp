@@ -23,7 +23,7 @@ int runDiff(const QCommandLineParser &parser)
 {
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
-        return usageError(QStringLiteral("diff needs two clone files: diff A.QM4 B.QM4"));
+        return usageError(QStringLiteral("needs two clone files A.QM4 B.QM4"));
 
     CloneImage images[2] = {StartupImage(), StartupImage()};
     for (int i = 0; i < 2; ++i) {

@@ -38,7 +38,7 @@ int runExport(const QCommandLineParser &parser)
     const QString in = parser.value(QStringLiteral("input"));
     const QString out = parser.value(QStringLiteral("output"));
     if (in.isEmpty() || out.isEmpty())
-        return usageError(QStringLiteral("export needs -i IN.QM4 and -o OUT.csv"));
+        return usageError(QStringLiteral("needs -i IN.QM4 and -o OUT.csv"));
     CloneImage image = StartupImage();
     const FileResult opened = openCloneInput(image, in);
     if (opened != FileResult::Ok)
@@ -72,7 +72,7 @@ int runImport(const QCommandLineParser &parser)
         return usageError(QStringLiteral("--first-slot goes with --format channel-list"));
     ImportPaths paths;
     if (!readImportPaths(parser, paths))
-        return usageError(QStringLiteral("import needs -i IN.csv and -o OUT.QM4 (and --base BASE.QM4, --report FILE)"));
+        return usageError(QStringLiteral("needs -i IN.csv and -o OUT.QM4"));
     CloneImage image = StartupImage();
     if (const int status = openImportBase(image, paths); status != ExitOk)
         return status;
@@ -130,7 +130,7 @@ int runPrint(const QCommandLineParser &parser)
     const QString out = parser.value(QStringLiteral("output"));
     ListingSelection selection;
     if (in.isEmpty() || (parser.isSet(QStringLiteral("output")) && out.isEmpty()))
-        return usageError(QStringLiteral("print needs -i IN.QM4 [--sections settings,vfo,memory] [-o OUT.txt|OUT.pdf]"));
+        return usageError(QStringLiteral("needs -i IN.QM4"));
     if (parser.isSet(QStringLiteral("sections")) && !parseSections(parser.value(QStringLiteral("sections")), selection))
         return usageError(QStringLiteral("--sections takes a list of settings, vfo, memory"));
 

@@ -144,7 +144,7 @@ int commandRead(const QCommandLineParser &parser)
         return parsed;
     const QString out = parser.value(QStringLiteral("output"));
     if (out.isEmpty())
-        return usageError(QStringLiteral("read needs -o OUT.QM4"));
+        return usageError(QStringLiteral("needs -o OUT.QM4"));
 
     CloneImage image = StartupImage();
     const QString base = parser.value(QStringLiteral("base"));
@@ -264,7 +264,7 @@ int commandWrite(const QCommandLineParser &parser)
         return parsed;
     const QString in = parser.value(QStringLiteral("input"));
     if (in.isEmpty())
-        return usageError(QStringLiteral("write needs -i IN.QM4"));
+        return usageError(QStringLiteral("needs -i IN.QM4"));
     if (parser.isSet(QStringLiteral("changes-since")))
         return writeChanges(parser, options, in, noBackup);
 

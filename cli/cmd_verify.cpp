@@ -34,7 +34,7 @@ int runVerify(const QCommandLineParser &parser)
 {
     const QString in = parser.value(QStringLiteral("input"));
     if (in.isEmpty())
-        return usageError(QStringLiteral("verify needs -i IN.QM4"));
+        return usageError(QStringLiteral("needs -i IN.QM4"));
     const int view = parseView(parser.value(QStringLiteral("view")));
     if (view < 0)
         return usageError(QStringLiteral("--view is bank:N (0..49), scan, search, priority or all"));

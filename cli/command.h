@@ -7,6 +7,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QList>
 #include <QStringList>
 
@@ -24,18 +25,19 @@ enum ExitCode {
 };
 
 // Every exit status of tqm4 with its meaning: "tqm4 --help" and each command's --help list
-// them from here (the README repeats the same list; a test keeps the two alike).
+// them from here, in the user's language (the README repeats the same list; a test keeps
+// the two alike).
 struct ExitStatusText {
     ExitCode code;
     const char *text;
 };
 inline constexpr ExitStatusText ExitStatuses[] = {
-    {ExitOk, "success"},
-    {ExitTransferFailed, "the transfer with the receiver failed (detect: no receiver answered)"},
-    {ExitUsage, "usage error: unknown option, missing or bad value"},
-    {ExitFileError, "a file could not be read or written (standard output too)"},
-    {ExitDiffers, "differences found (check, diff, verify; write --changes-since: in the read-back)"},
-    {ExitInterrupted, "stopped with Ctrl+C at the end of the exchange in progress (read, write)"},
+    {ExitOk, QT_TRANSLATE_NOOP("tqm4::cli", "success")},
+    {ExitTransferFailed, QT_TRANSLATE_NOOP("tqm4::cli", "the transfer with the receiver failed (detect: no receiver answered)")},
+    {ExitUsage, QT_TRANSLATE_NOOP("tqm4::cli", "usage error: unknown option, missing or bad value")},
+    {ExitFileError, QT_TRANSLATE_NOOP("tqm4::cli", "a file could not be read or written (standard output too)")},
+    {ExitDiffers, QT_TRANSLATE_NOOP("tqm4::cli", "differences found (check, diff, verify; write --changes-since: in the read-back)")},
+    {ExitInterrupted, QT_TRANSLATE_NOOP("tqm4::cli", "stopped with Ctrl+C at the end of the exchange in progress (read, write)")},
 };
 
 // The set of exit statuses a command can end with, for its --help: one bit a status.
@@ -72,8 +74,10 @@ int parseView(const QString &text);
 // Prints "tqm4 COMMAND: message", the running command's usage line and where to find its
 // help to standard error; returns ExitUsage.
 int usageError(const QString &message);
-// One line to standard error.
+// One line to standard error (after the line of a progress bar, when one is drawn).
 void printError(const QString &message);
+// The name of the command being run ("read"); "" before one runs.
+const char *currentCommand();
 
 } // namespace tqm4::cli
 

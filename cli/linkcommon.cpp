@@ -142,16 +142,15 @@ bool standardErrorIsTerminal()
 #endif
 }
 
-TerminalObserver::TerminalObserver() : m_tty(standardErrorIsTerminal()) {}
+TerminalObserver::TerminalObserver() = default;
 
 TerminalObserver::~TerminalObserver()
 {
-    endBar();
+    m_bar.finish();
 }
 
 void TerminalObserver::transferError(const QString &text, const QString &detail)
 {
-    endBar();
     failed = true;
     message = text;
     QString line = QStringLiteral("tqm4: ") + text;
@@ -161,51 +160,43 @@ void TerminalObserver::transferError(const QString &text, const QString &detail)
     if (line == m_lastLine)
         return;
     m_lastLine = line;
-    printError(line);
+    printError(line); // on a line of its own, after the bar's
     // A write that failed: what may now be different in the receiver.
     printWrittenBlocks(std::exchange(written, {}));
 }
 
+void TerminalObserver::buttonsBusy(Buttons which, bool busy)
+{
+    if (busy)
+        m_settings = which == Buttons::Settings;
+}
+
 void TerminalObserver::progressStarted(int maximum)
 {
-    m_maximum = maximum;
-    m_drawn = -1;
-    m_active = true; // drawn from the first step on
+    // The bar is drawn from the first step on, and told what it counts then.
+    m_total = maximum + 1;
+    m_last = -1;
+    m_started = false;
 }
 
 void TerminalObserver::progressChanged(int value)
 {
-    draw(value);
+    if (!m_started) {
+        m_bar.start(ProgressBar::actionText(QLatin1String(currentCommand()), m_settings), m_total);
+        m_started = true;
+    }
+    m_bar.update(value);
+    m_last = value;
 }
 
 void TerminalObserver::progressFinished()
 {
-    endBar();
-}
-
-void TerminalObserver::draw(int value)
-{
-    if (!m_tty || !m_active)
-        return;
-    constexpr int Width = 40;
-    const int total = m_maximum + 1;
-    const int done = std::clamp(value, 0, total);
-    const int filled = total > 0 ? done * Width / total : 0;
-    if (filled == m_drawn)
-        return; // redraw only when the bar moves
-    m_drawn = filled;
-    std::fprintf(stderr, "\r[%s%s] %d/%d", QByteArray(filled, '#').constData(),
-                 QByteArray(Width - filled, '.').constData(), done, total);
-    std::fflush(stderr);
-}
-
-void TerminalObserver::endBar()
-{
-    if (m_tty && m_active) {
-        std::fputs("\r\033[K", stderr);
-        std::fflush(stderr);
-    }
-    m_active = false;
+    // A transfer that went through shows its whole count; a failed or stopped one where it
+    // stopped.
+    if (m_started && !failed && m_last == m_total - 1)
+        m_bar.update(m_total);
+    m_bar.finish();
+    m_started = false;
 }
 
 QString desktopConfigFolder()

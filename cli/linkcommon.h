@@ -4,6 +4,7 @@
 // transfer on standard error, and the device to use (--device, or the port the desktop
 // program remembers).
 
+#include "cli/progress.h"
 #include "link/transfers.h"
 
 #include <QString>
@@ -19,7 +20,8 @@ namespace tqm4::cli {
 // True when standard error is a terminal (progress is drawn only there).
 bool standardErrorIsTerminal();
 
-// Standard error for the messages; a progress bar when standard error is a terminal.
+// Standard error for the messages; the progress of the transfer ("Reading channels") as
+// ProgressBar shows it.
 class TerminalObserver : public TransferObserver {
 public:
     TerminalObserver();
@@ -29,6 +31,7 @@ public:
     void progressStarted(int maximum) override;
     void progressChanged(int value) override;
     void progressFinished() override;
+    void buttonsBusy(Buttons which, bool busy) override;
 
     void blocksMayHaveBeenWritten(const QList<int> &addresses) override;
 
@@ -37,14 +40,12 @@ public:
     QList<int> written; // a failed write: the blocks that may have been written
 
 private:
-    void draw(int value);
-    void endBar();
-
     QString m_lastLine;
-    bool m_tty;
-    bool m_active = false;
-    int m_maximum = 0;
-    int m_drawn = -1;
+    bool m_settings = false; // the transfer in progress moves the settings, not channels
+    ProgressBar m_bar;
+    int m_total = 0;
+    int m_last = -1; // the last step begun
+    bool m_started = false;
 };
 
 // The serial device of a transfer.

@@ -4,10 +4,15 @@
 
 #include "cli/command.h"
 #include "cli/output.h"
+#include "cli/progress.h"
 #include "model/cloneimage.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -57,6 +62,7 @@ int parseView(const QString &text)
 
 void printError(const QString &message)
 {
+    endProgressLine();
     const QByteArray line = message.toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
@@ -65,30 +71,38 @@ void printError(const QString &message)
 // The command being run, for the usage line of its errors.
 static const Command *g_current = nullptr;
 
+const char *currentCommand()
+{
+    return g_current ? g_current->name : "";
+}
+
 // The short usage of the program, for a usage error outside any command.
-static const char ShortUsage[] = "Usage: tqm4 COMMAND [OPTIONS]";
+static QString shortUsage()
+{
+    return QCoreApplication::translate("tqm4::cli", "Usage: tqm4 COMMAND [OPTIONS]");
+}
 
 int usageError(const QString &message)
 {
     if (!g_current) {
         if (!message.isEmpty())
             printError(QStringLiteral("tqm4: ") + message);
-        printError(QLatin1String(ShortUsage));
-        printError(QStringLiteral("Try 'tqm4 --help'."));
+        printError(shortUsage());
+        printError(QCoreApplication::translate("tqm4::cli", "Try 'tqm4 --help'."));
         return ExitUsage;
     }
     printError(QStringLiteral("tqm4 %1: %2").arg(QLatin1String(g_current->name), message));
-    printError(QStringLiteral("Usage: tqm4 ") + QLatin1String(g_current->usage));
-    printError(QStringLiteral("Try 'tqm4 %1 --help'.").arg(QLatin1String(g_current->name)));
+    printError(QCoreApplication::translate("tqm4::cli", "Usage: tqm4 %1").arg(QLatin1String(g_current->usage)));
+    printError(QCoreApplication::translate("tqm4::cli", "Try 'tqm4 %1 --help'.").arg(QLatin1String(g_current->name)));
     return ExitUsage;
 }
 
 static QString exitStatusLines(unsigned statuses)
 {
-    QString text = QStringLiteral("Exit status:\n");
+    QString text = QCoreApplication::translate("tqm4::cli", "Exit status:") + QLatin1Char('\n');
     for (const ExitStatusText &status : ExitStatuses) {
         if (statuses & statusBit(status.code))
-            text += QStringLiteral("  %1  %2\n").arg(int(status.code)).arg(QLatin1String(status.text));
+            text += QStringLiteral("  %1  %2\n").arg(int(status.code)).arg(QCoreApplication::translate("tqm4::cli", status.text));
     }
     return text;
 }
@@ -119,14 +133,16 @@ static QString wrapped(const QString &text, int indent, int width = 79)
 
 static int printHelp()
 {
-    QString text = QLatin1String(ShortUsage) + QStringLiteral(
-        "\n"
-        "       tqm4 COMMAND --help | tqm4 --help | tqm4 --version\n"
-        "Clone utility for the Quorix TQ-M4 receiver: clone files, CSV, listings and the\n"
-        "serial link.\n\nCommands:\n");
+    QString text = shortUsage()
+        + QStringLiteral("\n       tqm4 COMMAND --help | tqm4 help COMMAND | tqm4 --help | tqm4 --version\n")
+        + QCoreApplication::translate("tqm4::cli", "Clone utility for the Quorix TQ-M4 receiver: clone files, CSV, listings and the\n"
+                                                   "serial link.")
+        + QStringLiteral("\n\n") + QCoreApplication::translate("tqm4::cli", "Commands:") + QLatin1Char('\n');
     for (const Command &c : sortedCommands())
         text += QStringLiteral("  tqm4 %1\n").arg(QLatin1String(c.usage)) + wrapped(QLatin1String(c.summary), 6);
-    text += QStringLiteral("\nAn output of \"-\" is standard output, an input of \"-\" standard input.\n\n");
+    text += QLatin1Char('\n')
+        + QCoreApplication::translate("tqm4::cli", "An output of \"-\" is standard output, an input of \"-\" standard input.")
+        + QStringLiteral("\n\n");
     text += exitStatusLines(~0u);
     return writeStandardOutput(text.toUtf8()) ? ExitOk : ExitFileError;
 }
@@ -134,7 +150,7 @@ static int printHelp()
 static const QCommandLineOption &helpOption()
 {
     static const QCommandLineOption option({QStringLiteral("h"), QStringLiteral("help")},
-                                           QStringLiteral("Show this help and exit."));
+                                           QCoreApplication::translate("tqm4::cli", "Show this help and exit."));
     return option;
 }
 
@@ -154,11 +170,108 @@ static int printCommandHelp(const Command &command)
     setUp(command, parser);
     QString text = parser.helpText();
     // The parser's first line names the program's path; the command's usage says more.
-    text = QStringLiteral("Usage: tqm4 ") + QLatin1String(command.usage) + text.mid(text.indexOf(QLatin1Char('\n')));
+    text = QCoreApplication::translate("tqm4::cli", "Usage: tqm4 %1").arg(QLatin1String(command.usage))
+        + text.mid(text.indexOf(QLatin1Char('\n')));
     if (!text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
     text += QLatin1Char('\n') + exitStatusLines(command.statuses);
     return writeStandardOutput(text.toUtf8()) ? ExitOk : ExitFileError;
+}
+
+// An option of a command as its parser knows it.
+struct OptionForm {
+    QStringList shortNames; // "i"
+    QStringList longNames;  // "input"
+    bool takesValue = false;
+};
+
+// The options of a parser, read from its own help text: one line each, "  -i, --input <IN>".
+static QList<OptionForm> optionForms(const QCommandLineParser &parser)
+{
+    static const QRegularExpression line(QStringLiteral("^  (-[^ ,<]+(?:, -[^ ,<]+)*)( <[^>]+>)?(?:  |$)"));
+    QList<OptionForm> forms;
+    for (const QString &text : parser.helpText().split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (!m.hasMatch())
+            continue;
+        OptionForm form;
+        form.takesValue = m.capturedLength(2) > 0;
+        for (const QString &name : m.captured(1).split(QStringLiteral(", "))) {
+            if (name.startsWith(QLatin1String("--")))
+                form.longNames << name.mid(2);
+            else
+                form.shortNames << name.mid(1);
+        }
+        forms << form;
+    }
+    return forms;
+}
+
+// The first wrong option of the arguments in the program's own words, or nothing. The same
+// reading as the parser's: "--name=value" or "--name value", short options compacted
+// ("-i IN", "-iIN"); "--" ends the options. A single-dash word that names a long option
+// ("-input") is refused with the long form as a hint, not read as "-i nput".
+static QString wrongOption(const QList<OptionForm> &forms, const QStringList &args)
+{
+    auto byLong = [&](const QString &name) -> const OptionForm * {
+        for (const OptionForm &f : forms)
+            if (f.longNames.contains(name))
+                return &f;
+        return nullptr;
+    };
+    auto byShort = [&](const QString &name) -> const OptionForm * {
+        for (const OptionForm &f : forms)
+            if (f.shortNames.contains(name))
+                return &f;
+        return nullptr;
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--"))
+            break;
+        if (arg.startsWith(QLatin1String("--"))) {
+            const QString name = arg.mid(2).section(QLatin1Char('='), 0, 0);
+            const OptionForm *form = byLong(name);
+            if (!form)
+                return QCoreApplication::translate("tqm4::cli", "unknown option '%1'").arg(QStringLiteral("--") + name);
+            const qsizetype equals = arg.indexOf(QLatin1Char('='));
+            if (!form->takesValue) {
+                if (equals >= 0)
+                    return QCoreApplication::translate("tqm4::cli", "option '%1' takes no value").arg(QStringLiteral("--") + name);
+                continue;
+            }
+            // An empty value ("--base=", "--base ''") is no value either.
+            const QString value = equals >= 0 ? arg.mid(equals + 1) : (++i < args.size() ? args.at(i) : QString());
+            if (value.isEmpty())
+                return QCoreApplication::translate("tqm4::cli", "option '%1' needs a value").arg(QStringLiteral("--") + name);
+            continue;
+        }
+        if (!arg.startsWith(QLatin1Char('-')) || arg.size() == 1)
+            continue; // a file name, or "-" for standard input or output
+        const QString word = arg.mid(1);
+        const QString key = word.section(QLatin1Char('='), 0, 0);
+        if (key.size() > 1) {
+            for (const OptionForm &f : forms) {
+                for (const QString &name : f.longNames) {
+                    if (name.startsWith(key))
+                        return QCoreApplication::translate("tqm4::cli", "unknown option '%1' (did you mean '%2'?)")
+                            .arg(QLatin1Char('-') + key, QStringLiteral("--") + name);
+                }
+            }
+        }
+        for (qsizetype j = 0; j < word.size(); ++j) {
+            const QString letter = word.mid(j, 1);
+            const OptionForm *form = byShort(letter);
+            if (!form)
+                return QCoreApplication::translate("tqm4::cli", "unknown option '%1'").arg(QLatin1Char('-') + letter);
+            if (form->takesValue) {
+                if (j + 1 == word.size() && (++i >= args.size() || args.at(i).isEmpty()))
+                    return QCoreApplication::translate("tqm4::cli", "option '%1' needs a value").arg(QLatin1Char('-') + letter);
+                break; // the rest of the word, or the next argument, is the value
+            }
+        }
+    }
+    return {};
 }
 
 static int runCommand(const Command &command, const QStringList &args)
@@ -166,13 +279,22 @@ static int runCommand(const Command &command, const QStringList &args)
     g_current = &command;
     QCommandLineParser parser;
     setUp(command, parser);
-    if (!parser.parse(QStringList{QStringLiteral("tqm4")} + args))
-        return usageError(parser.errorText());
+    if (const QString wrong = wrongOption(optionForms(parser), args); !wrong.isEmpty())
+        return usageError(wrong);
+    if (!parser.parse(QStringList{QStringLiteral("tqm4")} + args)) {
+        // Anything the check above let through, in the same form: no capital, no full stop.
+        QString text = parser.errorText();
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        if (!text.isEmpty())
+            text[0] = text.at(0).toLower();
+        return usageError(text);
+    }
     if (parser.isSet(helpOption()))
         return printCommandHelp(command);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > command.maxPositional)
-        return usageError(QStringLiteral("unexpected argument '%1'").arg(positional.at(command.maxPositional)));
+        return usageError(QCoreApplication::translate("tqm4::cli", "unexpected argument '%1'").arg(positional.at(command.maxPositional)));
     return command.run(parser);
 }
 
@@ -197,6 +319,31 @@ void qtMessages(QtMsgType type, const QMessageLogContext &, const QString &messa
 }
 } // namespace
 
+namespace {
+// The messages, help and reports in the user's language, as the window's: TQM4_LANG (ja or
+// en) or else the system's (LANG, LC_ALL, LC_MESSAGES), through the window's translation
+// files. English has one too, for the plural forms. The texts that the receiver and the file
+// formats fix stay as they are.
+void installTranslations(QCoreApplication &app)
+{
+    const QString chosen = qEnvironmentVariable("TQM4_LANG").trimmed().toLower();
+    const bool japanese = chosen.isEmpty() ? QLocale::system().language() == QLocale::Japanese
+                                           : chosen.startsWith(QLatin1String("ja"));
+    auto install = [&app](const QString &file, const QString &folder) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(file, folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    };
+    install(QStringLiteral(":/i18n/tqm4clone_en.qm"), QString());
+    if (japanese) {
+        install(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        install(QStringLiteral(":/i18n/tqm4clone_ja.qm"), QString());
+    }
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
     using namespace tqm4::cli;
@@ -215,6 +362,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("tqm4"));
     QCoreApplication::setOrganizationName(QStringLiteral("tqm4"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TQM4_VERSION));
+    installTranslations(app);
     QStringList args = app.arguments().mid(1);
 
     int status = ExitUsage;
@@ -225,19 +373,26 @@ int main(int argc, char **argv)
     } else if (args.first() == QLatin1String("--version")) {
         status = writeStandardOutput("tqm4 " TQM4_VERSION "\n") ? ExitOk : ExitFileError;
     } else if (args.first() == QLatin1String("help")) {
-        const Command *command = args.size() > 1 ? findCommand(args.at(1)) : nullptr;
-        if (args.size() == 1)
+        // "tqm4 help COMMAND" is "tqm4 COMMAND --help"; "tqm4 help" and "tqm4 help --help"
+        // the overview.
+        const QString topic = args.value(1);
+        const Command *command = findCommand(topic);
+        if (args.size() > 2)
+            status = usageError(QCoreApplication::translate("tqm4::cli", "unexpected argument '%1'").arg(args.at(2)));
+        else if (args.size() == 1 || topic == QLatin1String("--help") || topic == QLatin1String("-h"))
             status = printHelp();
-        else if (command && args.size() == 2)
+        else if (command)
             status = printCommandHelp(*command);
+        else if (topic.startsWith(QLatin1Char('-')))
+            status = usageError(QCoreApplication::translate("tqm4::cli", "unknown option '%1'").arg(topic));
         else
-            status = usageError(QStringLiteral("unknown command '%1'").arg(args.mid(1).join(QLatin1Char(' '))));
+            status = usageError(QCoreApplication::translate("tqm4::cli", "unknown command '%1'").arg(topic));
     } else if (args.first().startsWith(QLatin1Char('-'))) {
-        status = usageError(QStringLiteral("unknown option '%1'").arg(args.first()));
+        status = usageError(QCoreApplication::translate("tqm4::cli", "unknown option '%1'").arg(args.first()));
     } else if (const Command *command = findCommand(args.first())) {
         status = runCommand(*command, args.mid(1));
     } else {
-        status = usageError(QStringLiteral("unknown command '%1'").arg(args.first()));
+        status = usageError(QCoreApplication::translate("tqm4::cli", "unknown command '%1'").arg(args.first()));
     }
 
     // Whatever went to standard output must have arrived: a failed last flush is an error too.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #ifdef Q_OS_WIN
@@ -44,8 +45,11 @@ bool writeStandardOutput(const QByteArray &data)
         return true;
     g_failed = true;
     const int error = errno;
-    printError(QStringLiteral("tqm4: standard output: write error: %1")
-                   .arg(error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("unknown error")));
+    printError(QStringLiteral("tqm4: %1: %2: %3")
+                   .arg(QCoreApplication::translate("tqm4::cli", "standard output"),
+                        QCoreApplication::translate("tqm4::cli", "write error"),
+                        error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                   : QCoreApplication::translate("tqm4::cli", "unknown error")));
     return false;
 }
 
@@ -124,13 +128,14 @@ int fileError(const QString &path, FileResult result)
     // A failed write to standard output has had its own message already.
     if (!(isStandardOutput(path) && g_failed))
         printError(QStringLiteral("tqm4: %1: %2")
-                       .arg(isStandardOutput(path) ? QStringLiteral("standard output") : path, messageOf(result)));
+                       .arg(isStandardOutput(path) ? QCoreApplication::translate("tqm4::cli", "standard output") : path,
+                            messageOf(result)));
     return ExitFileError;
 }
 
 int inputError(const QString &path, FileResult result)
 {
-    printError(QStringLiteral("tqm4: %1: %2").arg(isStandardInput(path) ? QStringLiteral("standard input") : path,
+    printError(QStringLiteral("tqm4: %1: %2").arg(isStandardInput(path) ? QCoreApplication::translate("tqm4::cli", "standard input") : path,
                                                   messageOf(result)));
     return ExitFileError;
 }

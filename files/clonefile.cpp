@@ -320,7 +320,8 @@ FileResult OpenCloneFile(CloneImage &image, QIODevice &file)
         start = end + 1;
     }
     if (raw.size() < LineCount)
-        return FileResult::FileOpenError;
+        return failedWith(data.isEmpty() ? QStringLiteral("the file is empty")
+                                         : QStringLiteral("the file ends after line %1 of %2").arg(raw.size()).arg(LineCount));
     if (raw[0] != FileHeaderLine.toLatin1() || raw[FooterLine] != FileFooterLine.toLatin1())
         return FileResult::DataError;
 

@@ -14,7 +14,7 @@ enum class FileResult { Ok, DataError, FileOpenError };
 QString FileResultMessage(FileResult result);
 // The system's reason for the last FileOpenError of WriteWholeFile, OpenCloneFile and the
 // CSV export and import in this thread ("No space left on device", "Permission denied");
-// empty when the failure had none (a file that ends early). SetFileErrorReason is for
+// for a clone file that ends early, where it ends ("the file is empty"). SetFileErrorReason is for
 // the writers and readers of other files.
 QString FileErrorReason();
 void SetFileErrorReason(const QString &reason);

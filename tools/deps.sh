@@ -15,7 +15,10 @@ tqm4_build_depends() {
     grep -v -e '^$' -e '^debhelper-compat$'
 }
 mapfile -t tqm4_packages < <(tqm4_build_depends)
-tqm4_packages+=(g++ make dpkg-dev xvfb xauth fonts-dejavu-core poppler-utils qt6-translations-l10n)
+# mandoc and desktop-file-utils check the manual pages and the menu entry; weston and
+# qt6-wayland let the window be tried under Wayland.
+tqm4_packages+=(g++ make dpkg-dev xvfb xauth fonts-dejavu-core poppler-utils qt6-translations-l10n mandoc
+                desktop-file-utils weston qt6-wayland)
 tqm4_install_deps() {
   local missing=() p
   for p in "${tqm4_packages[@]}" "$@"; do

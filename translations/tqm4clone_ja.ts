@@ -1249,4 +1249,141 @@ About %3 exchanges; every block written is read back and compared.</source>
             <translation>ｹｰﾌﾞﾙがｴｺｰを返しません。書き込みにはﾙｰﾌﾟﾊﾞｯｸのｸﾛｰﾝ ｹｰﾌﾞﾙが必要です</translation>
         </message>
     </context>
+    <context>
+        <name>tqm4::cli</name>
+        <message>
+            <source>Usage: tqm4 COMMAND [OPTIONS]</source>
+            <translation>使い方: tqm4 ｺﾏﾝﾄﾞ [ｵﾌﾟｼｮﾝ]</translation>
+        </message>
+        <message>
+            <source>Try 'tqm4 --help'.</source>
+            <translation>'tqm4 --help' で使い方を表示します。</translation>
+        </message>
+        <message>
+            <source>Usage: tqm4 %1</source>
+            <translation>使い方: tqm4 %1</translation>
+        </message>
+        <message>
+            <source>Try 'tqm4 %1 --help'.</source>
+            <translation>'tqm4 %1 --help' で使い方を表示します。</translation>
+        </message>
+        <message>
+            <source>Exit status:</source>
+            <translation>終了ｽﾃｰﾀｽ:</translation>
+        </message>
+        <message>
+            <source>Clone utility for the Quorix TQ-M4 receiver: clone files, CSV, listings and the
+serial link.</source>
+            <translation>Quorix TQ-M4 受信機のｸﾛｰﾝ ﾕｰﾃｨﾘﾃｨ: ｸﾛｰﾝ ﾌｧｲﾙ、CSV、ﾘｽﾄ、
+ｼﾘｱﾙ接続。</translation>
+        </message>
+        <message>
+            <source>Commands:</source>
+            <translation>ｺﾏﾝﾄﾞ:</translation>
+        </message>
+        <message>
+            <source>An output of "-" is standard output, an input of "-" standard input.</source>
+            <translation>出力の "-" は標準出力、入力の "-" は標準入力です。</translation>
+        </message>
+        <message>
+            <source>Show this help and exit.</source>
+            <translation>このﾍﾙﾌﾟを表示して終了します。</translation>
+        </message>
+        <message>
+            <source>unknown option '%1'</source>
+            <translation>不明なｵﾌﾟｼｮﾝ '%1'</translation>
+        </message>
+        <message>
+            <source>option '%1' takes no value</source>
+            <translation>ｵﾌﾟｼｮﾝ '%1' は値を取りません</translation>
+        </message>
+        <message>
+            <source>option '%1' needs a value</source>
+            <translation>ｵﾌﾟｼｮﾝ '%1' には値が必要です</translation>
+        </message>
+        <message>
+            <source>unknown option '%1' (did you mean '%2'?)</source>
+            <translation>不明なｵﾌﾟｼｮﾝ '%1' ('%2' のことですか?)</translation>
+        </message>
+        <message>
+            <source>unexpected argument '%1'</source>
+            <translation>余分な引数 '%1'</translation>
+        </message>
+        <message>
+            <source>unknown command '%1'</source>
+            <translation>不明なｺﾏﾝﾄﾞ '%1'</translation>
+        </message>
+        <message>
+            <source>success</source>
+            <translation>成功</translation>
+        </message>
+        <message>
+            <source>the transfer with the receiver failed (detect: no receiver answered)</source>
+            <translation>受信機との転送に失敗しました (detect: 応答した受信機がありません)</translation>
+        </message>
+        <message>
+            <source>usage error: unknown option, missing or bad value</source>
+            <translation>使い方の誤り: 不明なｵﾌﾟｼｮﾝ、値がないか正しくない</translation>
+        </message>
+        <message>
+            <source>a file could not be read or written (standard output too)</source>
+            <translation>ﾌｧｲﾙを読み書きできませんでした (標準出力も含む)</translation>
+        </message>
+        <message>
+            <source>differences found (check, diff, verify; write --changes-since: in the read-back)</source>
+            <translation>違いがあります (check、diff、verify。write --changes-since: 読み戻しで)</translation>
+        </message>
+        <message>
+            <source>stopped with Ctrl+C at the end of the exchange in progress (read, write)</source>
+            <translation>Ctrl+C で、進行中のやり取りの終わりで止めました (read、write)</translation>
+        </message>
+        <message>
+            <source>standard output</source>
+            <translation>標準出力</translation>
+        </message>
+        <message>
+            <source>write error</source>
+            <translation>書き込みｴﾗｰ</translation>
+        </message>
+        <message>
+            <source>unknown error</source>
+            <translation>不明なｴﾗｰ</translation>
+        </message>
+        <message>
+            <source>standard input</source>
+            <translation>標準入力</translation>
+        </message>
+        <message>
+            <source>Writing settings</source>
+            <translation>設定を書き込み中</translation>
+        </message>
+        <message>
+            <source>Writing channels</source>
+            <translation>ﾁｬﾝﾈﾙを書き込み中</translation>
+        </message>
+        <message>
+            <source>Comparing settings</source>
+            <translation>設定を比較中</translation>
+        </message>
+        <message>
+            <source>Comparing channels</source>
+            <translation>ﾁｬﾝﾈﾙを比較中</translation>
+        </message>
+        <message>
+            <source>Reading settings</source>
+            <translation>設定を読み出し中</translation>
+        </message>
+        <message>
+            <source>Reading channels</source>
+            <translation>ﾁｬﾝﾈﾙを読み出し中</translation>
+        </message>
+        <message>
+            <source>%1 in all</source>
+            <translation>計 %1</translation>
+        </message>
+        <message>
+            <source>%1 left</source>
+            <translation>残り %1</translation>
+        </message>
+    </context>
 </TS>

@@ -70,6 +70,10 @@ private slots:
     void unknownOptionIsRefused();
     void missingValueOrArgument_data();
     void missingValueOrArgument();
+    void wrongInvocations_data();
+    void wrongInvocations();
+    void emptyInputSaysWhy();
+    void speaksTheUsersLanguage();
     void commandHelp_data();
     void commandHelp();
     void topLevel();
@@ -137,7 +141,9 @@ void TestCli::unknownOptionIsRefused()
     QFETCH(QString, output);
     const Run r = run(args);
     QCOMPARE(r.exitCode, 2);
-    QVERIFY2(r.err.contains(QStringLiteral("'%1'").arg(option)), qPrintable(r.err));
+    const QString dashes = option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+    QVERIFY2(r.err.startsWith(QStringLiteral("tqm4 %1: unknown option '%2%3'\n").arg(args.first(), dashes, option)),
+             qPrintable(r.err));
     QVERIFY2(usageLine(args.first()).match(r.err).hasMatch(), qPrintable(r.err));
     QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
     if (!output.isEmpty())
@@ -150,12 +156,12 @@ void TestCli::missingValueOrArgument_data()
     QTest::addColumn<QString>("inError");
 
     const QString in = path("in.QM4");
-    QTest::newRow("-o without value") << QStringList{"export", "-i", in, "-o"} << "Missing value after '-o'";
+    QTest::newRow("-o without value") << QStringList{"export", "-i", in, "-o"} << "option '-o' needs a value";
     QTest::newRow("--report without value") << QStringList{"import", "-i", path("in.csv"), "-o", "x.QM4", "--report"}
-                                            << "Missing value after '--report'";
+                                            << "option '--report' needs a value";
     QTest::newRow("stray argument") << QStringList{"print", "-i", in, "extra"} << "unexpected argument 'extra'";
     QTest::newRow("third file") << QStringList{"diff", in, in, in} << "unexpected argument";
-    QTest::newRow("no input") << QStringList{"check"} << "check needs -i IN.QM4";
+    QTest::newRow("no input") << QStringList{"check"} << "needs -i IN.QM4";
     QTest::newRow("bad view") << QStringList{"write", "--device", "/dev/null", "--what", "memory", "--view", "bank:50",
                                              "-i", in}
                               << "--view is bank:N";
@@ -177,6 +183,130 @@ void TestCli::missingValueOrArgument()
     QVERIFY2(r.err.contains(inError), qPrintable(r.err));
     QVERIFY2(r.err.contains(QStringLiteral("Usage: tqm4 ") + args.first()), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
+}
+
+void TestCli::wrongInvocations_data()
+{
+    // Every usage error in the program's own form: "tqm4 COMMAND: what is wrong", then the
+    // command's usage line (optional parts in brackets) and where its help is.
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message"); // the first line of standard error
+
+    const QString in = path("in.QM4");
+    QTest::newRow("unknown long option") << QStringList{"convert", "--inp", "x"} << "tqm4 convert: unknown option '--inp'";
+    QTest::newRow("unknown long option with =") << QStringList{"convert", "--inp=x"} << "tqm4 convert: unknown option '--inp'";
+    QTest::newRow("unknown short option") << QStringList{"convert", "-x"} << "tqm4 convert: unknown option '-x'";
+    QTest::newRow("unknown letter among flags") << QStringList{"read", "-o", "x.QM4", "-hz"} << "tqm4 read: unknown option '-z'";
+    QTest::newRow("short option at the end") << QStringList{"convert", "-o", "x.QM4", "-i"}
+                                             << "tqm4 convert: option '-i' needs a value";
+    QTest::newRow("long option at the end") << QStringList{"print", "-i", in, "--sections"}
+                                            << "tqm4 print: option '--sections' needs a value";
+    QTest::newRow("empty value after =") << QStringList{"import", "-i", path("in.csv"), "--base=", "-o", "x.QM4"}
+                                         << "tqm4 import: option '--base' needs a value";
+    QTest::newRow("empty value") << QStringList{"convert", "-i", "", "-o", "x.QM4"} << "tqm4 convert: option '-i' needs a value";
+    QTest::newRow("flag with a value") << QStringList{"read", "--no-backup=yes", "-o", "x.QM4"}
+                                       << "tqm4 read: option '--no-backup' takes no value";
+    QTest::newRow("single dash long option") << QStringList{"convert", "-input", in, "-o", "x.QM4"}
+                                             << "tqm4 convert: unknown option '-input' (did you mean '--input'?)";
+    QTest::newRow("single dash, shortened") << QStringList{"import", "-bas", in, "-i", path("in.csv"), "-o", "x.QM4"}
+                                            << "tqm4 import: unknown option '-bas' (did you mean '--base'?)";
+    QTest::newRow("single dash with =") << QStringList{"print", "-sections=vfo", "-i", in}
+                                        << "tqm4 print: unknown option '-sections' (did you mean '--sections'?)";
+    QTest::newRow("missing options") << QStringList{"import"} << "tqm4 import: needs -i IN.csv and -o OUT.QM4";
+    QTest::newRow("missing output") << QStringList{"convert", "-i", in} << "tqm4 convert: needs -i IN.QM4 and -o OUT.QM4";
+    QTest::newRow("missing file") << QStringList{"diff", in} << "tqm4 diff: needs two clone files A.QM4 B.QM4";
+    QTest::newRow("extra argument") << QStringList{"check", "-i", in, "x"} << "tqm4 check: unexpected argument 'x'";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << "tqm4: unknown command 'frobnicate'";
+    QTest::newRow("unknown top option") << QStringList{"--verison"} << "tqm4: unknown option '--verison'";
+    QTest::newRow("help of nothing") << QStringList{"help", "frobnicate"} << "tqm4: unknown command 'frobnicate'";
+    QTest::newRow("help with a stray option") << QStringList{"help", "--all"} << "tqm4: unknown option '--all'";
+    QTest::newRow("help of two") << QStringList{"help", "check", "diff"} << "tqm4: unexpected argument 'diff'";
+}
+
+void TestCli::wrongInvocations()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run r = run(args);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+    const QStringList lines = r.err.split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), message);
+    const bool inCommand = message.startsWith(QStringLiteral("tqm4 ") + args.first() + QLatin1Char(':'));
+    const QString usage = inCommand ? QStringLiteral("Usage: tqm4 ") + args.first() : QStringLiteral("Usage: tqm4 COMMAND [OPTIONS]");
+    QVERIFY2(lines.value(1).startsWith(usage), qPrintable(r.err));
+    QCOMPARE(lines.value(2), inCommand ? QStringLiteral("Try 'tqm4 %1 --help'.").arg(args.first()) : QStringLiteral("Try 'tqm4 --help'."));
+    QCOMPARE(lines.size(), 4); // three lines and the last newline
+    QVERIFY(!QFile::exists(path("x.QM4")));
+}
+
+void TestCli::emptyInputSaysWhy()
+{
+    // A file error always gives its reason: an empty file or standard input too.
+    QFile empty(path("empty.QM4"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    Run r = run({"check", "-i", path("empty.QM4")});
+    QCOMPARE(r.exitCode, 3);
+    QCOMPARE(r.err, QStringLiteral("tqm4: %1: File Open Error (the file is empty)\n").arg(path("empty.QM4")));
+    test::Tqm4RunOptions options;
+    options.workDir = m_dir.path();
+    options.stdinFile = path("empty.QM4");
+    const test::Tqm4Run piped = test::RunTqm4({"convert", "-i", "-", "-o", "x.QM4"}, options);
+    QCOMPARE(piped.exitCode, 3);
+    QCOMPARE(QString::fromUtf8(piped.err), QStringLiteral("tqm4: standard input: File Open Error (the file is empty)\n"));
+    // A file cut short says where it ends.
+    QFile full(path("in.QM4"));
+    QVERIFY(full.open(QIODevice::ReadOnly));
+    QFile cut(path("cut.QM4"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    const QList<QByteArray> lines = full.readAll().split('\n');
+    cut.write(lines.mid(0, 2000).join('\n') + '\n');
+    cut.close();
+    r = run({"check", "-i", path("cut.QM4")});
+    QCOMPARE(r.exitCode, 3);
+    QVERIFY2(r.err.endsWith(QStringLiteral(": File Open Error (the file ends after line 2000 of 2530)\n")), qPrintable(r.err));
+}
+
+void TestCli::speaksTheUsersLanguage()
+{
+    // Japanese under a Japanese locale, through the window's translation files; TQM4_LANG
+    // chooses as it does for the window. The receiver's own texts stay as they are.
+    QFile nothing(path("nothing.QM4"));
+    QVERIFY(nothing.open(QIODevice::WriteOnly));
+    nothing.close();
+    auto runWith = [&](const QStringList &args, const QString &lang, const QString &choice = {}) {
+        test::Tqm4RunOptions options;
+        options.workDir = m_dir.path();
+        options.stdinFile = path("nothing.QM4");
+        options.timeoutMs = 60000;
+        for (const char *name : {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE", "TQM4_LANG"})
+            options.environment.remove(QLatin1String(name));
+        options.environment.insert(QStringLiteral("LANG"), lang);
+        if (!choice.isEmpty())
+            options.environment.insert(QStringLiteral("TQM4_LANG"), choice);
+        const test::Tqm4Run r = test::RunTqm4(args, options);
+        return Run{r.exitCode, QString::fromUtf8(r.out), QString::fromUtf8(r.err)};
+    };
+    Run r = runWith({"convert", "--inp", "x"}, QStringLiteral("ja_JP.UTF-8"));
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err, QStringLiteral("tqm4 convert: 不明なｵﾌﾟｼｮﾝ '--inp'\n使い方: tqm4 convert -i IN.QM4 -o OUT.QM4\n"
+                                   "'tqm4 convert --help' で使い方を表示します。\n"));
+    r = runWith({"--help"}, QStringLiteral("ja_JP.UTF-8"));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("\n終了ｽﾃｰﾀｽ:\n  0  成功\n")), qPrintable(r.out));
+    r = runWith({"check", "-i", path("missing.QM4")}, QStringLiteral("ja_JP.UTF-8"));
+    QCOMPARE(r.exitCode, 3);
+    QVERIFY2(r.err.contains(QStringLiteral(": File Open Error (")), qPrintable(r.err));
+    r = runWith({"convert", "-i", "-", "-o", "x.QM4"}, QStringLiteral("ja_JP.UTF-8"));
+    QVERIFY2(r.err.startsWith(QStringLiteral("tqm4: 標準入力: File Open Error")), qPrintable(r.err));
+    // English elsewhere, and where TQM4_LANG says so.
+    for (const auto &[lang, choice] : {std::pair<QString, QString>{"C.UTF-8", ""}, {"de_DE.UTF-8", ""}, {"ja_JP.UTF-8", "en"}}) {
+        r = runWith({"convert", "--inp", "x"}, lang, choice);
+        QVERIFY2(r.err.startsWith(QStringLiteral("tqm4 convert: unknown option '--inp'\n")), qPrintable(lang + r.err));
+    }
+    r = runWith({"convert", "--inp", "x"}, QStringLiteral("C.UTF-8"), QStringLiteral("ja"));
+    QVERIFY2(r.err.startsWith(QStringLiteral("tqm4 convert: 不明なｵﾌﾟｼｮﾝ")), qPrintable(r.err));
 }
 
 void TestCli::commandHelp_data()
@@ -409,6 +539,30 @@ void TestCli::completionKeepsNamesWhole_data()
                                    << QStringList{"my list.QM4"};
         QTest::newRow(row("options").constData()) << library << "tqm4 check --in" << QStringList{"tqm4", "check", "--in"}
                                       << QStringList{"--input"};
+        // Nothing chosen is offered again.
+        QTest::newRow(row("--sections= after one").constData())
+            << library << "tqm4 print --sections=settings," << QStringList{"tqm4", "print", "--sections", "=", "settings,"}
+            << QStringList{"settings,vfo", "settings,memory"};
+        QTest::newRow(row("--sections after two").constData())
+            << library << "tqm4 print --sections vfo,memory," << QStringList{"tqm4", "print", "--sections", "vfo,memory,"}
+            << QStringList{"vfo,memory,settings"};
+        QTest::newRow(row("--sections all chosen").constData())
+            << library << "tqm4 print --sections vfo,memory,settings,"
+            << QStringList{"tqm4", "print", "--sections", "vfo,memory,settings,"} << QStringList{};
+        QTest::newRow(row("options given").constData())
+            << library << "tqm4 convert -i my\\ list.QM4 -" << QStringList{"tqm4", "convert", "-i", "my\\ list.QM4", "-"}
+            << QStringList{"-o", "--output", "-h", "--help"};
+        QTest::newRow(row("long option given with =").constData())
+            << library << "tqm4 print --input=my\\ list.QM4 --sections=vfo --"
+            << QStringList{"tqm4", "print", "--input", "=", "my\\ list.QM4", "--sections", "=", "vfo", "--"}
+            << QStringList{"--output", "--help"};
+        // The devices of a device folder of the test's own ("@DEV@").
+        QTest::newRow(row("stable device name").constData())
+            << library << "tqm4 read --device @DEV@/t" << QStringList{"tqm4", "read", "--device", "@DEV@/t"}
+            << QStringList{"@DEV@/tqm4", "@DEV@/ttyUSB0"};
+        QTest::newRow(row("device named once").constData())
+            << library << "tqm4 detect @DEV@/tqm4 @DEV@/" << QStringList{"tqm4", "detect", "@DEV@/tqm4", "@DEV@/"}
+            << QStringList{"@DEV@/ttyUSB0"};
     }
 }
 
@@ -432,8 +586,20 @@ void TestCli::completionKeepsNamesWhole()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub folder")));
+    // A device folder with the stable name of the udev rule and a USB cable.
+    QTemporaryDir devices;
+    const QString dev = devices.path();
+    for (const char *name : {"tqm4", "ttyUSB0"}) {
+        QFile f(dev + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    line.replace(QStringLiteral("@DEV@"), dev);
+    for (QString &word : words)
+        word.replace(QStringLiteral("@DEV@"), dev);
+    for (QString &word : expected)
+        word.replace(QStringLiteral("@DEV@"), dev);
     const QString script = QStringLiteral(
-        "library=$1; completion=$2; COMP_LINE=$3; shift 3\n"
+        "library=$1; completion=$2; COMP_LINE=$3; _tqm4_dev=$4; shift 4\n"
         "[ \"$library\" = 1 ] && . /usr/share/bash-completion/bash_completion\n"
         ". \"$completion\"\n"
         "COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); COMP_POINT=${#COMP_LINE}\n"
@@ -442,7 +608,7 @@ void TestCli::completionKeepsNamesWhole()
     QProcess process;
     process.setWorkingDirectory(dir.path());
     process.start(bash, QStringList{QStringLiteral("-c"), script, QStringLiteral("bash"),
-                                    library ? QStringLiteral("1") : QStringLiteral("0"), completion, line} + words);
+                                    library ? QStringLiteral("1") : QStringLiteral("0"), completion, line, dev} + words);
     QVERIFY(process.waitForFinished(30000));
     QStringList replies = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     replies.sort();
@@ -546,7 +712,7 @@ void TestCli::desktopOptionsNeedNoDisplay()
     };
     Run r = runDesktop({"--version"});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out, QStringLiteral("tqm4clone 1.01\n"));
+    QCOMPARE(r.out, QStringLiteral("tqm4clone " TQM4_VERSION "\n"));
     QCOMPARE(r.err, QString());
     r = runDesktop({"--help"});
     QCOMPARE(r.exitCode, 0);

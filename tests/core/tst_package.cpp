@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package as tools/package.sh builds it with dpkg-buildpackage from debian/: its
-// file list, control fields, hardened programs, the installed files' checkers, and lintian
-// (no error, no warning, no hardening tag). Skipped where the packaging tools are missing
+// file list, control fields, hardened programs, the installed files' checkers, lintian
+// (nothing at all, with every tag shown), the autopkgtest scripts on the built programs and
+// a second build that gives the same package byte for byte. Skipped where the packaging tools are missing
 // (a fresh machine has no debhelper or lintian) and with TQM4_SKIP_PACKAGE=1: the package
 // build takes a minute or two.
 
@@ -57,6 +58,8 @@ private slots:
     void hardenedPrograms();
     void lintianFindsNothing();
     void contents();
+    void autopkgtests();
+    void reproducible();
 
 private:
     QString field(const char *name) const;
@@ -116,6 +119,7 @@ void TestPackage::fileList()
         "/usr/share/doc/tqm4/changelog.gz",
         "/usr/share/doc/tqm4/README.md.gz",
         "/usr/share/doc/tqm4/examples/60-tqm4-cable.rules",
+        "/usr/share/lintian/overrides/tqm4",
     };
     for (const QString &file : expected)
         QVERIFY2(m_files.contains(file), qPrintable(file + QStringLiteral(" is missing from\n") + m_files.join('\n')));
@@ -179,14 +183,26 @@ void TestPackage::hardenedPrograms()
 
 void TestPackage::lintianFindsNothing()
 {
-    const Result lintian = runTool(QStringLiteral("lintian"), {QStringLiteral("-I"), QStringLiteral("--pedantic"), m_deb});
-    const QStringList lines = QString::fromUtf8(lintian.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        QVERIFY2(!line.startsWith(QStringLiteral("E: ")) && !line.startsWith(QStringLiteral("W: ")), qPrintable(line));
-        QVERIFY2(!line.contains(QStringLiteral("hardening")), qPrintable(line));
-        qInfo("lintian: %s", qPrintable(line)); // an information tag: explained in debian/ or the README
+    // Every tag lintian knows, down to the pedantic and experimental ones, on the package and
+    // on its source: nothing. The one override is the receiver's own "Seach Pass" caption,
+    // with the reason beside it.
+    const QStringList dsc = QDir(m_dir.path()).entryList({QStringLiteral("tqm4_*.dsc")}, QDir::Files);
+    QCOMPARE(dsc.size(), 1);
+    const Result lintian = runTool(QStringLiteral("lintian"), {QStringLiteral("-I"), QStringLiteral("-E"), QStringLiteral("--pedantic"),
+                                                               m_deb, m_dir.filePath(dsc.first())});
+    QVERIFY2(lintian.exitCode == 0 && lintian.out.trimmed().isEmpty(), (lintian.out + lintian.err).constData());
+
+    QFile overrides(QDir(sourceDir()).filePath(QStringLiteral("debian/tqm4.lintian-overrides")));
+    QVERIFY(overrides.open(QIODevice::ReadOnly));
+    bool explained = false;
+    for (const QByteArray &line : overrides.readAll().split('\n')) {
+        if (line.startsWith('#')) {
+            explained = explained || line.contains("Seach Pass");
+        } else if (!line.trimmed().isEmpty()) {
+            QVERIFY2(explained, line.constData());
+            QVERIFY2(line.startsWith("tqm4: spelling-error-in-binary Seach Search "), line.constData());
+        }
     }
-    QVERIFY2(lintian.exitCode == 0, (lintian.out + lintian.err).constData());
 }
 
 void TestPackage::contents()
@@ -220,6 +236,52 @@ void TestPackage::contents()
     const QByteArray text = copyright.readAll();
     QVERIFY(text.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
     QVERIFY(text.contains("License: GPL-3+\n"));
+}
+
+void TestPackage::autopkgtests()
+{
+    // Each test of debian/tests/control on the programs of the package, as autopkgtest runs
+    // them once the package is installed (here from the unpacked package, installing nothing).
+    const QString root = m_dir.filePath(QStringLiteral("root"));
+    QVERIFY(QFile::exists(root + QStringLiteral("/usr/bin/tqm4")));
+    QFile control(QDir(sourceDir()).filePath(QStringLiteral("debian/tests/control")));
+    QVERIFY(control.open(QIODevice::ReadOnly));
+    QStringList tests;
+    QStringList commands;
+    for (const QString &line : QString::fromUtf8(control.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Tests:")))
+            tests << line.mid(6).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        else if (line.startsWith(QStringLiteral("Test-Command:")))
+            commands << line.mid(13).trimmed();
+    }
+    QVERIFY2(tests.contains(QStringLiteral("smoke")) && tests.contains(QStringLiteral("serial")), qPrintable(tests.join(' ')));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), root + QStringLiteral("/usr/bin:") + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("TQM4_EXPECTED_VERSION"), field("Version"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    auto runOne = [&](const QString &name, const QStringList &args) {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        env.insert(QStringLiteral("AUTOPKGTEST_TMP"), tmp.path());
+        const Result r = runTool(QStringLiteral("sh"), args, env, 120000);
+        // autopkgtest fails a test that writes to standard error.
+        QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), qPrintable(name + QStringLiteral(": ") + QString::fromUtf8(r.out + r.err)));
+    };
+    for (const QString &test : tests)
+        runOne(test, {QDir(sourceDir()).filePath(QStringLiteral("debian/tests/") + test)});
+    for (const QString &command : commands)
+        runOne(command, {QStringLiteral("-c"), command});
+}
+
+void TestPackage::reproducible()
+{
+    // A second build from the source package of the first, in another path, time zone,
+    // locale and umask, minutes later: the same .deb, byte for byte.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TQM4_NO_INSTALL"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TQM4_JOBS"), QStringLiteral("8"));
+    const Result r = runTool(QStringLiteral("bash"), {QDir(sourceDir()).filePath(QStringLiteral("tools/reproducible.sh")), m_deb}, env);
+    QVERIFY2(r.exitCode == 0, (r.out.right(4000) + r.err.right(8000)).constData());
 }
 
 QTEST_GUILESS_MAIN(TestPackage)
