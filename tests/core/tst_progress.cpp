@@ -126,7 +126,7 @@ void TestProgress::stopMessageOnItsOwnLine()
                                 .arg(quoted(tqm4()), quoted(receiver.device()),
                                      quoted(m_dir.filePath(QStringLiteral("stopped.QM4"))));
     const QByteArray screen = onTerminal(command, QStringLiteral("xterm"));
-    QVERIFY2(screen.contains("\033[K\r\ntqm4: stopping at the end of the exchange in progress\r\n"), screen.right(600).constData());
+    QVERIFY2(screen.contains("\033[K\r\ntqm4: stopping\r\n"), screen.right(600).constData());
     QVERIFY2(screen.endsWith("\r\ntqm4: stopped; nothing was saved\r\n"), screen.right(600).constData());
     // The bar stays where the read stopped.
     QVERIFY2(!screen.contains("100%"), screen.right(600).constData());
