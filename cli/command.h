@@ -37,7 +37,7 @@ inline constexpr ExitStatusText ExitStatuses[] = {
     {ExitUsage, QT_TRANSLATE_NOOP("tqm4::cli", "usage error: unknown option, missing or bad value")},
     {ExitFileError, QT_TRANSLATE_NOOP("tqm4::cli", "a file could not be read or written (standard output too)")},
     {ExitDiffers, QT_TRANSLATE_NOOP("tqm4::cli", "differences found (check, diff, verify; write --changes-since: in the read-back)")},
-    {ExitInterrupted, QT_TRANSLATE_NOOP("tqm4::cli", "stopped with Ctrl+C at the end of the exchange in progress (read, write)")},
+    {ExitInterrupted, QT_TRANSLATE_NOOP("tqm4::cli", "stopped with Ctrl+C or SIGTERM (read, write)")},
 };
 
 // The set of exit statuses a command can end with, for its --help: one bit a status.

@@ -88,7 +88,7 @@ private:
     QTimer m_poll;
 };
 
-// Ctrl+C during a transfer: the link stops at the end of the exchange in progress; after
+// Ctrl+C or SIGTERM during a transfer: every wait of the link ends at once; after
 // the transfer, finish() says what is left on standard error and gives exit status 130.
 class TransferInterrupt {
 public:

@@ -1334,10 +1334,6 @@ serial link.</source>
             <translation>違いがあります (check、diff、verify。write --changes-since: 読み戻しで)</translation>
         </message>
         <message>
-            <source>stopped with Ctrl+C at the end of the exchange in progress (read, write)</source>
-            <translation>Ctrl+C で、進行中のやり取りの終わりで止めました (read、write)</translation>
-        </message>
-        <message>
             <source>standard output</source>
             <translation>標準出力</translation>
         </message>
@@ -1384,6 +1380,10 @@ serial link.</source>
         <message>
             <source>%1 left</source>
             <translation>残り %1</translation>
+        </message>
+        <message>
+            <source>stopped with Ctrl+C or SIGTERM (read, write)</source>
+            <translation>Ctrl+C または SIGTERM で止めました (read、write)</translation>
         </message>
     </context>
 </TS>
