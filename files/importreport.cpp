@@ -106,6 +106,12 @@ QString ChannelListDropText(const ChannelListRow &row, int modelIndex)
         return QStringLiteral("frequency %1 MHz is in a range %2 refuses").arg(row.dropDetail, ModelName(modelIndex));
     case ChannelListDrop::UnsupportedMode:
         return QStringLiteral("mode %1 is not one the receiver has").arg(row.dropDetail);
+    case ChannelListDrop::RangeEntry:
+        return QStringLiteral("a range %1 is a search, not a channel").arg(row.dropDetail);
+    case ChannelListDrop::Unreadable: return QStringLiteral("not readable: %1").arg(row.dropDetail);
+    case ChannelListDrop::Replaced: return QStringLiteral("replaced by line %1 for the same channel").arg(row.dropDetail);
+    case ChannelListDrop::NoBankLeft:
+        return QStringLiteral("group %1 finds no bank left after bank 49").arg(row.dropDetail);
     }
     return {};
 }
@@ -121,6 +127,12 @@ QString ChannelListErrorText(ChannelListError error)
         return QStringLiteral("the first line names no Frequency column, so this is no channel list");
     case ChannelListError::TooManyRows:
         return QStringLiteral("the file has more than %1 rows").arg(MaxChannelListRows);
+    case ChannelListError::Malformed: return QStringLiteral("the file is damaged");
+    case ChannelListError::UnknownFormat:
+        return QStringLiteral("the file is none of the lists this program reads (channel list, gqrx bookmarks, "
+                              "SDR# or SDR++ frequency manager, PortaPack Freqman)");
+    case ChannelListError::NotAList:
+        return QStringLiteral("the file is the program's own CSV, which Import CSV reads");
     }
     return {};
 }
@@ -128,8 +140,13 @@ QString ChannelListErrorText(ChannelListError error)
 QStringList ChannelListReportLines(const ChannelListReport &report, const CloneImage *image)
 {
     QStringList lines;
+    if (!report.formatTitle.isEmpty())
+        lines << QStringLiteral("Read as %1.").arg(report.formatTitle);
+    lines << report.notes;
     for (const ChannelListRow &r : report.rows) {
-        QString line = QStringLiteral("Line %1  Location %2  \"%3\"  ").arg(r.line).arg(r.location, r.name);
+        QString line = r.location.isEmpty() && !report.formatTitle.isEmpty()
+            ? QStringLiteral("Line %1  \"%2\"  ").arg(r.line).arg(r.name)
+            : QStringLiteral("Line %1  Location %2  \"%3\"  ").arg(r.line).arg(r.location, r.name);
         if (r.stored()) {
             line += QStringLiteral("stored in channel %1").arg(r.slot);
             if (image && r.slot >= 0 && r.slot < SlotCount)
@@ -150,8 +167,9 @@ QString ChannelListSummaryText(const ChannelListReport &report)
 {
     if (report.error != ChannelListError::None) {
         const QString where = report.errorLine > 0 ? QStringLiteral(" at line %1").arg(report.errorLine) : QString();
-        return QStringLiteral("The import failed%1 (File Open Error): %2. Nothing was imported.")
-            .arg(where, ChannelListErrorText(report.error));
+        const QString detail = report.errorDetail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(report.errorDetail);
+        return QStringLiteral("The import failed%1 (File Open Error): %2%3. Nothing was imported.")
+            .arg(where, ChannelListErrorText(report.error), detail);
     }
     if (report.rows.isEmpty())
         return QStringLiteral("No channels were found.");
