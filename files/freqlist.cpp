@@ -453,8 +453,9 @@ FreqListFormat DetectFreqListFormat(const QByteArray &data)
     // The channel list's header names Location and Frequency.
     if (upper.contains("FREQUENCY") && upper.contains("LOCATION") && upper.contains(','))
         return FreqListFormat::ChannelList;
-    // The program's own CSV starts with its section heads.
-    if (upper.startsWith("FREQ,") || upper.startsWith("\"FREQ\"") || upper.startsWith("MEMORY") || upper.startsWith("VFO"))
+    // The program's own CSV starts with its header "MODEL","BANK","CHANNEL",... or with a
+    // record, whose first field is the model's name.
+    if (upper.startsWith("\"MODEL\"") || upper.startsWith("MODEL,") || upper.startsWith("\"TQ-M4"))
         return FreqListFormat::Csv;
     int freqman = 0;
     int gqrx = 0;

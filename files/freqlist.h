@@ -31,7 +31,7 @@ QString FreqListFormatTitle(FreqListFormat format);
 // The usual file name pattern of a format, for file dialogs ("*.csv", "*.xml", ...).
 QString FreqListFormatPattern(FreqListFormat format);
 
-// The format the content of a file has: the program's own CSV (its "FREQ" header), a
+// The format the content of a file has: the program's own CSV (its "MODEL" header), a
 // channel list (a first line naming Location and Frequency), gqrx bookmarks (a tag section
 // or rows of five ";" fields), an SDR# frequency list (an ArrayOfMemoryEntry root), an
 // SDR++ frequency manager file (a JSON object with "lists"), a Freqman list (lines of
