@@ -160,8 +160,8 @@ TQM4_REGISTER_COMMAND(export, "export", "export [--format F] [--view bank:N] [--
                       "sdrsharp, sdrpp or freqman writes the memory channels as that frequency list.",
                       setupExport, runExport);
 TQM4_REGISTER_COMMAND(import, "import",
-                      "import [--format F] [--base B] [--report F] [--first-slot N] [--banks-from-groups] "
-                      "-i IN -o OUT",
+                      "import [--format F] [--base B] [--first-slot N] [--banks-from-groups] [--report F] "
+                      "-i IN -o O",
                       "Merge a CSV file or a frequency list (a channel list, gqrx bookmarks, an SDR# or SDR++ "
                       "frequency manager file, a PortaPack Freqman list; the format told from the content) into "
                       "the start-up image (or BASE) and save it as a clone file; --report writes what became of "
