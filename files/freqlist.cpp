@@ -457,13 +457,16 @@ FreqListFormat DetectFreqListFormat(const QByteArray &data)
     // record, whose first field is the model's name.
     if (upper.startsWith("\"MODEL\"") || upper.startsWith("MODEL,") || upper.startsWith("\"TQ-M4"))
         return FreqListFormat::Csv;
+    // Freqman columns are key=value with the keys of its entries, in any order.
+    static const QList<QByteArray> freqmanKeys = {"f", "a", "b", "r", "t", "m", "bw", "s", "d", "c"};
     int freqman = 0;
     int gqrx = 0;
     for (const QByteArray &line : lines) {
         if (line.startsWith('#'))
             continue;
-        if (line.startsWith("f=") || line.startsWith("a=") || line.startsWith("r=") || line.contains(",f=")
-            || line.contains(",a=") || line.contains(",r="))
+        const qsizetype eq = line.indexOf('=');
+        const qsizetype comma = line.indexOf(',');
+        if (eq > 0 && (comma < 0 || eq < comma) && freqmanKeys.contains(line.left(eq)))
             ++freqman;
         else if (line.count(';') == 4)
             ++gqrx;
