@@ -574,15 +574,24 @@ ChannelListImport MapFrequencyList(const FreqListRead &read, const FreqListOptio
             }
             members[*it] << i;
         }
+        // The last bank in use holds a programmed channel; the groups' banks follow it.
         int lastUsed = -1;
         int nextSlot = 0;
         if (options.image) {
+            const CloneImage &image = *options.image;
+            int start = 0;
             for (int b = 0; b < BankCount; ++b) {
-                if (options.image->BankSizes[b] > 0)
-                    lastUsed = b;
+                const int size = std::max<int>(0, image.BankSizes[b]);
+                for (int s = start; s < std::min(start + size, MemoryChannelCount); ++s) {
+                    if (image.MemValue[s][FieldFrequency] != 0.0 && !image.MemText[s][FieldFrequency].isEmpty()) {
+                        lastUsed = b;
+                        break;
+                    }
+                }
+                start += size;
             }
             for (int b = 0; b <= lastUsed; ++b)
-                nextSlot += std::max<int>(0, options.image->BankSizes[b]);
+                nextSlot += std::max<int>(0, image.BankSizes[b]);
         }
         for (qsizetype g = 0; g < groups.size(); ++g) {
             const int bank = lastUsed + 1 + int(g);
@@ -602,6 +611,20 @@ ChannelListImport MapFrequencyList(const FreqListRead &read, const FreqListOptio
             }
             if (bank < BankCount && size > 0)
                 result.banks.append(ChannelListImport::Bank{bank, size});
+        }
+        // Later banks hold no channel: they are emptied, so that the groups' banks keep
+        // their sizes within the 1000 channels.
+        if (options.image && !result.banks.isEmpty()) {
+            const int after = result.banks.last().bank + 1;
+            int emptied = 0;
+            for (int b = after; b < BankCount; ++b) {
+                if (options.image->BankSizes[b] != 0) {
+                    result.banks.append(ChannelListImport::Bank{b, 0});
+                    ++emptied;
+                }
+            }
+            if (emptied > 0)
+                report.notes << QStringLiteral("Banks %1 to 49 held no channel: their sizes are now 0.").arg(after);
         }
         for (qsizetype i : loose) {
             ChannelListRow &row = report.rows[i];

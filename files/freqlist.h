@@ -102,9 +102,11 @@ struct FreqListOptions {
     // Rows of a list without locations fill channels from here in file order (default 0);
     // for a channel list NoFirstSlot keeps every row at its Location.
     int firstSlot = NoFirstSlot;
-    // Each group becomes one bank, from the first bank of size 0 after the last one in use.
+    // Each group becomes one bank, from the bank after the last one in use (the last that
+    // holds a programmed channel), in file order; later banks, which hold no channel, are
+    // emptied so that the sizes stay within the 1000 channels. Rows of no group follow.
     bool banksFromGroups = false;
-    const CloneImage *image = nullptr;   // its bank sizes, for banksFromGroups
+    const CloneImage *image = nullptr;   // its banks and channels, for banksFromGroups
 };
 
 // The mapping of every format:

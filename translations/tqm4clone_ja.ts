@@ -250,6 +250,10 @@
             <source>Paste</source>
             <translation>貼り付け</translation>
         </message>
+        <message>
+            <source>Import Frequency List</source>
+            <translation>周波数ﾘｽﾄのｲﾝﾎﾟｰﾄ</translation>
+        </message>
     </context>
     <context>
         <name>ImportReport</name>
@@ -568,6 +572,51 @@
         </message>
     </context>
     <context>
+        <name>tqm4::DlgFreqListPreview</name>
+        <message>
+            <source>Import Frequency List</source>
+            <translation>周波数ﾘｽﾄのｲﾝﾎﾟｰﾄ</translation>
+        </message>
+        <message>
+            <source>Put each group in a bank of its own</source>
+            <translation>ｸﾞﾙｰﾌﾟごとにﾊﾞﾝｸを分ける</translation>
+        </message>
+        <message>
+            <source>First channel:</source>
+            <translation>先頭ﾁｬﾝﾈﾙ:</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>ｲﾝﾎﾟｰﾄ</translation>
+        </message>
+        <message numerus="yes">
+            <source>%1: %2, %n row(s)</source>
+            <translation>
+                <numerusform>%1: %2、%n 行</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>By Location</source>
+            <translation>Location どおり</translation>
+        </message>
+        <message>
+            <source>Channels imported: %1</source>
+            <translation>ｲﾝﾎﾟｰﾄするﾁｬﾝﾈﾙ: %1</translation>
+        </message>
+        <message>
+            <source>Rows dropped: %1</source>
+            <translation>取り込まない行: %1</translation>
+        </message>
+        <message>
+            <source>Changed on the way: %1</source>
+            <translation>変更して取り込む: %1</translation>
+        </message>
+        <message>
+            <source>Banks set: %1</source>
+            <translation>設定するﾊﾞﾝｸ: %1</translation>
+        </message>
+    </context>
+    <context>
         <name>tqm4::FileCommands</name>
         <message>
             <source>Import Channel List</source>
@@ -647,6 +696,74 @@ No: each channel to the channel of its Location.</source>
         <message>
             <source>%1 of %2</source>
             <translation>%2 件中 %1 件目</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::FreqListCommands</name>
+        <message>
+            <source>Frequency lists (*.csv *.xml *.json *.txt *.TXT);;All Files (*)</source>
+            <translation>周波数ﾘｽﾄ (*.csv *.xml *.json *.txt *.TXT);;すべてのﾌｧｲﾙ (*)</translation>
+        </message>
+        <message>
+            <source>Import Frequency List</source>
+            <translation>周波数ﾘｽﾄのｲﾝﾎﾟｰﾄ</translation>
+        </message>
+        <message>
+            <source>The list could not be read: nothing was imported.</source>
+            <translation>ﾘｽﾄを読み込めませんでした。何もｲﾝﾎﾟｰﾄされていません。</translation>
+        </message>
+        <message>
+            <source>Export Frequency List</source>
+            <translation>周波数ﾘｽﾄのｴｸｽﾎﾟｰﾄ</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n channel(s) written as %1.</source>
+            <translation>
+                <numerusform>%n ﾁｬﾝﾈﾙを %1 として書き出しました。</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::FreqListPreviewModel</name>
+        <message>
+            <source>%1 (Location %2)</source>
+            <translation>%1 (Location %2)</translation>
+        </message>
+        <message>
+            <source>%1 (Bank %2)</source>
+            <translation>%1 (ﾊﾞﾝｸ %2)</translation>
+        </message>
+        <message>
+            <source>dropped: %1</source>
+            <translation>取り込まない: %1</translation>
+        </message>
+        <message>
+            <source>stored</source>
+            <translation>取り込む</translation>
+        </message>
+        <message>
+            <source>Line</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>名前</translation>
+        </message>
+        <message>
+            <source>Group</source>
+            <translation>ｸﾞﾙｰﾌﾟ</translation>
+        </message>
+        <message>
+            <source>Channel</source>
+            <translation>ﾁｬﾝﾈﾙ</translation>
+        </message>
+        <message>
+            <source>Becomes</source>
+            <translation>取り込み後</translation>
+        </message>
+        <message>
+            <source>What happens</source>
+            <translation>結果</translation>
         </message>
     </context>
     <context>

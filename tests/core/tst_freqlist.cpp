@@ -437,13 +437,16 @@ void TestFreqList::mapping()
 
 void TestFreqList::banksFromGroups()
 {
-    // Banks 0 and 1 are in use (10 and 5 channels), bank 2 is empty but 3 holds 2: the
-    // groups start at bank 4, after the last one in use, at channel 17.
+    // Banks 0 and 1 hold 10 and 5 channels, bank 2 none, bank 3 two with one programmed:
+    // the groups start at bank 4, after the last one in use, at channel 17. Bank 6 holds
+    // no channel and is emptied.
     CloneImage image = StartupImage();
     image.BankSizes.fill(0);
     image.BankSizes[0] = 10;
     image.BankSizes[1] = 5;
     image.BankSizes[3] = 2;
+    image.BankSizes[6] = 30;
+    SetChannel(image, 15, 145.5);
     const ChannelListImport result = import(GqrxSample, FreqListFormat::Auto, ModelJ, true, &image);
     QVERIFY(result.ok());
     const QList<ChannelListRow> &rows = result.report.rows;
@@ -456,7 +459,10 @@ void TestFreqList::banksFromGroups()
     QCOMPARE(rows[1].bank, 5);
     QCOMPARE(rows[2].slot, 20);
     QCOMPARE(rows[2].bank, -1);
-    QCOMPARE(result.banks.size(), 2);
+    QCOMPARE(result.banks.size(), 3);
+    QCOMPARE(result.banks[2].bank, 6);
+    QCOMPARE(result.banks[2].size, 0);
+    QVERIFY(result.report.notes.contains(QStringLiteral("Banks 6 to 49 held no channel: their sizes are now 0.")));
     QCOMPARE(result.banks[0].bank, 4);
     QCOMPARE(result.banks[0].size, 2);
     QCOMPARE(result.banks[1].bank, 5);
@@ -466,6 +472,7 @@ void TestFreqList::banksFromGroups()
     QCOMPARE(image.BankSizes[4], 2);
     QCOMPARE(image.BankText[4], QStringLiteral("2"));
     QCOMPARE(image.BankSizes[5], 1);
+    QCOMPARE(image.BankSizes[6], 0);
     QCOMPARE(image.BankSizes[BankCount], 1000 - 20);
     QCOMPARE(image.MemText[19][FieldNote], QStringLiteral("Tower"));
 

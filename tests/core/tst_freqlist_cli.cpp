@@ -105,6 +105,7 @@ void TestFreqListCli::standardInputAndBanks()
     base.BankSizes.fill(0);
     base.BankSizes[0] = 2;
     base.BankSizes[BankCount] = 998;
+    SetChannel(base, 0, 145.5);
     QCOMPARE(SaveCloneFile(base, path("base.QM4")), FileResult::Ok);
     Tqm4RunOptions options;
     options.stdinFile = path("bookmarks.csv");
