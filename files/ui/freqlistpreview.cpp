@@ -120,6 +120,11 @@ DlgFreqListPreview::DlgFreqListPreview(QWidget *parent) : QDialog(parent), m_mod
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // Widths for the usual texts, set once: measuring 10,000 rows would cost more.
+    const int digit = m_table->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int widths[] = {6, 20, 12, 13, 34};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        m_table->setColumnWidth(c, widths[c] * digit + 12);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("lblSummary"));
     auto *buttons = new QDialogButtonBox(this);
@@ -141,7 +146,7 @@ DlgFreqListPreview::DlgFreqListPreview(QWidget *parent) : QDialog(parent), m_mod
     layout->addWidget(m_table, 1);
     layout->addWidget(m_summary);
     layout->addWidget(buttons);
-    resize(900, 520);
+    resize(1000, 540);
 
     connect(m_banks, &QCheckBox::toggled, this, [this] {
         m_firstSlot->setEnabled(!m_banks->isChecked());
@@ -178,7 +183,6 @@ void DlgFreqListPreview::remap()
     m_model->setImport(nullptr);
     m_import = MapFrequencyList(m_read, options);
     m_model->setImport(&m_import);
-    m_table->resizeColumnToContents(FreqListPreviewModel::ColLine);
     m_summary->setText(summaryText());
     m_importButton->setEnabled(!m_import.channels.isEmpty());
 }
