@@ -3,6 +3,7 @@
 
 #include "files/channelentry.h"
 #include "files/csvreader.h"
+#include "model/numbers.h"
 #include "model/slotfields.h"
 #include "settings/vfodisplay.h"
 
@@ -157,9 +158,8 @@ bool flagValue(const RawField &field)
     const QString text = field.text.trimmed();
     if (text.compare(TrueFlag, Qt::CaseInsensitive) == 0 || text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
         return true;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text, &ok);
-    return ok && (v == -1.0 || v == 1.0);
+    const std::optional<double> v = ReadNumber(text, NumberForm::Whole);
+    return v && (*v == -1.0 || *v == 1.0);
 }
 
 const QStringList &upperStepLabels()

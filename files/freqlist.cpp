@@ -3,6 +3,7 @@
 
 #include "files/clonefile.h"
 #include "files/csvreader.h"
+#include "model/numbers.h"
 #include "model/slotfields.h"
 
 #include <QFile>
@@ -338,25 +339,7 @@ bool isGroup(const QString &group)
 
 std::optional<double> ListNumber(QStringView text)
 {
-    const QStringView t = text.trimmed();
-    if (t.isEmpty() || t.size() > 64)
-        return std::nullopt;
-    char digits[65];
-    qsizetype n = 0;
-    for (const QChar c : t) {
-        if (c.unicode() >= 0x80)
-            return std::nullopt;
-        digits[n++] = char(c.unicode());
-    }
-    // from_chars takes no leading plus sign.
-    const char *begin = digits;
-    if (*begin == '+' && n > 1 && begin[1] != '-')
-        ++begin;
-    double value = 0.0;
-    const auto result = std::from_chars(begin, digits + n, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != digits + n || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ReadNumber(text, NumberForm::Whole);
 }
 
 // ---- Formats ---------------------------------------------------------------------------
