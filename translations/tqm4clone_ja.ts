@@ -765,6 +765,54 @@ No: each channel to the channel of its Location.</source>
             <source>What happens</source>
             <translation>結果</translation>
         </message>
+        <message>
+            <source>no location</source>
+            <translation>Location がない</translation>
+        </message>
+        <message>
+            <source>location %1 is not a channel 0 to 999</source>
+            <translation>Location %1 はﾁｬﾝﾈﾙ 0～999 ではない</translation>
+        </message>
+        <message>
+            <source>no channel left after 999</source>
+            <translation>999 の後に空きﾁｬﾝﾈﾙがない</translation>
+        </message>
+        <message>
+            <source>no frequency</source>
+            <translation>周波数がない</translation>
+        </message>
+        <message>
+            <source>frequency %1 is not one the receiver holds</source>
+            <translation>周波数 %1 は受信機で扱えない</translation>
+        </message>
+        <message>
+            <source>frequency %1 MHz is outside the bands of %2</source>
+            <translation>周波数 %1 MHz は %2 の受信範囲外</translation>
+        </message>
+        <message>
+            <source>frequency %1 MHz is in a range %2 refuses</source>
+            <translation>周波数 %1 MHz は %2 が受け付けない範囲</translation>
+        </message>
+        <message>
+            <source>mode %1 is not one the receiver has</source>
+            <translation>受信機にない変調方式 %1</translation>
+        </message>
+        <message>
+            <source>a range %1 is a search, not a channel</source>
+            <translation>範囲 %1 はｻｰﾁ範囲でﾁｬﾝﾈﾙではない</translation>
+        </message>
+        <message>
+            <source>not readable: %1</source>
+            <translation>読めない: %1</translation>
+        </message>
+        <message>
+            <source>replaced by line %1 for the same channel</source>
+            <translation>同じﾁｬﾝﾈﾙへの行 %1 に置き換え</translation>
+        </message>
+        <message>
+            <source>group %1 finds no bank left after bank 49</source>
+            <translation>ｸﾞﾙｰﾌﾟ %1 にはﾊﾞﾝｸ 49 の後に空きﾊﾞﾝｸがない</translation>
+        </message>
     </context>
     <context>
         <name>tqm4::MainWindow</name>

@@ -21,6 +21,28 @@ namespace tqm4 {
 
 FreqListPreviewModel::FreqListPreviewModel(QObject *parent) : QAbstractTableModel(parent) {}
 
+QString FreqListPreviewModel::dropText(const ChannelListRow &row, int modelIndex)
+{
+    switch (row.drop) {
+    case ChannelListDrop::None: return {};
+    case ChannelListDrop::NoLocation: return tr("no location");
+    case ChannelListDrop::BadLocation: return tr("location %1 is not a channel 0 to 999").arg(row.dropDetail);
+    case ChannelListDrop::NoSlotLeft: return tr("no channel left after 999");
+    case ChannelListDrop::NoFrequency: return tr("no frequency");
+    case ChannelListDrop::BadFrequency: return tr("frequency %1 is not one the receiver holds").arg(row.dropDetail);
+    case ChannelListDrop::FrequencyOutOfBand:
+        return tr("frequency %1 MHz is outside the bands of %2").arg(row.dropDetail, ModelName(modelIndex));
+    case ChannelListDrop::FrequencyRefused:
+        return tr("frequency %1 MHz is in a range %2 refuses").arg(row.dropDetail, ModelName(modelIndex));
+    case ChannelListDrop::UnsupportedMode: return tr("mode %1 is not one the receiver has").arg(row.dropDetail);
+    case ChannelListDrop::RangeEntry: return tr("a range %1 is a search, not a channel").arg(row.dropDetail);
+    case ChannelListDrop::Unreadable: return tr("not readable: %1").arg(row.dropDetail);
+    case ChannelListDrop::Replaced: return tr("replaced by line %1 for the same channel").arg(row.dropDetail);
+    case ChannelListDrop::NoBankLeft: return tr("group %1 finds no bank left after bank 49").arg(row.dropDetail);
+    }
+    return ChannelListDropText(row, modelIndex);
+}
+
 void FreqListPreviewModel::setImport(const ChannelListImport *import)
 {
     beginResetModel();
@@ -78,7 +100,7 @@ QVariant FreqListPreviewModel::data(const QModelIndex &index, int role) const
     }
     case ColResult:
         if (!row.stored())
-            return tr("dropped: %1").arg(ChannelListDropText(row, m_import->report.modelIndex));
+            return tr("dropped: %1").arg(dropText(row, m_import->report.modelIndex));
         return row.notes.isEmpty() ? tr("stored") : row.notes.join(QStringLiteral("; "));
     }
     return {};

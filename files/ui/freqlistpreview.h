@@ -29,6 +29,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Why a row is dropped, in the window's language (the report's text in English).
+    static QString dropText(const ChannelListRow &row, int modelIndex);
 
 private:
     const ChannelListImport *m_import = nullptr;
