@@ -689,19 +689,6 @@ ChannelListImport ImportFreqListData(const QByteArray &data, FreqListFormat form
     return MapFrequencyList(ReadFreqListRows(data, format), options);
 }
 
-ChannelListImport ImportFreqListFile(const QString &path, FreqListFormat format, const FreqListOptions &options)
-{
-    QByteArray data;
-    ChannelListError error = ChannelListError::None;
-    if (!ReadFreqListBytes(path, data, error)) {
-        FreqListRead read;
-        read.format = format;
-        read.error = error;
-        return MapFrequencyList(read, options);
-    }
-    return ImportFreqListData(data, format, options);
-}
-
 int BankOfSlot(const CloneImage &image, int slot)
 {
     int start = 0;

@@ -124,10 +124,9 @@ struct FreqListOptions {
 //   reported replaced (counted once).
 ChannelListImport MapFrequencyList(const FreqListRead &read, const FreqListOptions &options);
 
-// Reads and maps: the data of a file, or a file by path (OpenFailed, ReadFailed for one
-// larger than MaxFreqListBytes). report.format says which format was read.
+// Reads and maps the data of a file (ReadFailed for more than MaxFreqListBytes);
+// report.formatTitle says which format was read.
 ChannelListImport ImportFreqListData(const QByteArray &data, FreqListFormat format, const FreqListOptions &options);
-ChannelListImport ImportFreqListFile(const QString &path, FreqListFormat format, const FreqListOptions &options);
 // Reads a whole file of at most MaxFreqListBytes (false and the reason set when it cannot).
 bool ReadFreqListBytes(const QString &path, QByteArray &data, ChannelListError &error);
 

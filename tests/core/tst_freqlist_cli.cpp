@@ -96,6 +96,18 @@ void TestFreqListCli::unknownFormatNamesTheKnownOnes()
     QCOMPARE(cut.exitCode, 3);
     QVERIFY2(cut.err.contains("the file is damaged"), cut.err.constData());
     QVERIFY(!QFile::exists(path("cut.QM4")));
+
+    // A file larger than any list (65 MB of one line) is refused unread.
+    {
+        QFile huge(path("huge.txt"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.write("f=") == 2 && huge.resize(65 * 1024 * 1024));
+    }
+    const Tqm4Run huge = RunTqm4({"import", "-i", path("huge.txt"), "-o", path("huge.QM4")});
+    QCOMPARE(huge.exitCode, 3);
+    QVERIFY2(huge.err.contains("File Open Error (File too large)"), huge.err.constData());
+    QVERIFY(!QFile::exists(path("huge.QM4")));
+    QFile::remove(path("huge.txt"));
 }
 
 void TestFreqListCli::standardInputAndBanks()
