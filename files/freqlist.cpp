@@ -433,13 +433,18 @@ FreqListFormat DetectFreqListFormat(const QByteArray &data)
     const QByteArray upper = first.toUpper();
     if (upper.startsWith("# TAG NAME") || upper.startsWith("# FREQUENCY"))
         return FreqListFormat::Gqrx;
-    // The channel list's header names Location and Frequency.
-    if (upper.contains("FREQUENCY") && upper.contains("LOCATION") && upper.contains(','))
-        return FreqListFormat::ChannelList;
     // The program's own CSV starts with its header "MODEL","BANK","CHANNEL",... or with a
     // record, whose first field is the model's name.
     if (upper.startsWith("\"MODEL\"") || upper.startsWith("MODEL,") || upper.startsWith("\"TQ-M4"))
         return FreqListFormat::Csv;
+    // The channel list's header has a Frequency column (the one column its reader needs).
+    for (QByteArray name : upper.split(',')) {
+        name = name.trimmed();
+        if (name.startsWith('"') && name.endsWith('"') && name.size() >= 2)
+            name = name.mid(1, name.size() - 2).trimmed();
+        if (name == "FREQUENCY")
+            return FreqListFormat::ChannelList;
+    }
     // Freqman columns are key=value with the keys of its entries, in any order.
     static const QList<QByteArray> freqmanKeys = {"f", "a", "b", "r", "t", "m", "bw", "s", "d", "c"};
     int freqman = 0;

@@ -171,7 +171,9 @@ void TestFreqList::detect_data()
     QTest::newRow("Freqman, description first") << QByteArray("d=Tower,f=118100000\n") << int(F::Freqman);
     QTest::newRow("channel list") << QByteArray("Location,Name,Frequency,Duplex\r\n0,A,145.5,\r\n")
                                   << int(F::ChannelList);
-    QTest::newRow("own CSV header") << QByteArray("\"MODEL\",\"BANK\",\"CHANNEL\"\r\n") << int(F::Csv);
+    QTest::newRow("channel list of two columns") << QByteArray("\xEF\xBB\xBF\"Name\",\"Frequency\"\r\nA,145.5\r\n")
+                                                 << int(F::ChannelList);
+    QTest::newRow("own CSV header") << QByteArray("\"MODEL\",\"BANK\",\"CHANNEL\",\"FREQUENCY\"\r\n") << int(F::Csv);
     QTest::newRow("own CSV record") << QByteArray("\"TQ-M4 J\",\"MEMORY\",\"0\",\"145.5\"\r\n") << int(F::Csv);
     QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?><html/>") << int(F::Unknown);
     QTest::newRow("other JSON") << QByteArray("{\"a\": 1}") << int(F::Unknown);

@@ -50,6 +50,7 @@ private slots:
     void cleanup();
     void menuEntries();
     void previewThenImportIsOneStep();
+    void channelListByLocation();
     void cancelledPreviewChangesNothing();
     void damagedList();
     void droppedFile();
@@ -164,6 +165,29 @@ void TestFreqListWindow::previewThenImportIsOneStep()
     QCOMPARE(m_window->image().MemText, before.MemText);
     QCOMPARE(m_window->image().BankSizes, before.BankSizes);
     QCOMPARE(m_window->image().MemEnable, before.MemEnable);
+}
+
+void TestFreqListWindow::channelListByLocation()
+{
+    // A channel list keeps each row at its Location unless a first channel is chosen.
+    QVERIFY(testing::WriteFileBytes(path("club.csv"), "Location,Name,Frequency,Mode\r\n7,Club,145.500000,FM\r\n"));
+    m_window->memoryPage()->showSlot(3);
+    m_answer = path("club.csv");
+    int byLocation = -2;
+    int fromThree = -2;
+    m_onPreview = [&](DlgFreqListPreview &dialog) {
+        if (dialog.firstSlot()->specialValueText() != QStringLiteral("By Location") || dialog.firstSlot()->value() != -1)
+            return false;
+        byLocation = dialog.import().channels.value(0).slot;
+        dialog.firstSlot()->setValue(3);
+        fromThree = dialog.import().channels.value(0).slot;
+        dialog.firstSlot()->setValue(-1);
+        return true;
+    };
+    trigger("mnuImportFreqList");
+    QCOMPARE(byLocation, 7);
+    QCOMPARE(fromThree, 3);
+    QCOMPARE(m_window->image().MemText[7][FieldNote], QStringLiteral("Club"));
 }
 
 void TestFreqListWindow::cancelledPreviewChangesNothing()
