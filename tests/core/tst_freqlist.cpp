@@ -524,6 +524,13 @@ void TestFreqList::hostile_data()
     QTest::newRow("XML entity of an undeclared name")
         << QByteArray("<ArrayOfMemoryEntry><MemoryEntry><Name>&bomb;</Name></MemoryEntry></ArrayOfMemoryEntry>")
         << int(F::SdrSharp) << int(E::Malformed);
+    // Entities that expand to gigabytes: refused past the reader's expansion limit.
+    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY l0 \"lol\">";
+    for (int i = 1; i < 10; ++i)
+        laughs += "<!ENTITY l" + QByteArray::number(i) + " \"" + QByteArray("&l").repeated(1) + QByteArray::number(i - 1)
+            + ";" + ("&l" + QByteArray::number(i - 1) + ";").repeated(9) + "\">";
+    laughs += "]><ArrayOfMemoryEntry><MemoryEntry><Name>&l9;</Name></MemoryEntry></ArrayOfMemoryEntry>";
+    QTest::newRow("XML entities that multiply") << laughs << int(F::SdrSharp) << int(E::Malformed);
     QTest::newRow("cut JSON") << SdrPlusPlusSample.left(80) << int(F::SdrPlusPlus) << int(E::Malformed);
     QTest::newRow("deep JSON") << QByteArray("{\"lists\":") + QByteArray(100000, '[') << int(F::SdrPlusPlus)
                                << int(E::Malformed);
@@ -649,6 +656,11 @@ void TestFreqList::exportSaysWhatIsLost()
     QVERIFY(sdrpp.data.contains("\"A;B,C (2)\": {"));
     QVERIFY(sdrpp.data.contains("\"selectedList\": \"Bank 0\""));
     QVERIFY(sdrpp.data.contains("\"bookmarkDisplayMode\": 1"));
+    const FreqListExport sdrsharp = ExportFreqListData(image, FreqListFormat::SdrSharp);
+    QVERIFY(sdrsharp.data.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ArrayOfMemoryEntry "
+                                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n  <MemoryEntry>\n"));
+    QVERIFY(sdrsharp.data.contains("<DetectorType>NFM</DetectorType>\n    <Shift>0</Shift>\n    <FilterBandwidth>12500</FilterBandwidth>"));
     QVERIFY(sdrpp.data.contains("\"showOnWaterfall\": true"));
     QVERIFY(sdrpp.notes.contains(QStringLiteral("1 names made unique or given, as SDR++ frequency manager needs.")));
 
