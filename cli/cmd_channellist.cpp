@@ -100,8 +100,8 @@ QCommandLineOption firstSlotOption()
 QCommandLineOption banksFromGroupsOption()
 {
     return QCommandLineOption(QStringLiteral("banks-from-groups"),
-                              QStringLiteral("Lists: put each group, tag or list in a bank of its own, from the first "
-                                             "empty bank after the last one in use."));
+                              QStringLiteral("Lists: put each group, tag or list in a bank of its own, from the bank "
+                                             "after the last one that holds a channel."));
 }
 
 QCommandLineOption viewOption()
