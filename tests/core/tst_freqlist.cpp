@@ -606,7 +606,7 @@ void TestFreqList::roundTrip()
     SetChannel(image, 1, 118.1, 1, 8);
     SetChannel(image, 2, 98.1, 2, 11);
     SetChannel(image, 3, 446.00625, 0, 2);
-    SetChannel(image, 4, 433.925, 0, 8);
+    SetChannel(image, 4, 433.925, 0, 8, 48, 0, 0, 12, 32, 5.0);   // Tone 100.0 Hz, -Shift 5 MHz
     SetChannel(image, 5, 162.55, 0, 8);
     // A name repeats in another bank (lists that need unique names need them per list).
     const QStringList notes = {"Club", "Tower", "Radio", "Club", "Ünïcode ☆", "Weather"};
@@ -629,6 +629,12 @@ void TestFreqList::roundTrip()
         QCOMPARE(back.MemValue[s][FieldMode], image.MemValue[s][FieldMode]);
         QCOMPARE(back.MemValue[s][FieldStep], image.MemValue[s][FieldStep]);
         QCOMPARE(back.MemText[s][FieldNote], notes[s]);
+    }
+    // The channel list and Freqman carry the shift and the tone too (Freqman as a repeater
+    // pair and c=).
+    if (format == int(FreqListFormat::ChannelList) || format == int(FreqListFormat::Freqman)) {
+        for (int f : {int(FieldOption), int(FieldTone), int(FieldShift), int(FieldShiftFreq)})
+            QCOMPARE(back.MemValue[4][f], image.MemValue[4][f]);
     }
     if (banks) {
         QCOMPARE(back.BankSizes[0], 3);
