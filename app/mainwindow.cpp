@@ -5,6 +5,7 @@
 #include "app/artwork.h"
 #include "app/clipboardcommands.h"
 #include "app/filecommands.h"
+#include "app/freqlistcommands.h"
 #include "app/transfercontroller.h"
 #include "app/translations.h"
 #include "ui/messageboxes.h"
@@ -83,6 +84,8 @@ const MainWindow::MenuEntry MainWindow::MenuTable[] = {
     {E::Command, "mnuFile", "mnuExport", 1202, &MainWindow::fileExport, E::Waits, 0, NoKey},
     {E::Command, "mnuFile", "mnuImportChannelList", 1330, &MainWindow::fileImportChannelList, E::Waits, 0, NoKey},
     {E::Command, "mnuFile", "mnuExportChannelList", 1331, &MainWindow::fileExportChannelList, E::Waits, 0, NoKey},
+    {E::Command, "mnuFile", "mnuImportFreqList", 1332, &MainWindow::fileImportFreqList, E::Waits, 0, NoKey},
+    {E::Command, "mnuFile", "mnuExportFreqList", 1333, &MainWindow::fileExportFreqList, E::Waits, 0, NoKey},
     {E::Separator, "mnuFile", nullptr, 0, nullptr, 0, 0, NoKey},
     {E::Command, "mnuFile", "mnuFilePageSetup", 1005, &MainWindow::filePageSetup, E::Waits, 0, NoKey},
     {E::Command, "mnuFile", "mnuFilePrint", 1006, &MainWindow::filePrint, E::Waits, 0, NoKey},
@@ -143,7 +146,10 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     m_settings2 = new Settings2Page(*m_document);
     m_memory = new MemoryPage(*m_document, m_messages);
     // The current row counts only where the user sees it: on the Memory page.
-    m_files->setCurrentSlotSource([this] { return currentTab() == MemoryTab ? m_memory->currentSlot() : -1; });
+    const auto currentSlot = [this] { return currentTab() == MemoryTab ? m_memory->currentSlot() : -1; };
+    m_files->setCurrentSlotSource(currentSlot);
+    m_freqLists = new FreqListCommands(*m_document, m_messages, this);
+    m_freqLists->setCurrentSlotSource(currentSlot);
     m_bank = new BankPageWidget(*m_document, m_messages);
     QWidget *pages[4] = {m_settings1, m_settings2, m_memory, m_bank};
     const char *captions[4] = {"Settings 1", "Settings 2", "Memory", "Bank"};
@@ -931,6 +937,8 @@ void MainWindow::fileExport() { m_files->fileExport(); }
 void MainWindow::fileImport() { m_files->fileImport(); }
 void MainWindow::fileImportChannelList() { m_files->fileImportChannelList(); }
 void MainWindow::fileExportChannelList() { m_files->fileExportChannelList(); }
+void MainWindow::fileImportFreqList() { m_freqLists->importList(); }
+void MainWindow::fileExportFreqList() { m_freqLists->exportList(); }
 void MainWindow::filePrint() { m_files->filePrint(); }
 void MainWindow::filePageSetup() { m_files->filePageSetup(); }
 

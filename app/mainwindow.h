@@ -33,6 +33,7 @@ class ComDialog;
 class DlgPrint;
 class Document;
 class FileCommands;
+class FreqListCommands;
 class MemoryPage;
 class MessageBoxes;
 class ModifyDialog;
@@ -70,6 +71,7 @@ public:
     MessageBoxes &messages() { return m_messages; }
     TransferController &transfers() { return *m_transfers; }
     FileCommands &fileCommands() { return *m_files; }
+    FreqListCommands &freqListCommands() { return *m_freqLists; }
     MemoryPage *memoryPage() const { return m_memory; }
     BankPageWidget *bankPage() const { return m_bank; }
     Settings1Page *settings1() const { return m_settings1; }
@@ -147,6 +149,8 @@ public:
     void fileImport();
     void fileImportChannelList();
     void fileExportChannelList();
+    void fileImportFreqList();
+    void fileExportFreqList();
     void filePrint();
     void filePageSetup();
     // What became of the records of the last CSV import through the window.
@@ -223,6 +227,7 @@ private:
     SerialLink *m_link = nullptr;
     TransferController *m_transfers = nullptr;
     FileCommands *m_files = nullptr;
+    FreqListCommands *m_freqLists = nullptr;
     ClipboardCommands *m_clipboard = nullptr;
     int m_port = 1;
 

@@ -60,6 +60,10 @@ const Entry kTable[] = {
     // other radios).
     {1330, u"Import Channel List(&L)...", u"ﾁｬﾝﾈﾙ ﾘｽﾄのｲﾝﾎﾟｰﾄ(&L)..."},
     {1331, u"Export Channel List(&H)...", u"ﾁｬﾝﾈﾙ ﾘｽﾄのｴｸｽﾎﾟｰﾄ(&H)..."},
+    // File > Import Frequency List and File > Export Frequency List (every list format:
+    // channel lists, SDR bookmarks and frequency managers, PortaPack lists).
+    {1332, u"Import Frequency List(&Q)...", u"周波数ﾘｽﾄのｲﾝﾎﾟｰﾄ(&Q)..."},
+    {1333, u"Export Frequency List(&Y)...", u"周波数ﾘｽﾄのｴｸｽﾎﾟｰﾄ(&Y)..."},
 };
 
 const Entry *find(int id)

@@ -25,16 +25,18 @@ void setupExport(QCommandLineParser &parser)
         {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The CSV file to write (\"-\": standard output)."),
          QStringLiteral("OUT.csv")},
     });
-    parser.addOption(formatOption());
+    parser.addOptions({formatOption(false), viewOption(), exportReportOption()});
 }
 
 int runExport(const QCommandLineParser &parser)
 {
-    switch (fileFormat(parser)) {
-    case FileFormat::Csv: break;
-    case FileFormat::ChannelList: return runChannelListExport(parser);
-    case FileFormat::Unknown: return usageError(QStringLiteral("--format takes csv or channel-list"));
-    }
+    const FreqListFormat format = exportFormat(parser);
+    if (format == FreqListFormat::Unknown)
+        return usageError(formatUsage(false));
+    if (format != FreqListFormat::Csv)
+        return runFreqListExport(parser, format);
+    if (parser.isSet(QStringLiteral("view")) || parser.isSet(QStringLiteral("report")))
+        return usageError(QStringLiteral("--view and --report go with the list formats, not csv"));
     const QString in = parser.value(QStringLiteral("input"));
     const QString out = parser.value(QStringLiteral("output"));
     if (in.isEmpty() || out.isEmpty())
@@ -50,7 +52,7 @@ int runExport(const QCommandLineParser &parser)
 void setupImport(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The CSV file to import (\"-\": standard input)."), QStringLiteral("IN.csv")},
+        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The CSV file or list to import (\"-\": standard input)."), QStringLiteral("IN")},
         {QStringLiteral("base"), QStringLiteral("The clone file to merge into (default: the start-up image; \"-\": standard input)."),
          QStringLiteral("BASE.QM4")},
         {QStringLiteral("report"),
@@ -58,18 +60,18 @@ void setupImport(QCommandLineParser &parser)
         {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The clone file to save (\"-\": standard output)."),
          QStringLiteral("OUT.QM4")},
     });
-    parser.addOptions({formatOption(), firstSlotOption()});
+    parser.addOptions({formatOption(true), firstSlotOption(), banksFromGroupsOption()});
 }
 
 int runImport(const QCommandLineParser &parser)
 {
-    switch (fileFormat(parser)) {
-    case FileFormat::Csv: break;
-    case FileFormat::ChannelList: return runChannelListImport(parser);
-    case FileFormat::Unknown: return usageError(QStringLiteral("--format takes csv or channel-list"));
-    }
-    if (parser.isSet(QStringLiteral("first-slot")))
-        return usageError(QStringLiteral("--first-slot goes with --format channel-list"));
+    const FreqListFormat format = importFormat(parser);
+    if (format == FreqListFormat::Unknown)
+        return usageError(formatUsage(true));
+    if (format != FreqListFormat::Csv)
+        return runFreqListImport(parser, format);
+    if (parser.isSet(QStringLiteral("first-slot")) || parser.isSet(QStringLiteral("banks-from-groups")))
+        return usageError(QStringLiteral("--first-slot and --banks-from-groups go with the list formats, not csv"));
     ImportPaths paths;
     if (!readImportPaths(parser, paths))
         return usageError(QStringLiteral("needs -i IN.csv and -o OUT.QM4"));
@@ -153,16 +155,17 @@ int runPrint(const QCommandLineParser &parser)
 
 } // namespace
 
-TQM4_REGISTER_COMMAND(export, "export", "export [--format FORMAT] -i IN.QM4 -o OUT.csv",
-                      "Write the VFO bands and channels of a clone file to a CSV file; --format channel-list "
-                      "writes the memory channels as a channel list other radios share.",
+TQM4_REGISTER_COMMAND(export, "export", "export [--format F] [--view bank:N] [--report F] -i IN.QM4 -o OUT",
+                      "Write the VFO bands and channels of a clone file to a CSV file; --format channel-list, gqrx, "
+                      "sdrsharp, sdrpp or freqman writes the memory channels as that frequency list.",
                       setupExport, runExport);
 TQM4_REGISTER_COMMAND(import, "import",
-                      "import [--format FORMAT] -i IN [--base BASE.QM4] [--first-slot N] [--report FILE] "
-                      "-o OUT.QM4",
-                      "Merge a CSV file (or with --format channel-list a channel list, by Location or from "
-                      "channel N on) into the start-up image (or BASE) and save it as a clone file; "
-                      "--report writes what became of every record.",
+                      "import [--format F] [--base B] [--first-slot N] [--banks-from-groups] [--report F] "
+                      "-i IN -o O",
+                      "Merge a CSV file or a frequency list (a channel list, gqrx bookmarks, an SDR# or SDR++ "
+                      "frequency manager file, a PortaPack Freqman list; the format told from the content) into "
+                      "the start-up image (or BASE) and save it as a clone file; --report writes what became of "
+                      "every record.",
                       setupImport, runImport);
 TQM4_REGISTER_COMMAND(print, "print", "print -i IN.QM4 [--sections settings,vfo,memory] [-o OUT.txt|OUT.pdf]",
                       "Print the listing of a clone file to standard output, a text file or a PDF.", setupPrint,

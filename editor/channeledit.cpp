@@ -4,6 +4,7 @@
 #include "editor/channelcommands.h"
 #include "files/channelentry.h"
 #include "model/memoryview.h"
+#include "model/numbers.h"
 #include "model/slotfields.h"
 
 #include <cmath>
@@ -12,30 +13,7 @@ namespace tqm4 {
 
 double LeadingNumber(const QString &text)
 {
-    int i = 0;
-    const int n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-        ++i;
-    QString number;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        number += text[i++];
-    bool digits = false;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        number += text[i++];
-        digits = true;
-    }
-    if (i < n && text[i] == QLatin1Char('.')) {
-        number += text[i++];
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-            number += text[i++];
-            digits = true;
-        }
-    }
-    if (!digits)
-        return 0.0;
-    bool ok = false;
-    const double v = number.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    return ReadNumber(text, NumberForm::Leading).value_or(0.0);
 }
 
 bool AcceptsNumberKey(QChar key, const QString &boxText)

@@ -367,6 +367,19 @@ void Document::applyChannelList(const ChannelListImport &import)
     announceFileState(before);
 }
 
+void Document::applyFrequencyList(const ChannelListImport &import)
+{
+    if (m_locked || !import.ok() || import.channels.isEmpty())
+        return;
+    const FileState before = fileState();
+    recordEdit(QCoreApplication::translate("Document", "Import Frequency List"),
+               [&](CloneImage &image) { ApplyChannelList(image, import); });
+    emit slotsChanged(import.firstSlot(), import.slotCount());
+    if (!import.banks.isEmpty())
+        emit banksChanged();
+    announceFileState(before);
+}
+
 // ---- Edits --------------------------------------------------------------------------------
 
 void Document::commitEdit(const EditContext &context, const EditForm &form)

@@ -140,6 +140,9 @@ public:
     FileResult importChannelList(const QString &path, int firstSlot, ChannelListReport *report);
     // Stores the channels of a channel list read before; one slotsChanged for their range.
     void applyChannelList(const ChannelListImport &import);
+    // The same for File > Import Frequency List: one step under that name; the banks that
+    // groups became change with the channels.
+    void applyFrequencyList(const ChannelListImport &import);
 
     // ---- The edit history
     bool canUndo() const;

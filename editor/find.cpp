@@ -2,6 +2,7 @@
 #include "editor/find.h"
 
 #include "model/memoryview.h"
+#include "model/numbers.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -12,11 +13,10 @@ namespace tqm4 {
 namespace {
 bool parseMHz(const QString &text, double *value)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v < 0)
+    const std::optional<double> v = ReadNumber(text, NumberForm::Whole);
+    if (!v || *v < 0)
         return false;
-    *value = v;
+    *value = *v;
     return true;
 }
 

@@ -3,8 +3,10 @@
 
 #include "files/csv.h"
 #include "files/csvreader.h"
+#include "files/freqlist.h"
 
-#include <QCoreApplication>
+#include <QBuffer>
+
 #include <QFile>
 #include <QHash>
 
@@ -27,47 +29,10 @@ enum Column {
 
 // Header fields beyond this many are not kept (no list has so many columns).
 constexpr int MaxHeaderColumns = 1000;
-// How much of a refused text a report line shows.
-constexpr int ShownTextLength = 24;
 
 const QString DefaultTone = QStringLiteral("88.5");
 
-// A number as channel lists write it: a dot, no thousands separators, nothing after it.
-std::optional<double> numberOf(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 64)
-        return std::nullopt;
-    char digits[65];
-    qsizetype n = 0;
-    for (const QChar c : t) {
-        if (c.unicode() >= 0x80)
-            return std::nullopt;
-        digits[n++] = char(c.unicode());
-    }
-    // from_chars takes no leading plus sign.
-    const char *begin = digits;
-    if (*begin == '+' && n > 1 && begin[1] != '-')
-        ++begin;
-    double value = 0.0;
-    const auto result = std::from_chars(begin, digits + n, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != digits + n || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-// A refused text as a report shows it: on one line, not too long.
-QString shown(const QString &text)
-{
-    QString t = text.trimmed();
-    for (QChar &c : t) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char(' ');
-    }
-    if (t.size() > ShownTextLength)
-        t = t.left(ShownTextLength) + QStringLiteral("...");
-    return t;
-}
+std::optional<double> numberOf(const QString &text) { return ListNumber(text); }
 
 // A number for a report line: as short as it is ("2.5", "88.6").
 QString numberText(double value)
@@ -100,200 +65,36 @@ double toneHz(int tone)
     return tones.at(tone);
 }
 
-// The steps the memory channels of a model offer (the edit dialog's items), smallest first.
-const QList<int> &modelSteps(int modelIndex)
-{
-    static const auto make = [](bool nine) {
-        QList<int> steps;
-        for (int i = nine ? 0 : 1; i <= 13; ++i)
-            steps << i;
-        steps << 19;
-        std::sort(steps.begin(), steps.end(), [](int a, int b) { return stepKHz(a) < stepKHz(b); });
-        return steps;
-    };
-    static const QList<int> withNine = make(true);
-    static const QList<int> withoutNine = make(false);
-    return (modelIndex == ModelT || modelIndex == ModelK) ? withoutNine : withNine;
-}
-
-bool sameValue(double a, double b) { return std::fabs(a - b) < 0.005; }
-
-// The tone of the list with exactly this frequency, if any.
-int exactTone(double hz)
-{
-    for (int i = 0; i < ToneLabels().size(); ++i) {
-        if (sameValue(toneHz(i), hz))
-            return i;
-    }
-    return -1;
-}
-
-int nearestTone(double hz)
-{
-    int best = 0;
-    for (int i = 1; i < ToneLabels().size(); ++i) {
-        if (std::fabs(toneHz(i) - hz) < std::fabs(toneHz(best) - hz))
-            best = i;
-    }
-    return best;
-}
-
-// ---- One row --------------------------------------------------------------------------
-
 struct RowFields {
     std::array<QString, ColumnCount> text;
     const QString &operator[](Column c) const { return text[c]; }
 };
 
-// Converts a row's fields into an entry; sets row.drop (and its detail) for a row that
-// cannot be imported, and adds a note for every change made on the way.
-ChannelEntry convertRow(const RowFields &f, int modelIndex, ChannelListRow &row)
+// The plain row of a channel-list row: its texts, and the numbers read from them.
+FreqListRow plainRow(const RowFields &f, qint64 line)
 {
-    ChannelEntry entry;
-    auto drop = [&row](ChannelListDrop reason, const QString &detail = QString()) {
-        row.drop = reason;
-        row.dropDetail = detail;
-        return ChannelEntry{};
-    };
-
-    // Frequency.
-    const QString frequencyText = f[ColFrequency].trimmed();
-    if (frequencyText.isEmpty())
-        return drop(ChannelListDrop::NoFrequency);
-    const std::optional<double> frequency = numberOf(frequencyText);
-    if (!frequency)
-        return drop(ChannelListDrop::BadFrequency, shown(frequencyText));
-    if (*frequency == 0.0 || HeldMHz(*frequency) == 0.0)
-        return drop(ChannelListDrop::NoFrequency);
-    if (*frequency < 0.0 || *frequency >= 10000.0)
-        return drop(ChannelListDrop::BadFrequency, shown(frequencyText));
-    entry.frequency = HeldMHz(*frequency);
-    switch (FrequencyBandFit(modelIndex, entry.frequency)) {
-    case BandFit::InBand: break;
-    case BandFit::OutOfBand: return drop(ChannelListDrop::FrequencyOutOfBand, FormatMHz(entry.frequency));
-    case BandFit::Refused: return drop(ChannelListDrop::FrequencyRefused, FormatMHz(entry.frequency));
-    }
-
-    // Mode.
-    const QString mode = f[ColMode].trimmed().toUpper();
-    if (mode == QLatin1String("FM") || mode == QLatin1String("NFM"))
-        entry.mode = 0;
-    else if (mode == QLatin1String("AM"))
-        entry.mode = 1;
-    else if (mode == QLatin1String("WFM"))
-        entry.mode = 2;
-    else if (mode.isEmpty()) {
-        entry.mode = 0;
-        row.notes << QCoreApplication::translate("ChannelList", "no mode: FM");
-    } else
-        return drop(ChannelListDrop::UnsupportedMode, shown(f[ColMode]));
-
-    // Step.
-    const QString stepText = f[ColTStep].trimmed();
-    if (!stepText.isEmpty()) {
-        const std::optional<double> kHz = numberOf(stepText);
-        const QList<int> &steps = modelSteps(modelIndex);
-        if (!kHz || *kHz <= 0.0) {
-            row.notes << QCoreApplication::translate("ChannelList", "step %1: %2").arg(shown(stepText), StepLabels().at(entry.step));
-        } else {
-            int chosen = -1;
-            for (int s : steps) {
-                if (sameValue(stepKHz(s), *kHz)) {
-                    chosen = s;
-                    break;
-                }
-            }
-            if (chosen < 0) {
-                for (int s : steps) {
-                    if (stepKHz(s) > *kHz) {
-                        chosen = s;
-                        break;
-                    }
-                }
-                if (chosen < 0)
-                    chosen = steps.last();
-                row.notes << QCoreApplication::translate("ChannelList", "step %1 kHz: %2").arg(numberText(*kHz), StepLabels().at(chosen));
-            }
-            entry.step = chosen;
-        }
-    }
-
-    // Shift and offset.
-    const QString duplex = f[ColDuplex].trimmed().toLower();
-    bool takeOffset = true;
-    if (duplex == QLatin1String("+"))
-        entry.shift = 16;
-    else if (duplex == QLatin1String("-"))
-        entry.shift = 32;
-    else if (duplex.isEmpty() || duplex == QLatin1String("off"))
-        entry.shift = 0;
-    else {
-        // "split" names a transmit frequency in Offset, no shift.
-        entry.shift = 0;
-        takeOffset = false;
-        row.notes << QCoreApplication::translate("ChannelList", "duplex %1: shift OFF").arg(shown(f[ColDuplex]));
-    }
-    const QString offsetText = f[ColOffset].trimmed();
-    if (takeOffset && !offsetText.isEmpty()) {
-        const std::optional<double> offset = numberOf(offsetText);
-        if (offset && OffsetFits(*offset)) {
-            entry.offset = HeldMHz(*offset);
-        } else if (entry.shift != 0) {
-            entry.shift = 0;
-            row.notes << QCoreApplication::translate("ChannelList", "offset %1 MHz: shift OFF").arg(shown(offsetText));
-        } else {
-            row.notes << QCoreApplication::translate("ChannelList", "offset %1 MHz: %2").arg(shown(offsetText), FormatMHz(entry.offset));
-        }
-    }
-
-    // Tone.
-    const QString toneMode = f[ColTone].trimmed().toLower();
-    int kind = 0;
-    if (toneMode == QLatin1String("tone") || toneMode == QLatin1String("tsql")) {
-        kind = 3;
-        const bool squelch = toneMode == QLatin1String("tsql");
-        const QString hzText = (squelch ? f[ColCToneFreq] : f[ColRToneFreq]).trimmed();
-        const std::optional<double> hz = numberOf(hzText);
-        if (!hz) {
-            row.notes << QCoreApplication::translate("ChannelList", "no tone frequency: %1").arg(ToneLabels().at(entry.tone));
-        } else if (const int exact = exactTone(*hz); exact >= 0) {
-            entry.tone = exact;
-        } else {
-            entry.tone = nearestTone(*hz);
-            row.notes << QCoreApplication::translate("ChannelList", "tone %1 Hz: %2").arg(numberText(*hz), ToneLabels().at(entry.tone));
-        }
-    } else {
-        if (!toneMode.isEmpty())
-            row.notes << QCoreApplication::translate("ChannelList", "tone mode %1: option OFF").arg(shown(f[ColTone]));
-        // The tone is kept for a later choice of the option Tone, when the list has it.
-        if (const std::optional<double> hz = numberOf(f[ColRToneFreq]); hz && exactTone(*hz) >= 0)
-            entry.tone = exactTone(*hz);
-    }
-
-    // Skip.
-    const QString skip = f[ColSkip].trimmed();
-    bool skipped = false;
-    if (skip.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
-        skipped = true;
-    else if (!skip.isEmpty())
-        row.notes << QCoreApplication::translate("ChannelList", "skip %1: off").arg(shown(skip));
-    entry.option = kind * 16 + (skipped ? 8 : 0);
-
-    // Note.
-    entry.note = f[ColName];
+    FreqListRow row;
+    row.line = line;
+    row.location = f[ColLocation];
+    row.name = f[ColName];
     if (!f[ColComment].isEmpty())
-        entry.note += QLatin1Char(' ') + f[ColComment];
-    if (BoundedNote(entry.note) != entry.note)
-        row.notes << QCoreApplication::translate("ChannelList", "note cut to %1 bytes").arg(NoteMaxBytes);
-
-    // What the record holds (every value above is one it holds; the check stays the
-    // importers' one step).
-    switch (CheckChannelEntry(entry)) {
-    case EntryProblem::None: break;
-    case EntryProblem::ZeroFrequency: return drop(ChannelListDrop::NoFrequency);
-    default: return drop(ChannelListDrop::BadFrequency, shown(frequencyText));
-    }
-    return entry;
+        row.name += QLatin1Char(' ') + f[ColComment];
+    row.frequencyText = f[ColFrequency];
+    if (const std::optional<double> mhz = numberOf(f[ColFrequency]))
+        row.frequency = *mhz;
+    row.mode = f[ColMode];
+    row.stepText = f[ColTStep].trimmed();
+    if (const std::optional<double> kHz = numberOf(f[ColTStep]))
+        row.stepKHz = *kHz;
+    row.duplex = f[ColDuplex];
+    row.offsetText = f[ColOffset].trimmed();
+    row.offset = numberOf(f[ColOffset]);
+    row.toneMode = f[ColTone];
+    const bool squelch = f[ColTone].trimmed().compare(QLatin1String("tsql"), Qt::CaseInsensitive) == 0;
+    const QString &hz = squelch ? f[ColCToneFreq] : f[ColRToneFreq];
+    row.tone = numberOf(hz);
+    row.skip = f[ColSkip];
+    return row;
 }
 
 // Quotes a field when it holds a separator or a quote; quotes inside are doubled.
@@ -312,13 +113,13 @@ void appendField(QByteArray &out, const QString &text)
     out += '"';
 }
 
-ChannelListImport failed(ChannelListError error, qint64 line, int modelIndex)
+FreqListRead failedRead(ChannelListError error, qint64 line)
 {
-    ChannelListImport result;
-    result.report.error = error;
-    result.report.errorLine = line;
-    result.report.modelIndex = modelIndex;
-    return result;
+    FreqListRead read;
+    read.format = FreqListFormat::ChannelList;
+    read.error = error;
+    read.errorLine = line;
+    return read;
 }
 
 } // namespace
@@ -433,13 +234,13 @@ bool isCloneCsvHeader(const QStringList &record)
     const QStringList &own = CsvHeaderNames();
     return names.size() >= 3 && names.mid(0, 3) == own.mid(0, 3);
 }
-} // namespace
 
-ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSlot)
+FreqListRead readChannelListRows(QIODevice &device)
 {
     CsvFieldReader reader(device, CsvFieldReader::DoubledQuotes);
-    ChannelListImport result;
-    result.report.modelIndex = modelIndex;
+    FreqListRead result;
+    result.format = FreqListFormat::ChannelList;
+    result.byLocation = true;
 
     // Column positions of the file, by name (trimmed, any case); -1 when missing.
     std::array<int, ColumnCount> position;
@@ -447,8 +248,6 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
     bool haveHeader = false;
     ChannelListError headerError = ChannelListError::NoFrequencyColumn;   // when the header is unusable
     int keptFields = MaxHeaderColumns;   // fields of a row that are kept
-    int nextSlot = firstSlot;
-    QHash<int, qint64> lineOfSlot;
 
     QStringList record;
     qint64 recordLine = 0;
@@ -485,8 +284,8 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
             record.clear();
             return true;
         }
-        if (result.report.rows.size() >= MaxChannelListRows) {
-            result = failed(ChannelListError::TooManyRows, recordLine, modelIndex);
+        if (result.rows.size() >= MaxChannelListRows) {
+            result = failedRead(ChannelListError::TooManyRows, recordLine);
             return false;
         }
         RowFields fields;
@@ -495,43 +294,7 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
                 fields.text[c] = record.at(position[c]);
         }
         record.clear();
-
-        ChannelListRow row;
-        row.line = recordLine;
-        row.location = shown(fields[ColLocation]);
-        row.name = shown(fields[ColName]);
-        int slot = -1;
-        if (firstSlot == NoFirstSlot) {
-            const QString location = fields[ColLocation].trimmed();
-            bool ok = false;
-            const int n = location.toInt(&ok);
-            if (location.isEmpty()) {
-                row.drop = ChannelListDrop::NoLocation;
-            } else if (!ok || n < 0 || n >= MemoryChannelCount) {
-                row.drop = ChannelListDrop::BadLocation;
-                row.dropDetail = shown(location);
-            } else {
-                slot = n;
-            }
-        }
-        ChannelEntry entry;
-        if (row.drop == ChannelListDrop::None)
-            entry = convertRow(fields, modelIndex, row);
-        if (row.drop == ChannelListDrop::None && firstSlot != NoFirstSlot) {
-            // Only the rows imported take a channel: a dropped row leaves no gap.
-            if (nextSlot >= MemoryChannelCount)
-                row.drop = ChannelListDrop::NoSlotLeft;
-            else
-                slot = nextSlot++;
-        }
-        if (row.drop == ChannelListDrop::None) {
-            row.slot = slot;
-            if (const auto earlier = lineOfSlot.constFind(slot); earlier != lineOfSlot.constEnd())
-                row.notes << QCoreApplication::translate("ChannelList", "replaces line %1").arg(*earlier);
-            lineOfSlot.insert(slot, row.line);
-            result.channels.append({slot, entry});
-        }
-        result.report.rows.append(row);
+        result.rows.append(plainRow(fields, recordLine));
         return true;
     };
 
@@ -541,7 +304,7 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
         if (status == CsvFieldReader::Failed) {
             const ChannelListError error = reader.error() == CsvFieldReader::UnclosedQuote
                 ? ChannelListError::UnclosedQuote : ChannelListError::ReadFailed;
-            return failed(error, reader.fieldLine(), modelIndex);
+            return failedRead(error, reader.fieldLine());
         }
         if (status == CsvFieldReader::End)
             break;
@@ -552,18 +315,44 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
         any = any || !field.text.trimmed().isEmpty();
         if (field.endsRecord && !finishRecord()) {
             if (!haveHeader)
-                return failed(headerError, recordLine, modelIndex);
+                return failedRead(headerError, recordLine);
             return result;
         }
     }
     if (!record.isEmpty() && !finishRecord()) {
         if (!haveHeader)
-            return failed(headerError, recordLine, modelIndex);
+            return failedRead(headerError, recordLine);
         return result;
     }
     if (!haveHeader)
-        return failed(ChannelListError::NoFrequencyColumn, 1, modelIndex);
+        return failedRead(ChannelListError::NoFrequencyColumn, 1);
     return result;
+}
+
+ChannelListImport failed(ChannelListError error, int modelIndex)
+{
+    ChannelListImport result;
+    result.report.error = error;
+    result.report.modelIndex = modelIndex;
+    return result;
+}
+
+} // namespace
+
+FreqListRead ReadChannelListRows(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return readChannelListRows(buffer);
+}
+
+ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSlot)
+{
+    FreqListOptions options;
+    options.modelIndex = modelIndex;
+    options.firstSlot = firstSlot;
+    return MapFrequencyList(readChannelListRows(device), options);
 }
 
 ChannelListImport ReadChannelList(const QString &path, int modelIndex, int firstSlot)
@@ -572,11 +361,11 @@ ChannelListImport ReadChannelList(const QString &path, int modelIndex, int first
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         SetFileErrorReason(file.errorString());
-        return failed(ChannelListError::OpenFailed, 0, modelIndex);
+        return failed(ChannelListError::OpenFailed, modelIndex);
     }
     if (file.size() > CsvFieldReader::MaxBytes) {
         SetFileErrorReason(QString::fromLocal8Bit(std::strerror(EFBIG)));
-        return failed(ChannelListError::ReadFailed, 0, modelIndex);
+        return failed(ChannelListError::ReadFailed, modelIndex);
     }
     return ReadChannelList(file, modelIndex, firstSlot);
 }
@@ -588,6 +377,20 @@ void ApplyChannelList(CloneImage &image, const ChannelListImport &import)
     bool stored = false;
     for (const ChannelListImport::Channel &c : import.channels)
         stored = StoreChannelEntry(image, c.slot, c.entry, true) == EntryProblem::None || stored;
+    // The banks that groups became, and the channels in no bank after them.
+    for (const ChannelListImport::Bank &b : import.banks) {
+        if (b.bank < 0 || b.bank >= BankCount)
+            continue;
+        image.BankSizes[b.bank] = qint16(b.size);
+        image.BankText[b.bank] = QString::number(b.size);
+    }
+    if (!import.banks.isEmpty()) {
+        int total = 0;
+        for (int b = 0; b < BankCount; ++b)
+            total += image.BankSizes[b];
+        image.BankSizes[BankCount] = qint16(std::max(0, MemoryChannelCount - total));
+        image.BankText[BankCount] = QString::number(image.BankSizes[BankCount]);
+    }
     if (stored)
         image.Modified = true;
 }

@@ -49,7 +49,11 @@ enum class ChannelListDrop {
     BadFrequency,        // Frequency not a number, or one no record holds
     FrequencyOutOfBand,  // outside every band of the model
     FrequencyRefused,    // in a range the model refuses
-    UnsupportedMode      // a mode the receiver lacks (USB, LSB, CW, DV, DMR, ...)
+    UnsupportedMode,     // a mode the receiver lacks (USB, LSB, CW, DV, DMR, ...)
+    RangeEntry,          // a range of frequencies (a search), not one channel
+    Unreadable,          // an entry its format's reader could not read (dropDetail: why)
+    Replaced,            // a later row of the list went to the same channel
+    NoBankLeft           // a group found no free bank after bank 49
 };
 
 // Why a file could not be imported ("File Open Error"); nothing is imported then.
@@ -60,8 +64,10 @@ enum class ChannelListError {
     UnclosedQuote,       // a quoted field runs to the end of the file
     NoFrequencyColumn,   // the first line names no Frequency column: not a channel list
     NoLocationColumn,    // the first line names no Location column: not a channel list
-    CloneUtilityCsv,     // the first line is the header of this program's own CSV export
-    TooManyRows          // more rows than any channel list has
+    CloneUtilityCsv,     // this program's own CSV (its header or its records), which Import reads
+    TooManyRows,         // more rows than any channel list has
+    Malformed,           // the file breaks its format's grammar (errorDetail: how)
+    UnknownFormat        // the content fits none of the known list formats
 };
 
 // What became of one row.
@@ -75,6 +81,8 @@ struct ChannelListRow {
     // What was changed on the way, one text each ("step 2.5 kHz: 5KHz",
     // "tone 88.6 Hz: 88.5Hz", "duplex split: shift OFF", "replaces line 4", ...).
     QStringList notes;
+    QString group;        // the group, tag or list the row named (empty: none)
+    int bank = -1;        // the bank a group became (-1: none)
     bool stored() const { return drop == ChannelListDrop::None; }
 };
 
@@ -83,6 +91,9 @@ struct ChannelListReport {
     ChannelListError error = ChannelListError::None;
     qint64 errorLine = 0;
     int modelIndex = 0;            // the model group the rows were checked for
+    QString errorDetail;           // the parser's own words for a Malformed file
+    QString formatTitle;           // the format read ("gqrx bookmarks", ...); empty: a channel list
+    QStringList notes;             // about the file as a whole ("no modulation named: FM")
     int storedCount() const;
     int droppedCount() const;
     int changedCount() const;      // stored with notes
@@ -99,6 +110,11 @@ struct ChannelListImport {
         ChannelEntry entry;
     };
     QList<Channel> channels;       // in file order; a later row of the same slot wins
+    struct Bank {
+        int bank;
+        int size;
+    };
+    QList<Bank> banks;             // the banks groups became, with their sizes
     ChannelListReport report;
     bool ok() const { return report.error == ChannelListError::None; }
     // The range of memory channels the channels touch (count 0 when none).

@@ -3,6 +3,7 @@
 
 #include "files/channelentry.h"
 #include "files/csvreader.h"
+#include "model/numbers.h"
 #include "model/slotfields.h"
 #include "settings/vfodisplay.h"
 
@@ -157,9 +158,8 @@ bool flagValue(const RawField &field)
     const QString text = field.text.trimmed();
     if (text.compare(TrueFlag, Qt::CaseInsensitive) == 0 || text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
         return true;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text, &ok);
-    return ok && (v == -1.0 || v == 1.0);
+    const std::optional<double> v = ReadNumber(text, NumberForm::Whole);
+    return v && (*v == -1.0 || *v == 1.0);
 }
 
 const QStringList &upperStepLabels()
@@ -277,7 +277,7 @@ CsvDropReason convertRecord(const QStringList &data, bool skip, ChannelEntry &en
 }
 
 // Appends the text in UTF-8 between double quotes, a double quote inside it written as an
-// apostrophe (the bytes quoted() gives once converted).
+// apostrophe, since the format has no way to escape it.
 void appendQuoted(QByteArray &out, QStringView text)
 {
     out += '"';
@@ -304,23 +304,6 @@ void appendQuoted(QByteArray &out, QLatin1String text)
     out += '"';
     out.append(text.data(), text.size());
     out += '"';
-}
-
-QString quoted(QString text)
-{
-    text.replace(QLatin1Char('"'), QLatin1Char('\''));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-QString exportRecord(const QString &section, const QString &label, const FieldTexts &texts, bool skip,
-                     bool enable)
-{
-    QString record = quoted(CsvModelName) + QLatin1Char(',') + quoted(section) + QLatin1Char(',') + quoted(label);
-    for (const QString &text : texts)
-        record += QLatin1Char(',') + quoted(text);
-    record += QLatin1Char(',') + (skip ? TrueFlag : FalseFlag);
-    record += QLatin1Char(',') + (enable ? TrueFlag : FalseFlag);
-    return record;
 }
 
 // The skip bit of an option value: its integer part leaves a remainder divided by 16.
@@ -367,28 +350,14 @@ QString CsvSlotLabel(int slot)
     return QString::number(slot - FirstPrioritySlot);
 }
 
-QStringList CsvExportRecords(const CloneImage &image)
-{
-    QStringList records;
-    records.reserve(CsvRecordCount);
-    QString header;
-    for (const QString &name : CsvHeaderNames())
-        header += (header.isEmpty() ? QString() : QStringLiteral(",")) + quoted(name);
-    records << header;
-    for (int b = 0; b < BandCount; ++b)
-        records << exportRecord(SectionVfo, VfoRowLabel(b), image.VfoText[b], false, true);
-    for (int s = 0; s < RadioSlotCount; ++s)
-        records << exportRecord(CsvSlotSection(s), CsvSlotLabel(s), image.MemText[s],
-                                skipOf(image.MemValue[s][FieldOption]), image.MemEnable[s]);
-    return records;
-}
+namespace {
 
-QByteArray CsvExportData(const CloneImage &image)
+// The one writer of the format: the header and every record into `data`, each record
+// handed to endRecord(data, start) once written (start: where it begins in data).
+template <typename EndRecord>
+void writeCsvRecords(const CloneImage &image, QByteArray &data, EndRecord endRecord)
 {
-    // The bytes of CsvExportRecords in UTF-8, each record followed by CR LF, written
-    // straight into one buffer.
-    QByteArray data;
-    data.reserve(CsvRecordCount * 160);
+    qsizetype start = data.size();
     bool first = true;
     for (const QString &name : CsvHeaderNames()) {
         if (!first)
@@ -396,8 +365,9 @@ QByteArray CsvExportData(const CloneImage &image)
         first = false;
         appendQuoted(data, name);
     }
-    data += "\r\n";
-    auto record = [&data](QStringView section, auto label, const FieldTexts &texts, bool skip, bool enable) {
+    endRecord(data, start);
+    auto record = [&data, &endRecord](QStringView section, auto label, const FieldTexts &texts, bool skip, bool enable) {
+        const qsizetype begin = data.size();
         data += "\"TQ-M4\",";
         appendQuoted(data, section);
         data += ',';
@@ -407,7 +377,8 @@ QByteArray CsvExportData(const CloneImage &image)
             appendQuoted(data, text);
         }
         data += skip ? ",#TRUE#" : ",#FALSE#";
-        data += enable ? ",#TRUE#\r\n" : ",#FALSE#\r\n";
+        data += enable ? ",#TRUE#" : ",#FALSE#";
+        endRecord(data, begin);
     };
     char label[16];
     for (int b = 0; b < BandCount; ++b)
@@ -434,6 +405,28 @@ QByteArray CsvExportData(const CloneImage &image)
         record(section, QLatin1String(label, length), image.MemText[s], skipOf(image.MemValue[s][FieldOption]),
                image.MemEnable[s]);
     }
+}
+
+} // namespace
+
+QStringList CsvExportRecords(const CloneImage &image)
+{
+    // The writer's records one by one, as text.
+    QStringList records;
+    records.reserve(CsvRecordCount);
+    QByteArray data;
+    writeCsvRecords(image, data, [&records](QByteArray &out, qsizetype start) {
+        records << QString::fromUtf8(QByteArrayView(out).sliced(start));
+        out.clear();
+    });
+    return records;
+}
+
+QByteArray CsvExportData(const CloneImage &image)
+{
+    QByteArray data;
+    data.reserve(CsvRecordCount * 160);
+    writeCsvRecords(image, data, [](QByteArray &out, qsizetype) { out += "\r\n"; });
     return data;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/csvreader.h"
 
+#include "model/numbers.h"
+
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -17,117 +19,12 @@ constexpr qint64 ChunkSize = 256 * 1024;
 
 double CsvDecimalValue(QStringView text)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto isDigit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    // The digits copied for from_chars: on the stack for any sane number.
-    struct Digits {
-        char small[64];
-        std::string large;
-        qsizetype size = 0;
-        void operator+=(char c)
-        {
-            if (size < qsizetype(sizeof small))
-                small[size] = c;
-            else {
-                if (large.empty())
-                    large.assign(small, size_t(size));
-                large += c;
-            }
-            ++size;
-        }
-        void operator+=(const std::string &text)
-        {
-            for (char c : text)
-                *this += c;
-        }
-        const char *data() const { return size <= qsizetype(sizeof small) ? small : large.data(); }
-    } number;
-    int digits = 0;
-    // Magnitude of the first non-zero digit (its power of ten + 1), to tell an overflow
-    // from an underflow when the value does not fit a double.
-    qint64 magnitude = 0;
-    bool nonZeroSeen = false;
-    qint64 integerDigits = 0;
-    while (isDigit(i)) {
-        const char c = char(text[i].unicode());
-        if (nonZeroSeen || c != '0') {
-            nonZeroSeen = true;
-            ++integerDigits;
-        }
-        number += c;
-        ++digits;
-        ++i;
-    }
-    magnitude = integerDigits;
-    if (i < n && text[i] == u'.') {
-        number += '.';
-        ++i;
-        qint64 leadingZeros = 0;
-        while (isDigit(i)) {
-            const char c = char(text[i].unicode());
-            if (!nonZeroSeen) {
-                if (c == '0')
-                    ++leadingZeros;
-                else {
-                    nonZeroSeen = true;
-                    magnitude = -leadingZeros;
-                }
-            }
-            number += c;
-            ++digits;
-            ++i;
-        }
-    }
-    if (digits == 0 || !nonZeroSeen)
-        return 0.0;
-    if (i < n && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
-        qsizetype k = i + 1;
-        bool expNegative = false;
-        if (k < n && (text[k] == u'+' || text[k] == u'-')) {
-            expNegative = text[k] == u'-';
-            ++k;
-        }
-        if (isDigit(k)) {
-            qint64 exponent = 0;
-            while (isDigit(k)) {
-                exponent = std::min<qint64>(exponent * 10 + (text[k].unicode() - '0'), 1000000);
-                ++k;
-            }
-            if (expNegative)
-                exponent = -exponent;
-            magnitude += exponent;
-            number += 'e';
-            number += std::to_string(exponent);
-        }
-    }
-    double value = 0.0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size, value,
-                                        std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range)
-        value = magnitude > 0 ? HUGE_VAL : 0.0;
-    else if (result.ec != std::errc())
-        value = 0.0;
-    return negative ? -value : value;
+    return ReadNumber(text, NumberForm::LeadingExponent).value_or(0.0);
 }
 
 bool CsvHasLeadingNumber(QStringView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    if (i < text.size() && text[i] == u'.')
-        ++i;
-    return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
+    return StartsWithNumber(text);
 }
 
 QString CsvTextFromBytes(QByteArrayView bytes)

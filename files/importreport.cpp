@@ -106,6 +106,12 @@ QString ChannelListDropText(const ChannelListRow &row, int modelIndex)
         return QCoreApplication::translate("ImportReport", "frequency %1 MHz is in a range %2 refuses").arg(row.dropDetail, ModelName(modelIndex));
     case ChannelListDrop::UnsupportedMode:
         return QCoreApplication::translate("ImportReport", "mode %1 is not one the receiver has").arg(row.dropDetail);
+    case ChannelListDrop::RangeEntry:
+        return QCoreApplication::translate("ImportReport", "a range %1 is a search, not a channel").arg(row.dropDetail);
+    case ChannelListDrop::Unreadable: return QCoreApplication::translate("ImportReport", "not readable: %1").arg(row.dropDetail);
+    case ChannelListDrop::Replaced: return QCoreApplication::translate("ImportReport", "replaced by line %1 for the same channel").arg(row.dropDetail);
+    case ChannelListDrop::NoBankLeft:
+        return QCoreApplication::translate("ImportReport", "group %1 finds no bank left after bank 49").arg(row.dropDetail);
     }
     return {};
 }
@@ -125,6 +131,10 @@ QString ChannelListErrorText(ChannelListError error)
         return QCoreApplication::translate("ImportReport", "this is a clone utility CSV file, not a channel list");
     case ChannelListError::TooManyRows:
         return QCoreApplication::translate("ImportReport", "the file has more than %1 rows").arg(MaxChannelListRows);
+    case ChannelListError::Malformed: return QCoreApplication::translate("ImportReport", "the file is damaged");
+    case ChannelListError::UnknownFormat:
+        return QCoreApplication::translate("ImportReport", "the file is none of the lists this program reads (channel list, gqrx bookmarks, "
+                                                            "SDR# or SDR++ frequency manager, PortaPack Freqman)");
     }
     return {};
 }
@@ -132,8 +142,13 @@ QString ChannelListErrorText(ChannelListError error)
 QStringList ChannelListReportLines(const ChannelListReport &report, const CloneImage *image)
 {
     QStringList lines;
+    if (!report.formatTitle.isEmpty())
+        lines << QCoreApplication::translate("ImportReport", "Read as %1.").arg(report.formatTitle);
+    lines << report.notes;
     for (const ChannelListRow &r : report.rows) {
-        QString line = QCoreApplication::translate("ImportReport", "Line %1  Location %2  \"%3\"  ").arg(r.line).arg(r.location, r.name);
+        QString line = r.location.isEmpty() && !report.formatTitle.isEmpty()
+            ? QCoreApplication::translate("ImportReport", "Line %1  \"%2\"  ").arg(r.line).arg(r.name)
+            : QCoreApplication::translate("ImportReport", "Line %1  Location %2  \"%3\"  ").arg(r.line).arg(r.location, r.name);
         if (r.stored()) {
             line += QCoreApplication::translate("ImportReport", "stored in channel %1").arg(r.slot);
             if (image && r.slot >= 0 && r.slot < SlotCount)
@@ -154,8 +169,9 @@ QString ChannelListSummaryText(const ChannelListReport &report)
 {
     if (report.error != ChannelListError::None) {
         const QString where = report.errorLine > 0 ? QCoreApplication::translate("ImportReport", " at line %1").arg(report.errorLine) : QString();
-        return QCoreApplication::translate("ImportReport", "The import failed%1 (File Open Error): %2. Nothing was imported.")
-            .arg(where, ChannelListErrorText(report.error));
+        const QString detail = report.errorDetail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(report.errorDetail);
+        return QCoreApplication::translate("ImportReport", "The import failed%1 (File Open Error): %2%3. Nothing was imported.")
+            .arg(where, ChannelListErrorText(report.error), detail);
     }
     if (report.rows.isEmpty())
         return QCoreApplication::translate("ImportReport", "No channels were found.");

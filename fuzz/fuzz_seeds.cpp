@@ -3,6 +3,7 @@
 //   clonefile/  clone files saved by SaveCloneFile (and an LF-only and a cut copy)
 //   csv/        CSV files written by the export (whole, and the first records only)
 //   channellist/ channel lists written by the export (the first rows), one reordered
+//   freqlist/   gqrx, SDR#, SDR++ and Freqman lists written by the export (a few channels)
 //   exchange/   reply scripts recorded from the virtual receiver for every operation
 //   receiver/   the command lines that transfers send
 //   paste/      memory grid rows as the copy puts them on the clipboard
@@ -15,6 +16,7 @@
 #include "editor/clipboard.h"
 #include "files/channellist.h"
 #include "files/csv.h"
+#include "files/freqlist.h"
 #include "link/seriallink.h"
 #include "link/transfers.h"
 #include "link/verify.h"
@@ -169,6 +171,24 @@ void channelListSeeds()
                                  "FM,12.50,Sat,TSQL,88.5,split,435.800000,145.800000,3,P\r\n");
 }
 
+void freqListSeeds()
+{
+    // Byte 0 picks the reader (1 gqrx, 2 SDR#, 3 SDR++, 4 Freqman) and, from 20 on, banks
+    // from groups; the rest is an export of a few channels in banks.
+    static const FreqListFormat formats[] = {FreqListFormat::Gqrx, FreqListFormat::SdrSharp,
+                                             FreqListFormat::SdrPlusPlus, FreqListFormat::Freqman};
+    int i = 0;
+    for (CloneImage image : SeedImages()) {
+        for (int s = 12; s < MemoryChannelCount; ++s)
+            image.MemValue[s][FieldFrequency] = 0.0;
+        for (int f = 0; f < 4; ++f) {
+            const QByteArray data = ExportFreqListData(image, formats[f]).data;
+            put(QStringLiteral("freqlist"), QStringLiteral("list%1-%2").arg(i).arg(f), char(1 + f + (i % 2) * 20) + data);
+        }
+        ++i;
+    }
+}
+
 void pasteSeeds()
 {
     // Rows copied from the memory grid (the copy writes the export's records).
@@ -263,6 +283,7 @@ int main(int argc, char **argv)
     clonefileSeeds(temp);
     csvSeeds();
     channelListSeeds();
+    freqListSeeds();
     exchangeSeeds();
     receiverSeeds();
     pasteSeeds();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one libFuzzer target for a number of seconds:  tools/fuzz.sh TARGET SECONDS [WORKERS]
-#   TARGET: clonefile | csv | channellist | exchange | receiver | paste | ini
+#   TARGET: clonefile | csv | channellist | freqlist | exchange | receiver | paste | ini
 # Builds the targets with clang (build-fuzz/, -DTQM4_FUZZ=ON) when needed, writes the seed
 # corpus from the project's own output (saved clone files, CSV exports, recorded receiver
 # replies and command lines; fuzz/fuzz_seeds), keeps the grown corpus in
@@ -13,7 +13,7 @@ root=$PWD
 target=${1:?usage: tools/fuzz.sh TARGET SECONDS [WORKERS]}
 seconds=${2:?usage: tools/fuzz.sh TARGET SECONDS [WORKERS]}
 workers=${3:-1}
-case "$target" in clonefile|csv|channellist|exchange|receiver|paste|ini) ;; *) echo "unknown target: $target" >&2; exit 2 ;; esac
+case "$target" in clonefile|csv|channellist|freqlist|exchange|receiver|paste|ini) ;; *) echo "unknown target: $target" >&2; exit 2 ;; esac
 
 . tools/deps.sh
 tqm4_install_deps clang-14 libclang-rt-14-dev

@@ -39,6 +39,16 @@
         </message>
     </context>
     <context>
+        <name>tqm4::DlgFreqListPreview</name>
+        <message numerus="yes">
+            <source>%1: %2, %n row(s)</source>
+            <translation>
+                <numerusform>%1: %2, %n row</numerusform>
+                <numerusform>%1: %2, %n rows</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>tqm4::FileCommands</name>
         <message numerus="yes">
             <source>Exported a channel list of %n channel(s) to %1.</source>
@@ -55,6 +65,16 @@
             <translation>
                 <numerusform>%n match</numerusform>
                 <numerusform>%n matches</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::FreqListCommands</name>
+        <message numerus="yes">
+            <source>%n channel(s) written as %1.</source>
+            <translation>
+                <numerusform>%n channel written as %1.</numerusform>
+                <numerusform>%n channels written as %1.</numerusform>
             </translation>
         </message>
     </context>

@@ -38,10 +38,6 @@
             <translation>ﾓｰﾄﾞなし: FM</translation>
         </message>
         <message>
-            <source>step %1: %2</source>
-            <translation>ｽﾃｯﾌﾟ %1: %2</translation>
-        </message>
-        <message>
             <source>step %1 kHz: %2</source>
             <translation>ｽﾃｯﾌﾟ %1 kHz: %2</translation>
         </message>
@@ -80,6 +76,50 @@
         <message>
             <source>replaces line %1</source>
             <translation>%1 行目を置き換え</translation>
+        </message>
+        <message>
+            <source>step %1: the usual step</source>
+            <translation>ｽﾃｯﾌﾟ %1: 通常のｽﾃｯﾌﾟ</translation>
+        </message>
+        <message>
+            <source>no usual step fits %1 MHz: 5KHz</source>
+            <translation>%1 MHz に合う通常のｽﾃｯﾌﾟがない: 5KHz</translation>
+        </message>
+        <message>
+            <source>line break in the note: a space</source>
+            <translation>ﾉｰﾄの改行: ｽﾍﾟｰｽ</translation>
+        </message>
+        <message>
+            <source>note longer than the edit dialog's %1 characters: kept whole</source>
+            <translation>ﾉｰﾄが編集ﾀﾞｲｱﾛｸﾞの %1 文字より長い: そのまま保持</translation>
+        </message>
+        <message>
+            <source>The list names no modulation: every channel is FM.</source>
+            <translation>ﾘｽﾄに変調方式がありません。すべてのﾁｬﾝﾈﾙを FM にします。</translation>
+        </message>
+        <message>
+            <source>Banks %1 to 49 held no channel: their sizes are now 0.</source>
+            <translation>ﾊﾞﾝｸ %1～49 にはﾁｬﾝﾈﾙがありませんでした。これらのｻｲｽﾞは 0 になりました。</translation>
+        </message>
+        <message>
+            <source>no group: after the banks</source>
+            <translation>ｸﾞﾙｰﾌﾟなし: ﾊﾞﾝｸの後</translation>
+        </message>
+        <message>
+            <source>%1 fields, not 5</source>
+            <translation>ﾌｨｰﾙﾄﾞが 5 でなく %1</translation>
+        </message>
+        <message>
+            <source>converter shift %1 Hz: not applied</source>
+            <translation>ｺﾝﾊﾞｰﾀｰ ｼﾌﾄ %1 Hz: 適用しない</translation>
+        </message>
+        <message>
+            <source>the bookmark is no object</source>
+            <translation>ﾌﾞｯｸﾏｰｸがｵﾌﾞｼﾞｪｸﾄではない</translation>
+        </message>
+        <message>
+            <source>no f=, a= or r=</source>
+            <translation>f=、a=、r= がない</translation>
         </message>
     </context>
     <context>
@@ -325,6 +365,10 @@
             <source>Paste</source>
             <translation>貼り付け</translation>
         </message>
+        <message>
+            <source>Import Frequency List</source>
+            <translation>周波数ﾘｽﾄのｲﾝﾎﾟｰﾄ</translation>
+        </message>
     </context>
     <context>
         <name>ImportReport</name>
@@ -493,10 +537,6 @@
             <translation>（%1 行目）</translation>
         </message>
         <message>
-            <source>The import failed%1 (File Open Error): %2. Nothing was imported.</source>
-            <translation>ｲﾝﾎﾟｰﾄに失敗しました%1（File Open Error）: %2。何もｲﾝﾎﾟｰﾄしていません。</translation>
-        </message>
-        <message>
             <source>No channels were found.</source>
             <translation>ﾁｬﾝﾈﾙが見つかりませんでした。</translation>
         </message>
@@ -511,6 +551,42 @@
         <message>
             <source>channels</source>
             <translation>ﾁｬﾝﾈﾙ</translation>
+        </message>
+        <message>
+            <source>a range %1 is a search, not a channel</source>
+            <translation>範囲 %1 はｻｰﾁ範囲でﾁｬﾝﾈﾙではありません</translation>
+        </message>
+        <message>
+            <source>not readable: %1</source>
+            <translation>読めません: %1</translation>
+        </message>
+        <message>
+            <source>replaced by line %1 for the same channel</source>
+            <translation>同じﾁｬﾝﾈﾙへの %1 行目に置き換え</translation>
+        </message>
+        <message>
+            <source>group %1 finds no bank left after bank 49</source>
+            <translation>ｸﾞﾙｰﾌﾟ %1 にはﾊﾞﾝｸ 49 の後に空きﾊﾞﾝｸがありません</translation>
+        </message>
+        <message>
+            <source>the file is damaged</source>
+            <translation>ﾌｧｲﾙが壊れています</translation>
+        </message>
+        <message>
+            <source>the file is none of the lists this program reads (channel list, gqrx bookmarks, SDR# or SDR++ frequency manager, PortaPack Freqman)</source>
+            <translation>このﾌﾟﾛｸﾞﾗﾑが読めるﾘｽﾄ（ﾁｬﾝﾈﾙ ﾘｽﾄ、gqrx ﾌﾞｯｸﾏｰｸ、SDR# または SDR++ の周波数ﾏﾈｰｼﾞｬｰ、PortaPack Freqman）のどれでもありません</translation>
+        </message>
+        <message>
+            <source>Read as %1.</source>
+            <translation>%1 として読み込みました。</translation>
+        </message>
+        <message>
+            <source>Line %1  "%2"  </source>
+            <translation>%1 行目  "%2"  </translation>
+        </message>
+        <message>
+            <source>The import failed%1 (File Open Error): %2%3. Nothing was imported.</source>
+            <translation>ｲﾝﾎﾟｰﾄに失敗しました%1（File Open Error）: %2%3。何もｲﾝﾎﾟｰﾄしていません。</translation>
         </message>
     </context>
     <context>
@@ -842,6 +918,51 @@
         </message>
     </context>
     <context>
+        <name>tqm4::DlgFreqListPreview</name>
+        <message>
+            <source>Import Frequency List</source>
+            <translation>周波数ﾘｽﾄのｲﾝﾎﾟｰﾄ</translation>
+        </message>
+        <message>
+            <source>Put each group in a bank of its own</source>
+            <translation>ｸﾞﾙｰﾌﾟごとにﾊﾞﾝｸを分ける</translation>
+        </message>
+        <message>
+            <source>First channel:</source>
+            <translation>先頭ﾁｬﾝﾈﾙ:</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>ｲﾝﾎﾟｰﾄ</translation>
+        </message>
+        <message numerus="yes">
+            <source>%1: %2, %n row(s)</source>
+            <translation>
+                <numerusform>%1: %2、%n 行</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>By Location</source>
+            <translation>Location どおり</translation>
+        </message>
+        <message>
+            <source>Channels imported: %1</source>
+            <translation>ｲﾝﾎﾟｰﾄするﾁｬﾝﾈﾙ: %1</translation>
+        </message>
+        <message>
+            <source>Rows dropped: %1</source>
+            <translation>取り込まない行: %1</translation>
+        </message>
+        <message>
+            <source>Changed on the way: %1</source>
+            <translation>変更して取り込む: %1</translation>
+        </message>
+        <message>
+            <source>Banks set: %1</source>
+            <translation>設定するﾊﾞﾝｸ: %1</translation>
+        </message>
+    </context>
+    <context>
         <name>tqm4::FileCommands</name>
         <message>
             <source>Import Channel List</source>
@@ -959,6 +1080,122 @@ No: each channel to the channel of its Location.</source>
         <message>
             <source>&amp;Next</source>
             <translation>次へ(&amp;N)</translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::FreqListCommands</name>
+        <message>
+            <source>Frequency lists (*.csv *.xml *.json *.txt *.TXT);;All Files (*)</source>
+            <translation>周波数ﾘｽﾄ (*.csv *.xml *.json *.txt *.TXT);;すべてのﾌｧｲﾙ (*)</translation>
+        </message>
+        <message>
+            <source>Import Frequency List</source>
+            <translation>周波数ﾘｽﾄのｲﾝﾎﾟｰﾄ</translation>
+        </message>
+        <message>
+            <source>The list could not be read: nothing was imported.</source>
+            <translation>ﾘｽﾄを読み込めませんでした。何もｲﾝﾎﾟｰﾄされていません。</translation>
+        </message>
+        <message>
+            <source>Export Frequency List</source>
+            <translation>周波数ﾘｽﾄのｴｸｽﾎﾟｰﾄ</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n channel(s) written as %1.</source>
+            <translation>
+                <numerusform>%n ﾁｬﾝﾈﾙを %1 として書き出しました。</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>tqm4::FreqListPreviewModel</name>
+        <message>
+            <source>%1 (Location %2)</source>
+            <translation>%1 (Location %2)</translation>
+        </message>
+        <message>
+            <source>%1 (Bank %2)</source>
+            <translation>%1 (ﾊﾞﾝｸ %2)</translation>
+        </message>
+        <message>
+            <source>dropped: %1</source>
+            <translation>取り込まない: %1</translation>
+        </message>
+        <message>
+            <source>stored</source>
+            <translation>取り込む</translation>
+        </message>
+        <message>
+            <source>Line</source>
+            <translation>行</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>名前</translation>
+        </message>
+        <message>
+            <source>Group</source>
+            <translation>ｸﾞﾙｰﾌﾟ</translation>
+        </message>
+        <message>
+            <source>Channel</source>
+            <translation>ﾁｬﾝﾈﾙ</translation>
+        </message>
+        <message>
+            <source>Becomes</source>
+            <translation>取り込み後</translation>
+        </message>
+        <message>
+            <source>What happens</source>
+            <translation>結果</translation>
+        </message>
+        <message>
+            <source>no location</source>
+            <translation>Location がない</translation>
+        </message>
+        <message>
+            <source>location %1 is not a channel 0 to 999</source>
+            <translation>Location %1 はﾁｬﾝﾈﾙ 0～999 ではない</translation>
+        </message>
+        <message>
+            <source>no channel left after 999</source>
+            <translation>999 の後に空きﾁｬﾝﾈﾙがない</translation>
+        </message>
+        <message>
+            <source>no frequency</source>
+            <translation>周波数がない</translation>
+        </message>
+        <message>
+            <source>frequency %1 is not one the receiver holds</source>
+            <translation>周波数 %1 は受信機で扱えない</translation>
+        </message>
+        <message>
+            <source>frequency %1 MHz is outside the bands of %2</source>
+            <translation>周波数 %1 MHz は %2 の受信範囲外</translation>
+        </message>
+        <message>
+            <source>frequency %1 MHz is in a range %2 refuses</source>
+            <translation>周波数 %1 MHz は %2 が受け付けない範囲</translation>
+        </message>
+        <message>
+            <source>mode %1 is not one the receiver has</source>
+            <translation>受信機にない変調方式 %1</translation>
+        </message>
+        <message>
+            <source>a range %1 is a search, not a channel</source>
+            <translation>範囲 %1 はｻｰﾁ範囲でﾁｬﾝﾈﾙではない</translation>
+        </message>
+        <message>
+            <source>not readable: %1</source>
+            <translation>読めない: %1</translation>
+        </message>
+        <message>
+            <source>replaced by line %1 for the same channel</source>
+            <translation>同じﾁｬﾝﾈﾙへの行 %1 に置き換え</translation>
+        </message>
+        <message>
+            <source>group %1 finds no bank left after bank 49</source>
+            <translation>ｸﾞﾙｰﾌﾟ %1 にはﾊﾞﾝｸ 49 の後に空きﾊﾞﾝｸがない</translation>
         </message>
     </context>
     <context>

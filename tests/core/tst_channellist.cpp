@@ -228,15 +228,17 @@ void TestChannelList::rowRules_data()
     // Step.
     add("step 12.5", "TStep=12.50", 0, ok, 145.5, 0, 5);
     add("step 8.33", "TStep=8.33", 0, ok, 145.5, 0, 3);
-    add("step 1", "TStep=1.00", 0, ok, 145.5, 0, 19);
+    // 1 kHz is a step of the VFO bands only: a channel record does not keep it.
+    add("step 1: 5", "TStep=1.00", 0, ok, 145.5, 0, 1, 0, 8, 0, 0.0, "Ch", "step 1 kHz: 5KHz");
     add("step 200, the largest", "TStep=200.00", 0, ok, 145.5, 0, 13);
     add("step 9 on TQ-M4 J", "TStep=9.00", 0, ok, 145.5, 0, 0);
     add("step 9 on TQ-M4 T: 10", "TStep=9.00", ModelT, ok, 145.5, 0, 4, 0, 8, 0, 0.0, "Ch", "step 9 kHz: 10KHz");
     add("step 2.5: 5", "TStep=2.50", 0, ok, 145.5, 0, 1, 0, 8, 0, 0.0, "Ch", "step 2.5 kHz: 5KHz");
     add("step 7.5: 8.33", "TStep=7.5", 0, ok, 145.5, 0, 3, 0, 8, 0, 0.0, "Ch", "step 7.5 kHz: 8.33KHz");
     add("step 250: the largest", "TStep=250", 0, ok, 145.5, 0, 13, 0, 8, 0, 0.0, "Ch", "step 250 kHz: 200KHz");
-    add("step empty: 20", "TStep=", 0, ok, 145.5, 0, 7);
-    add("step not a number: 20", "TStep=fast", 0, ok, 145.5, 0, 7, 0, 8, 0, 0.0, "Ch", "step fast: 20KHz");
+    // No step named: the usual one for the band that the frequency is a multiple of.
+    add("step empty: 25", "TStep=", 0, ok, 145.5, 0, 8);
+    add("step not a number: 25", "TStep=fast", 0, ok, 145.5, 0, 8, 0, 8, 0, 0.0, "Ch", "step fast: the usual step");
 
     // Duplex and offset.
     add("duplex +", "Duplex=+;Offset=0.600000", 0, ok, 145.5, 0, 1, 0, 8, 16, 0.6);
@@ -364,18 +366,18 @@ void TestChannelList::columnsByName_data()
                                              "12.50,AM,Club,100.0,Tone,430.000000,7\r\n")
                                << 7 << 1 << 5 << 12 << "Club";
     QTest::newRow("missing columns count as empty")
-        << QByteArray("Frequency,Location\r\n430.000000,7\r\n") << 7 << 0 << 7 << 8 << "";
+        << QByteArray("Frequency,Location\r\n430.000000,7\r\n") << 7 << 0 << 8 << 8 << "";
     QTest::newRow("unknown columns are ignored")
         << QByteArray("Bank,Location,Color,Frequency,Mode,Name,Extra\r\n3,7,red,430.000000,AM,Club,x\r\n")
-        << 7 << 1 << 7 << 8 << "Club";
+        << 7 << 1 << 8 << 8 << "Club";
     QTest::newRow("names in any case, with blanks")
-        << QByteArray(" location , FREQUENCY,mode\r\n7,430.000000,AM\r\n") << 7 << 1 << 7 << 8 << "";
+        << QByteArray(" location , FREQUENCY,mode\r\n7,430.000000,AM\r\n") << 7 << 1 << 8 << 8 << "";
     QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFLocation,Frequency,Mode\r\n7,430.000000,AM\r\n")
-                                     << 7 << 1 << 7 << 8 << "";
+                                     << 7 << 1 << 8 << 8 << "";
     QTest::newRow("short row") << QByteArray("Location,Frequency,Mode,Name\r\n7,430.000000\r\n")
-                               << 7 << 0 << 7 << 8 << "";
+                               << 7 << 0 << 8 << 8 << "";
     QTest::newRow("blank lines passed over")
-        << QByteArray("\r\n\r\nLocation,Frequency,Mode\r\n\r\n , ,\r\n7,430.000000,AM\r\n\r\n") << 7 << 1 << 7 << 8 << "";
+        << QByteArray("\r\n\r\nLocation,Frequency,Mode\r\n\r\n , ,\r\n7,430.000000,AM\r\n\r\n") << 7 << 1 << 8 << 8 << "";
 }
 
 void TestChannelList::columnsByName()

@@ -169,7 +169,7 @@ void TestChannelListCli::errors()
           QStringList{"import", "--format", "channel-list", "--first-slot", "1000", "-i", list, "-o", path("u.QM4")},
           QStringList{"import", "--format", "channel-list", "--first-slot", "-1", "-i", list, "-o", path("u.QM4")},
           QStringList{"import", "--format", "channel-list", "--first-slot", "x", "-i", list, "-o", path("u.QM4")},
-          QStringList{"import", "--first-slot", "5", "-i", list, "-o", path("u.QM4")},
+          QStringList{"import", "--format", "csv", "--first-slot", "5", "-i", list, "-o", path("u.QM4")},
           QStringList{"import", "--format", "channel-list", "-i", list}}) {
         run = RunTqm4(args);
         QVERIFY2(run.exitCode == 2, qPrintable(args.join(QLatin1Char(' ')) + QLatin1Char('\n') + QString::fromUtf8(run.err)));

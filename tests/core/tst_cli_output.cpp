@@ -112,6 +112,8 @@ void TestCliOutput::initTestCase()
     damaged.write("Quorix  TQ-M4  Clone  File Start\r\nshort\r\n");
     damaged.close();
     QCOMPARE(run({"export", "-i", path("in.QM4"), "-o", path("in.csv")}).exitCode, 0);
+    QCOMPARE(run({"export", "--format", "channel-list", "-i", path("in.QM4"), "-o", path("in-list.csv")}).exitCode, 0);
+    QCOMPARE(run({"export", "--format", "gqrx", "-i", path("in.QM4"), "-o", path("in-gqrx.csv")}).exitCode, 0);
 }
 
 void TestCliOutput::dashIsStandardOutput_data()
@@ -174,6 +176,12 @@ void TestCliOutput::dashIsStandardInput_data()
                             << QStringList{"import", "-i", path("in.csv"), "-o", "-"} << 0;
     QTest::newRow("import --base") << QStringList{"import", "-i", path("in.csv"), "--base", "-", "-o", "-"} << twice
                                    << QStringList{"import", "-i", path("in.csv"), "--base", twice, "-o", "-"} << 0;
+    QTest::newRow("import a channel list")
+        << QStringList{"import", "--format", "channel-list", "-i", "-", "-o", "-"} << path("in-list.csv")
+        << QStringList{"import", "--format", "channel-list", "-i", path("in-list.csv"), "-o", "-"} << 0;
+    QTest::newRow("import gqrx bookmarks")
+        << QStringList{"import", "--format", "gqrx", "-i", "-", "-o", "-"} << path("in-gqrx.csv")
+        << QStringList{"import", "--format", "gqrx", "-i", path("in-gqrx.csv"), "-o", "-"} << 0;
 }
 
 // "-" as an input is standard input: the same output as from the file itself (a diff
@@ -196,8 +204,8 @@ void TestCliOutput::dashIsStandardInput()
     QVERIFY(piped.out.size() > 10);
 
     // Nothing on standard input: the clone file ends before it has begun, and the message
-    // names standard input.
-    if (QTest::currentDataTag() == QLatin1String("import"))
+    // names standard input. (An empty CSV file or bookmarks file is an empty list.)
+    if (QTest::currentDataTag() == QLatin1String("import") || QTest::currentDataTag() == QLatin1String("import gqrx bookmarks"))
         return;
     const Run empty = run(fromStdin, {}, QStringLiteral("/dev/null"));
     QCOMPARE(empty.exitCode, 3);

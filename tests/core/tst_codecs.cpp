@@ -123,6 +123,11 @@ void TestCodecs::channelDecode_data()
         << "0145500000" "03" "13" "00" "11" "1D" "27" "10" "00050000" << true
         << QStringList{"145.500000", "FM", "9KHz", "OFF", "0", "300Hz", "67.0Hz", "+Shift", "0.050000"}
         << QList<double>{145.5, 0, 0, 0, 0, 0, 0, 16, 0.05};
+    // Step code 0x12 (8 MHz) and tone code 0x26 (250.3 Hz) are the last a record holds.
+    QTest::newRow("the last step and tone codes")
+        << "0145500000" "00" "12" "00" "00" "00" "26" "00" "00000000" << true
+        << QStringList{"145.500000", "FM", "8MHz", "OFF", "0", "300Hz", "250.3Hz", "OFF", "0.000000"}
+        << QList<double>{145.5, 0, 18, 0, 0, 0, 38, 0, 0};
     QTest::newRow("offset 7.6, sixth digit ignored")
         << "0433000000" "02" "05" "00" "00" "00" "00" "20" "07600009" << true
         << QStringList{"433.000000", "WFM", "12.5KHz", "OFF", "0", "300Hz", "67.0Hz", "-Shift", "7.600000"}

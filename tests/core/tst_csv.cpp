@@ -346,6 +346,9 @@ void TestCsv::labelRules_data()
     QTest::newRow("memory -0.4") << "MEMORY" << "-0.4" << -1;
     QTest::newRow("memory 999.4") << "MEMORY" << "999.4" << -1;
     QTest::newRow("memory 998.6") << "MEMORY" << "998.6" << 999;
+    // Exactly halfway a label goes to the even number.
+    QTest::newRow("memory 41.5, halfway: 42") << "MEMORY" << "41.5" << 42;
+    QTest::newRow("memory 42.5, halfway: 42") << "MEMORY" << "42.5" << 42;
     QTest::newRow("vfo -0.4") << "VFO" << "-0.4" << -1;
     QTest::newRow("vfo 13.4") << "VFO" << "13.4" << -1;
     QTest::newRow("vfo 12.6") << "VFO" << "12.6" << -113;
@@ -418,6 +421,15 @@ void TestCsv::conversions_data()
         << QStringList{"am", "1khz", "Tone", "0", "3000Hz", "250.3Hz", "+shift", "5"} << QByteArray("#FALSE#")
         << QList<double>{1, 19, 48, 0, 27, 38, 16, 5}
         << QStringList{"AM", "1KHz", "Tone", "0", "3000Hz", "250.3Hz", "+Shift", "5.000000"};
+    // A train value exactly halfway between two goes to the even item.
+    QTest::newRow("train 350Hz, halfway: 300Hz")
+        << QStringList{"FM", "5KHz", "OFF", "0", "350Hz", "88.5Hz", "OFF", "0"} << QByteArray("#FALSE#")
+        << QList<double>{0, 1, 0, 0, 0, 8, 0, 0}
+        << QStringList{"FM", "5KHz", "OFF", "0", "300Hz", "88.5Hz", "OFF", "0.000000"};
+    QTest::newRow("train 450Hz, halfway: 500Hz")
+        << QStringList{"FM", "5KHz", "OFF", "0", "450Hz", "88.5Hz", "OFF", "0"} << QByteArray("#FALSE#")
+        << QList<double>{0, 1, 0, 0, 2, 8, 0, 0}
+        << QStringList{"FM", "5KHz", "OFF", "0", "500Hz", "88.5Hz", "OFF", "0.000000"};
     QTest::newRow("train 200Hz gives JR, unknown tone gives 88.5")
         << QStringList{"WFM", "200KHZ", "Carrier", "0", "200Hz", "55", "-SHIFT", "0.05"} << QByteArray("#FALSE#")
         << QList<double>{2, 13, 32, 0, 28, 8, 32, 0.05}

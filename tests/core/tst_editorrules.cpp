@@ -346,6 +346,7 @@ void TestEditorRules::memoryFrequency_data()
     QTest::newRow("leading point") << 0 << true << ".5" << "0.500000" << false;
     QTest::newRow("too low, filled") << 0 << true << "0.05" << "433.000000" << false;
     QTest::newRow("too low, empty") << 0 << false << "0.05" << "145.000000" << false;
+    QTest::newRow("the last frequency") << 0 << true << "1299.995" << "1299.995000" << false;
     QTest::newRow("too high") << 0 << true << "1300" << "433.000000" << false;
     QTest::newRow("T 824.000") << 2 << true << "824.000" << "433.000000" << true;
     QTest::newRow("T 894.995") << 2 << true << "894.995" << "433.000000" << true;
@@ -648,6 +649,11 @@ void TestEditorRules::commitVfoDefaults()
     QCOMPARE(image.VfoText[6][FieldCarrier], QStringLiteral("JR"));
     QCOMPARE(image.VfoValue[6][FieldFrequency], 500.0);
     QVERIFY(image.Modified);
+    // A band record has no skip bit: a ticked Skip leaves the option's kind alone.
+    f.skip = true;
+    CommitForm(image, context, f);
+    QCOMPARE(int(image.VfoValue[6][FieldOption]) % 16, 0);
+    f.skip = false;
     // A frequency outside the band never reaches the tables.
     f.frequency = QStringLiteral("1.000000");
     CommitForm(image, context, f);

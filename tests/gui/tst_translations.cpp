@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/translations.h"
 #include "editor/ui/memorypage.h"
+#include "files/freqlist.h"
 #include "files/importreport.h"
 #include "link/writechanges.h"
 #include "scriptedmessageboxes.h"
@@ -213,6 +214,19 @@ void TestTranslations::japaneseLoadedByLanguage()
     ChangePlan plan;
     plan.channels = {3, 5, 7};
     QCOMPARE(ChangePlanLines(plan).value(0), QStringLiteral("3 ﾁｬﾝﾈﾙ: 3, 5, 7"));
+    // The one mapping of every list format, and the readers' own reasons, speak it too.
+    const ChannelListImport list = ImportFreqListData(
+        "# Frequency ; Name ; Modulation ; Bandwidth ; Tags\n"
+        "145500000 ; Calling ; Narrow FM ; 10000 ; Untagged\n"
+        "145600000 ; Net ; USB ; 2800 ; Untagged\n"
+        "145700000 ; A; B ; Narrow FM ; 10000 ; Untagged\n",
+        FreqListFormat::Gqrx, FreqListOptions{});
+    const QStringList lines = ChannelListReportLines(list.report);
+    QCOMPARE(lines.value(0), QStringLiteral("gqrx bookmarks として読み込みました。"));
+    QVERIFY2(lines.value(2).contains(QStringLiteral("ﾓｰﾄﾞ USB は受信機にありません")), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.value(3).contains(QStringLiteral("読めません: ﾌｨｰﾙﾄﾞが 5 でなく 6")), qPrintable(lines.join('\n')));
+    for (const char *english : {"Line ", "stored in", "dropped", "not readable", "fields"})
+        QVERIFY2(!lines.join('\n').contains(QLatin1String(english)), qPrintable(lines.join('\n')));
     // A window made for Japanese speaks it in its new texts; the fixed texts stay.
     ScriptedMessageBoxes messages;
     QTemporaryDir dir;

@@ -40,7 +40,8 @@ namespace {
 // Every command that must not run while a transfer holds the image.
 const char *const WaitingCommands[] = {
     "mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFileSaveAs", "mnuFileCompare",
-    "mnuImport", "mnuExport", "mnuImportChannelList", "mnuExportChannelList", "mnuFilePageSetup", "mnuFilePrint",
+    "mnuImport", "mnuExport", "mnuImportChannelList", "mnuExportChannelList", "mnuImportFreqList", "mnuExportFreqList",
+    "mnuFilePageSetup", "mnuFilePrint",
     "mnuEditUndo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste",
     "mnuReSet", "mnuReMem", "mnuReAll", "mnuWrSet", "mnuWrMem", "mnuWrAll",
     "mnuToolsVerify", "mnuToolsCheck", "mnuToolsOptions",
