@@ -165,7 +165,7 @@ int runFreqListImport(const QCommandLineParser &parser, FreqListFormat format)
 {
     ImportPaths paths;
     if (!readImportPaths(parser, paths))
-        return usageError(QStringLiteral("needs -i LIST and -o OUT.QM4"));
+        return usageError(QStringLiteral("needs -i IN and -o OUT.QM4"));
     int firstSlot = NoFirstSlot;
     if (parser.isSet(QStringLiteral("first-slot"))) {
         bool ok = false;

@@ -1029,10 +1029,15 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     // Taken at once: a clean attempt on a line that owed nothing before it (retries of
     // this same line aside), and no reason to doubt it.
     bool confirm = !taken.clean || noEcho;
-    if (!confirm && (suspicious(data, write) || (m_readTwice && !write))) {
-        // It may be an answer given up, or repeated, of an earlier step (or every block is
-        // read twice): the block is read once more at once; a read-back of a write must
-        // show what was written.
+    const bool doubtful = !confirm && suspicious(data, write);
+    if (doubtful && !write && m_forgiven > 0) {
+        // Answers given up may still be on their way, more than one of them with this
+        // data: only a quiet line and isolated reads tell which is this command's.
+        confirm = true;
+    } else if (!confirm && (doubtful || (m_readTwice && !write))) {
+        // It may be an answer repeated of an earlier step (or every block is read twice):
+        // the block is read once more at once; a read-back of a write must show what was
+        // written.
         bool agrees = false;
         result = readAgain(write ? ReadCommand(address).toLatin1() : line, data, &agrees);
         if (result != StepResult::Ok)

@@ -212,7 +212,7 @@ void TestCli::wrongInvocations_data()
                                             << "tqm4 import: unknown option '-bas' (did you mean '--base'?)";
     QTest::newRow("single dash with =") << QStringList{"print", "-sections=vfo", "-i", in}
                                         << "tqm4 print: unknown option '-sections' (did you mean '--sections'?)";
-    QTest::newRow("missing options") << QStringList{"import"} << "tqm4 import: needs -i IN.csv and -o OUT.QM4";
+    QTest::newRow("missing options") << QStringList{"import"} << "tqm4 import: needs -i IN and -o OUT.QM4";
     QTest::newRow("missing output") << QStringList{"convert", "-i", in} << "tqm4 convert: needs -i IN.QM4 and -o OUT.QM4";
     QTest::newRow("missing file") << QStringList{"diff", in} << "tqm4 diff: needs two clone files A.QM4 B.QM4";
     QTest::newRow("extra argument") << QStringList{"check", "-i", in, "x"} << "tqm4 check: unexpected argument 'x'";
