@@ -40,30 +40,7 @@ QString numberText(double value)
     return QString::number(value, 'g', 10);
 }
 
-// The size of each step in kHz, and of each tone in Hz, read once from their labels.
-double stepKHz(int step)
-{
-    static const QList<double> sizes = [] {
-        QList<double> list;
-        for (const QString &label : StepLabels()) {
-            const double value = CsvDecimalValue(label);
-            list << (label.endsWith(QLatin1String("MHz")) ? value * 1000.0 : value);
-        }
-        return list;
-    }();
-    return sizes.at(step);
-}
 
-double toneHz(int tone)
-{
-    static const QList<double> tones = [] {
-        QList<double> list;
-        for (const QString &label : ToneLabels())
-            list << CsvDecimalValue(label);
-        return list;
-    }();
-    return tones.at(tone);
-}
 
 struct RowFields {
     std::array<QString, ColumnCount> text;
@@ -148,11 +125,11 @@ QByteArray ChannelListExportData(const CloneImage &image)
         const int step = int(v[FieldStep]);
         QString toneHzText = DefaultTone;
         if (tone >= 0 && tone < ToneLabels().size())
-            toneHzText = numberText(toneHz(tone));
+            toneHzText = numberText(ToneHz(tone));
         if (!toneHzText.contains(QLatin1Char('.')))
             toneHzText += QStringLiteral(".0");
         const QString stepText = (step >= 0 && step < StepLabels().size())
-            ? QString::number(stepKHz(step), 'f', 2) : QStringLiteral("20.00");
+            ? QString::number(StepKHz(step), 'f', 2) : QStringLiteral("20.00");
         const QStringList fields = {
             QString::number(slot),
             image.MemText[slot][FieldNote],

@@ -36,29 +36,7 @@ QString shown(const QString &text)
 
 QString numberText(double value) { return QString::number(value, 'g', 10); }
 
-double stepKHz(int step)
-{
-    static const QList<double> sizes = [] {
-        QList<double> list;
-        for (const QString &label : StepLabels()) {
-            const double value = CsvDecimalValue(label);
-            list << (label.endsWith(QLatin1String("MHz")) ? value * 1000.0 : value);
-        }
-        return list;
-    }();
-    return sizes.at(step);
-}
 
-double toneHz(int tone)
-{
-    static const QList<double> tones = [] {
-        QList<double> list;
-        for (const QString &label : ToneLabels())
-            list << CsvDecimalValue(label);
-        return list;
-    }();
-    return tones.at(tone);
-}
 
 // The steps a memory channel of a model keeps (the edit dialog's items 9 kHz .. 200 kHz),
 // smallest first. The VFO-only 1 kHz is not among them: a channel record stores no such
@@ -69,7 +47,7 @@ const QList<int> &modelSteps(int modelIndex)
         QList<int> steps;
         for (int i = nine ? 0 : 1; i <= 13; ++i)
             steps << i;
-        std::sort(steps.begin(), steps.end(), [](int a, int b) { return stepKHz(a) < stepKHz(b); });
+        std::sort(steps.begin(), steps.end(), [](int a, int b) { return StepKHz(a) < StepKHz(b); });
         return steps;
     };
     static const QList<int> withNine = make(true);
@@ -82,7 +60,7 @@ bool sameValue(double a, double b) { return std::fabs(a - b) < 0.005; }
 int exactTone(double hz)
 {
     for (int i = 0; i < ToneLabels().size(); ++i) {
-        if (sameValue(toneHz(i), hz))
+        if (sameValue(ToneHz(i), hz))
             return i;
     }
     return -1;
@@ -93,7 +71,7 @@ int nearestTone(double hz)
 {
     int best = 0;
     for (int i = 1; i < ToneLabels().size(); ++i) {
-        if (std::fabs(toneHz(i) - hz) < std::fabs(toneHz(best) - hz) - 1e-9)
+        if (std::fabs(ToneHz(i) - hz) < std::fabs(ToneHz(best) - hz) - 1e-9)
             best = i;
     }
     return best;
@@ -102,7 +80,7 @@ int nearestTone(double hz)
 int stepOfSize(int modelIndex, double kHz)
 {
     for (int s : modelSteps(modelIndex)) {
-        if (sameValue(stepKHz(s), kHz))
+        if (sameValue(StepKHz(s), kHz))
             return s;
     }
     return -1;
@@ -225,7 +203,7 @@ ChannelEntry convert(const FreqListRow &f, const FreqListRead &read, int modelIn
             int chosen = stepOfSize(modelIndex, *f.stepKHz);
             if (chosen < 0) {
                 for (int s : steps) {
-                    if (stepKHz(s) > *f.stepKHz) {
+                    if (StepKHz(s) > *f.stepKHz) {
                         chosen = s;
                         break;
                     }
@@ -705,6 +683,31 @@ int BankOfSlot(const CloneImage &image, int slot)
         start += size;
     }
     return -1;
+}
+
+// The size of each step in kHz, and of each tone in Hz, read once from their labels.
+double StepKHz(int step)
+{
+    static const QList<double> sizes = [] {
+        QList<double> list;
+        for (const QString &label : StepLabels()) {
+            const double value = CsvDecimalValue(label);
+            list << (label.endsWith(QLatin1String("MHz")) ? value * 1000.0 : value);
+        }
+        return list;
+    }();
+    return sizes.at(step);
+}
+
+double ToneHz(int tone)
+{
+    static const QList<double> tones = [] {
+        QList<double> list;
+        for (const QString &label : ToneLabels())
+            list << CsvDecimalValue(label);
+        return list;
+    }();
+    return tones.at(tone);
 }
 
 } // namespace tqm4

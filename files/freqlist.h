@@ -47,6 +47,10 @@ std::optional<double> ListNumber(QStringView text);
 
 // One entry of a list as its reader found it: texts as the file writes them (shown in the
 // report) and the numbers read from them. Only the mapping decides what they become.
+// The size of a step (0..19) in kHz and of a tone (0..38) in Hz, from their labels.
+double StepKHz(int step);
+double ToneHz(int tone);
+
 struct FreqListRow {
     qint64 line = 0;          // 1-based line where the entry starts
     QString location;         // the channel list's Location (empty in other formats)
