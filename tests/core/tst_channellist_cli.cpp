@@ -17,17 +17,6 @@ using namespace tqm4;
 using namespace tqm4::testing;
 
 namespace {
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool write(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
 
 const QByteArray Header = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,Mode,TStep,Skip,Comment";
 } // namespace
@@ -66,12 +55,12 @@ void TestChannelListCli::exportThenImport()
     QCOMPARE(run.exitCode, 0);
     CloneImage opened = StartupImage();
     QCOMPARE(OpenCloneFile(opened, path("full.QM4")), FileResult::Ok);
-    QCOMPARE(contents(path("list.csv")), ChannelListExportData(opened));
-    QCOMPARE(contents(path("list.csv")).count("\r\n"), 4);
+    QCOMPARE(ReadFileBytes(path("list.csv")), ChannelListExportData(opened));
+    QCOMPARE(ReadFileBytes(path("list.csv")).count("\r\n"), 4);
     // Standard output gets the same bytes.
     run = RunTqm4({"export", "--format", "channel-list", "-i", path("full.QM4"), "-o", "-"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, contents(path("list.csv")));
+    QCOMPARE(run.out, ReadFileBytes(path("list.csv")));
 
     // Imported into a fresh image and into the base it came from: the same channels.
     run = RunTqm4({"import", "--format", "channel-list", "-i", path("list.csv"), "-o", path("fresh.QM4")});
@@ -88,12 +77,12 @@ void TestChannelListCli::exportThenImport()
     run = RunTqm4({"import", "--format", "channel-list", "-i", path("list.csv"), "--base", path("full.QM4"), "-o",
                    path("back.QM4")});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(contents(path("back.QM4")), contents(path("full.QM4")));
+    QCOMPARE(ReadFileBytes(path("back.QM4")), ReadFileBytes(path("full.QM4")));
 }
 
 void TestChannelListCli::firstSlotAndReport()
 {
-    QVERIFY(write(path("club.csv"), Header + "\r\n"
+    QVERIFY(WriteFileBytes(path("club.csv"), Header + "\r\n"
                                              "5,Simplex,145.500000,,,,,FM,12.50,,\r\n"
                                              "6,Net,14.250000,,,,,USB,1.00,,\r\n"
                                              "7,Rpt,439.000000,-,5.000000,Tone,88.6,NFM,2.50,,north\r\n"));
@@ -126,7 +115,7 @@ void TestChannelListCli::baseModelDecidesTheBands()
     t.Settings.model = ModelT;
     t.ModelIndex = ModelT;
     QCOMPARE(SaveCloneFile(t, path("t.QM4")), FileResult::Ok);
-    QVERIFY(write(path("cell.csv"), Header + "\r\n8,Cell,830.000000,,,,,FM,12.50,,\r\n"));
+    QVERIFY(WriteFileBytes(path("cell.csv"), Header + "\r\n8,Cell,830.000000,,,,,FM,12.50,,\r\n"));
     Tqm4Run run = RunTqm4({"import", "--format", "channel-list", "-i", path("cell.csv"), "--base", path("t.QM4"),
                            "--report", "-", "-o", path("cell-t.QM4")});
     QCOMPARE(run.exitCode, 0);
@@ -141,17 +130,17 @@ void TestChannelListCli::baseModelDecidesTheBands()
 void TestChannelListCli::errors()
 {
     // A damaged list: the message, exit status 3, no clone file, and the report says why.
-    QVERIFY(write(path("bad.csv"), Header + "\r\n1,\"open,145.5\r\n"));
+    QVERIFY(WriteFileBytes(path("bad.csv"), Header + "\r\n1,\"open,145.5\r\n"));
     Tqm4Run run = RunTqm4({"import", "--format", "channel-list", "-i", path("bad.csv"), "--report", path("bad.txt"),
                            "-o", path("bad.QM4")});
     QCOMPARE(run.exitCode, 3);
     QVERIFY(run.err.contains("File Open Error"));
     QVERIFY(!QFile::exists(path("bad.QM4")));
-    QVERIFY2(contents(path("bad.txt")).contains("a quoted field runs to the end of the file. Nothing was imported."),
-             contents(path("bad.txt")).constData());
+    QVERIFY2(ReadFileBytes(path("bad.txt")).contains("a quoted field runs to the end of the file. Nothing was imported."),
+             ReadFileBytes(path("bad.txt")).constData());
 
     // The program's own CSV is no channel list.
-    QVERIFY(write(path("own.csv"), "\"MODEL\",\"BANK\",\"CHANNEL\"\r\n\"TQ-M4\",\"MEMORY\",\"0\"\r\n"));
+    QVERIFY(WriteFileBytes(path("own.csv"), "\"MODEL\",\"BANK\",\"CHANNEL\"\r\n\"TQ-M4\",\"MEMORY\",\"0\"\r\n"));
     run = RunTqm4({"import", "--format", "channel-list", "-i", path("own.csv"), "-o", path("own.QM4")});
     QCOMPARE(run.exitCode, 3);
     QVERIFY(!QFile::exists(path("own.QM4")));
