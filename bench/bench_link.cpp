@@ -7,7 +7,7 @@
 // whole tqm4 process against the wall time. The receiver hands its characters over in
 // bursts of up to 16 ms (a USB serial adapter), then, for the read once more, one
 // character at a time, each at its own time (a UART without a FIFO): the link must wait
-// for them without costing more than 2 % of a core.
+// for them without costing more than 1 % of a core.
 //
 //   bench_link [--baud N]      (tqm4 is looked for in TQM4_BIN_DIR, then beside this program)
 
@@ -174,16 +174,17 @@ int main(int argc, char **argv)
     out << "bench_link: " << tqm4 << " on " << pty.devicePath() << " at " << baud << " bit/s" << Qt::endl;
     const Figures read = runTqm4(tqm4, QStringList{QStringLiteral("read")} + common + QStringList{QStringLiteral("-o"), outFile},
                                  pty.receiver(), baud);
-    const Budget bursts{1.02, 0.02}; // within 2% of the line time, at most 2% CPU
-    const bool readOk = report(out, "link.read.bank200", read, bursts);
+    const Budget bursts{1.02, 0.02}; // a write within 2% of the line time, at most 2% CPU
+    const Budget clean{1.0 / 0.99, 0.01}; // a read: line/wall 0.99 or better, at most 1% CPU
+    const bool readOk = report(out, "link.read.bank200", read, clean);
     const Figures write = runTqm4(tqm4, QStringList{QStringLiteral("write")} + common + QStringList{QStringLiteral("-i"), in},
                                   pty.receiver(), baud);
     const bool writeOk = report(out, "link.write.bank200", write, bursts);
 
-    // One character at a time: at most 2 % of a core, at a line-time ratio of at least 0.98.
+    // One character at a time: at most 1 % of a core, at a line-time ratio of at least 0.99.
     pty.receiver().setCharacterPacing(true);
     const Figures single = runTqm4(tqm4, QStringList{QStringLiteral("read")} + common + QStringList{QStringLiteral("-o"), outFile},
                                    pty.receiver(), baud);
-    const bool singleOk = report(out, "link.read.bank200.per-character", single, Budget{1.0 / 0.98, 0.02});
+    const bool singleOk = report(out, "link.read.bank200.per-character", single, clean);
     return readOk && writeOk && singleOk ? 0 : 1;
 }

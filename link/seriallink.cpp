@@ -291,13 +291,15 @@ qint64 SerialLink::quietForMs() const
 
 int SerialLink::watchMs() const
 {
-    // As long as the slowest of the recent clean exchanges took, a little more: an
-    // answer that a command still owes comes within that time after its line. Before any
-    // was measured, one time-out.
-    // Never shorter than a tenth of the time-out (a USB adapter may hold characters back
-    // for 16 ms).
+    // As long as the slowest of the recent clean exchanges took (on a serial port the
+    // line's own time taken off: the receiver's latency), a little more: an answer that a
+    // command still owes comes within that time after its line. Before any was measured,
+    // one time-out.
+    // Never shorter than a 25th of the time-out on a serial port (a USB adapter may hold
+    // characters back for 16 ms), a tenth on another device.
     const int measured = m_cleanMax >= 0 ? m_cleanMax + m_cleanMax / 8 + 2 : m_timeoutMs;
-    return std::clamp(measured, std::max(1, m_timeoutMs / 10), m_timeoutMs + m_timeoutMs / 4);
+    const int least = (m_port && m_attached == m_port) ? m_timeoutMs / 25 : m_timeoutMs / 10;
+    return std::clamp(measured, std::max(1, least), m_timeoutMs + m_timeoutMs / 4);
 }
 
 int SerialLink::quietMs() const
@@ -305,9 +307,14 @@ int SerialLink::quietMs() const
     return std::min(2 * watchMs(), 2 * m_timeoutMs);
 }
 
-void SerialLink::noteCleanExchange(qint64 elapsedMs)
+void SerialLink::noteCleanExchange(qint64 elapsedMs, int lineCharacters)
 {
+    // On a serial port the characters of the line and its answer take their time at 9600
+    // bit/s (ten bits a character); what is left is the receiver's own latency. On another
+    // device (in-process, no known speed) the whole exchange counts.
     constexpr int Kept = 32;
+    if (m_port && m_attached == m_port)
+        elapsedMs -= qint64(lineCharacters) * 10 * 1000 / 9600;
     m_cleanMs.append(int(std::clamp<qint64>(elapsedMs, 0, m_timeoutMs)));
     if (m_cleanMs.size() > Kept)
         m_cleanMs.removeFirst();
@@ -1054,7 +1061,7 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     }
     if (!confirm) {
         if (!retried)
-            noteCleanExchange(taken.elapsedMs);
+            noteCleanExchange(taken.elapsedMs, int(line.size()) + (write ? int(Acknowledgement.size()) : ReadReplyLength));
         m_taken.append({write, address, data, line});
         if (m_taken.size() > KeptSteps)
             m_taken.removeFirst();
@@ -1091,7 +1098,7 @@ SerialLink::StepResult SerialLink::probeRead(int address, int budgetMs, QByteArr
         if (first.total > qint64(line.size()) || first.answers > 0)
             *heardSomething = true;
         if (first.judged == Judged::Passed && first.clean && first.echoSeen && m_owed == 0) {
-            noteCleanExchange(first.elapsedMs);
+            noteCleanExchange(first.elapsedMs, int(line.size()) + ReadReplyLength);
             // A second read on a quiet line, watched after: the same data again.
             const Settled quiet = settle(int(std::min<qint64>(quietMs(), std::max<qint64>(1, budget.remainingTime()))));
             if (quiet == Settled::Failed)

@@ -234,7 +234,7 @@ private:
     StepResult readAgain(const QByteArray &line, const QByteArray &candidate, bool *agrees);
     void suspectFor(const QByteArray &data, bool write);
     bool suspicious(const QByteArray &data, bool write) const;
-    void noteCleanExchange(qint64 elapsedMs);
+    void noteCleanExchange(qint64 elapsedMs, int lineCharacters);
     static StepResult fromSettled(Settled settled);
     void scan(const char *buffer, qint64 n);
     void heardAnswer();
