@@ -1027,8 +1027,8 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
         if (watch(watchMs(), &heard) == Settled::Failed)
             return StepResult::PortFailure;
         isolated = heard == 0 && m_owed == 0 && m_surplus == 0;
-        // Nothing held back, and not the answer before again: the answers given up are
-        // not coming.
+        // Nothing held back, and not the answer before again (which a receiver that holds
+        // an answer back gives): the answers given up are not coming.
         if (proof && isolated && (write || data != m_dataBefore))
             m_forgiven = 0;
     }
@@ -1037,14 +1037,17 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     // this same line aside), and no reason to doubt it.
     bool confirm = !taken.clean || noEcho;
     const bool doubtful = !confirm && suspicious(data, write);
-    if (doubtful && !write && m_forgiven > 0) {
-        // Answers given up may still be on their way, more than one of them with this
-        // data: only a quiet line and isolated reads tell which is this command's.
-        confirm = true;
-    } else if (!confirm && (doubtful || (m_readTwice && !write))) {
-        // It may be an answer repeated of an earlier step (or every block is read twice):
-        // the block is read once more at once; a read-back of a write must show what was
-        // written.
+    if (!confirm && (doubtful || (m_readTwice && !write))) {
+        // It may be an answer given up or repeated of an earlier step (or every block is
+        // read twice): the block is read once more, and a read-back of a write must show
+        // what was written. While answers given up may still be on their way (more than
+        // one of them with this data) the line is first let fall quiet, so that they have
+        // come.
+        if (doubtful && !write && m_forgiven > 0) {
+            const Settled settled = settle(quietMs());
+            if (settled != Settled::Quiet)
+                return fromSettled(settled);
+        }
         bool agrees = false;
         result = readAgain(write ? ReadCommand(address).toLatin1() : line, data, &agrees);
         if (result != StepResult::Ok)
