@@ -215,7 +215,7 @@ int writeChanges(const QCommandLineParser &parser, const LinkOptions &options, c
         return ExitUsage;
     }
     if (plan.isEmpty())
-        return writeStandardOutput("Nothing to write.\n") ? ExitOk : ExitFileError;
+        return writeStandardOutput((QCoreApplication::translate("tqm4::cli", "Nothing to write.") + QLatin1Char('\n')).toUtf8()) ? ExitOk : ExitFileError;
 
     QByteArray text = QCoreApplication::translate("tqm4::cli", "Changes since %1:\n").arg(base).toLocal8Bit();
     for (const QString &line : ChangePlanLines(plan))
@@ -239,9 +239,9 @@ int writeChanges(const QCommandLineParser &parser, const LinkOptions &options, c
             ? ExitOk
             : ExitFileError;
     case WriteChangesResult::Status::NothingToWrite:
-        return writeStandardOutput("Nothing to write.\n") ? ExitOk : ExitFileError;
+        return writeStandardOutput((QCoreApplication::translate("tqm4::cli", "Nothing to write.") + QLatin1Char('\n')).toUtf8()) ? ExitOk : ExitFileError;
     case WriteChangesResult::Status::VerifyFailed:
-        printError(QStringLiteral("tqm4: Verify Error: ") + WriteChangesMismatchText(written));
+        printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "Verify Error") + QStringLiteral(": ") + WriteChangesMismatchText(written));
         return ExitDiffers;
     case WriteChangesResult::Status::Busy:
         printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "another transfer is running on %1").arg(options.device.path));

@@ -2114,5 +2114,13 @@ serial link.</source>
             <source>bank:N (0..49), scan, search, priority or all (default).</source>
             <translation>bank:N (0..49)、scan、search、priority、all (既定) のどれか。</translation>
         </message>
+        <message>
+            <source>Nothing to write.</source>
+            <translation>書き込む変更はありません。</translation>
+        </message>
+        <message>
+            <source>Verify Error</source>
+            <translation>照合ｴﾗｰ</translation>
+        </message>
     </context>
 </TS>
