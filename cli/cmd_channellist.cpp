@@ -57,7 +57,7 @@ bool readInput(const QString &path, QByteArray &data)
     if (reason.isEmpty())
         reason = ChannelListErrorText(error);
     printError(QStringLiteral("tqm4: %1: File Open Error (%2)")
-                   .arg(isStandardInput(path) ? QStringLiteral("standard input") : path, reason));
+                   .arg(isStandardInput(path) ? QCoreApplication::translate("tqm4::cli", "standard input") : path, reason));
     return false;
 }
 
@@ -73,18 +73,18 @@ FreqListFormat exportFormat(const QCommandLineParser &parser)
 
 QString formatUsage(bool import)
 {
-    return import ? QStringLiteral("--format takes auto, csv, channel-list, gqrx, sdrsharp, sdrpp or freqman")
-                  : QStringLiteral("--format takes csv, channel-list, gqrx, sdrsharp, sdrpp or freqman");
+    return import ? QCoreApplication::translate("tqm4::cli", "--format takes auto, csv, channel-list, gqrx, sdrsharp, sdrpp or freqman")
+                  : QCoreApplication::translate("tqm4::cli", "--format takes csv, channel-list, gqrx, sdrsharp, sdrpp or freqman");
 }
 
 QCommandLineOption formatOption(bool import)
 {
     return QCommandLineOption(
         QStringLiteral("format"),
-        import ? QStringLiteral("auto (the default: told from the content), csv (the program's own CSV), channel-list "
+        import ? QCoreApplication::translate("tqm4::cli", "auto (the default: told from the content), csv (the program's own CSV), channel-list "
                                 "(the generic channel list other radios share), gqrx (bookmarks.csv), sdrsharp "
                                 "(frequencies.xml), sdrpp (frequency_manager_config.json) or freqman (PortaPack .TXT).")
-               : QStringLiteral("csv (the program's own CSV, the default), channel-list, gqrx, sdrsharp, sdrpp or "
+               : QCoreApplication::translate("tqm4::cli", "csv (the program's own CSV, the default), channel-list, gqrx, sdrsharp, sdrpp or "
                                 "freqman: the memory channels as that list."),
         QStringLiteral("FORMAT"));
 }
@@ -92,7 +92,7 @@ QCommandLineOption formatOption(bool import)
 QCommandLineOption firstSlotOption()
 {
     return QCommandLineOption(QStringLiteral("first-slot"),
-                              QStringLiteral("Lists: fill the channels from N (0..999) on in file order (a channel list "
+                              QCoreApplication::translate("tqm4::cli", "Lists: fill the channels from N (0..999) on in file order (a channel list "
                                              "goes by Location without it; other lists start at 0)."),
                               QStringLiteral("N"));
 }
@@ -100,21 +100,21 @@ QCommandLineOption firstSlotOption()
 QCommandLineOption banksFromGroupsOption()
 {
     return QCommandLineOption(QStringLiteral("banks-from-groups"),
-                              QStringLiteral("Lists: put each group, tag or list in a bank of its own, from the bank "
+                              QCoreApplication::translate("tqm4::cli", "Lists: put each group, tag or list in a bank of its own, from the bank "
                                              "after the last one that holds a channel."));
 }
 
 QCommandLineOption viewOption()
 {
     return QCommandLineOption(QStringLiteral("view"),
-                              QStringLiteral("Lists: all (the default) or bank:N for the channels of bank N only."),
+                              QCoreApplication::translate("tqm4::cli", "Lists: all (the default) or bank:N for the channels of bank N only."),
                               QStringLiteral("VIEW"));
 }
 
 QCommandLineOption exportReportOption()
 {
     return QCommandLineOption(QStringLiteral("report"),
-                              QStringLiteral("Lists: write what the format cannot carry to FILE (\"-\": standard output)."),
+                              QCoreApplication::translate("tqm4::cli", "Lists: write what the format cannot carry to FILE (\"-\": standard output)."),
                               QStringLiteral("FILE"));
 }
 
@@ -123,7 +123,7 @@ int runFreqListExport(const QCommandLineParser &parser, FreqListFormat format)
     const QString in = parser.value(QStringLiteral("input"));
     const QString out = parser.value(QStringLiteral("output"));
     if (in.isEmpty() || out.isEmpty())
-        return usageError(QStringLiteral("needs -i IN.QM4 and -o LIST"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "needs -i IN.QM4 and -o LIST"));
     int bank = -1;
     if (parser.isSet(QStringLiteral("view"))) {
         const int view = parseView(parser.value(QStringLiteral("view")));
@@ -132,11 +132,11 @@ int runFreqListExport(const QCommandLineParser &parser, FreqListFormat format)
         else if (view >= 0 && view < BankCount)
             bank = view;
         else
-            return usageError(QStringLiteral("--view takes all or bank:N (0..49)"));
+            return usageError(QCoreApplication::translate("tqm4::cli", "--view takes all or bank:N (0..49)"));
     }
     const QString reportPath = parser.value(QStringLiteral("report"));
     if (parser.isSet(QStringLiteral("report")) && reportPath.isEmpty())
-        return usageError(QStringLiteral("--report needs a FILE"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "--report needs a FILE"));
     CloneImage image = StartupImage();
     const FileResult opened = openCloneInput(image, in);
     if (opened != FileResult::Ok)
@@ -146,10 +146,9 @@ int runFreqListExport(const QCommandLineParser &parser, FreqListFormat format)
     if (written != FileResult::Ok)
         return fileError(out, written);
     QStringList lines = exported.notes;
-    lines.prepend(QStringLiteral("%1 %2 written as %3.")
-                      .arg(exported.channels)
-                      .arg(exported.channels == 1 ? QStringLiteral("channel") : QStringLiteral("channels"),
-                           FreqListFormatTitle(format)));
+    lines.prepend(exported.channels == 1
+                      ? QCoreApplication::translate("tqm4::cli", "1 channel written as %1.").arg(FreqListFormatTitle(format))
+                      : QCoreApplication::translate("tqm4::cli", "%1 channels written as %2.").arg(exported.channels).arg(FreqListFormatTitle(format)));
     if (!reportPath.isEmpty()) {
         const FileResult reported = writeOutput(reportPath, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
         if (reported != FileResult::Ok)
@@ -165,13 +164,13 @@ int runFreqListImport(const QCommandLineParser &parser, FreqListFormat format)
 {
     ImportPaths paths;
     if (!readImportPaths(parser, paths))
-        return usageError(QStringLiteral("needs -i IN and -o OUT.QM4"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "needs -i IN and -o OUT.QM4"));
     int firstSlot = NoFirstSlot;
     if (parser.isSet(QStringLiteral("first-slot"))) {
         bool ok = false;
         firstSlot = parser.value(QStringLiteral("first-slot")).trimmed().toInt(&ok);
         if (!ok || firstSlot < 0 || firstSlot >= MemoryChannelCount)
-            return usageError(QStringLiteral("--first-slot takes a channel 0 to 999"));
+            return usageError(QCoreApplication::translate("tqm4::cli", "--first-slot takes a channel 0 to 999"));
     }
     const bool banks = parser.isSet(QStringLiteral("banks-from-groups"));
     CloneImage image = StartupImage();
@@ -182,18 +181,18 @@ int runFreqListImport(const QCommandLineParser &parser, FreqListFormat format)
         return ExitFileError;
 
     const FreqListFormat chosen = format == FreqListFormat::Auto ? DetectFreqListFormat(data) : format;
-    const QString shownIn = isStandardInput(paths.in) ? QStringLiteral("standard input") : paths.in;
+    const QString shownIn = isStandardInput(paths.in) ? QCoreApplication::translate("tqm4::cli", "standard input") : paths.in;
     if (chosen == FreqListFormat::Unknown) {
-        printError(QStringLiteral("tqm4: %1: not a list this program reads; it knows %2.").arg(shownIn, knownFormats()));
+        printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "%1: not a list this program reads; it knows %2.").arg(shownIn, knownFormats()));
         return ExitFileError;
     }
     // The program's own CSV is the default and imports as ever; a list says what it was read as.
     if (format == FreqListFormat::Auto && chosen != FreqListFormat::Csv)
-        printError(QStringLiteral("tqm4 import: %1: read as %2.").arg(shownIn, FreqListFormatTitle(chosen)));
+        printError(QStringLiteral("tqm4 import: ") + QCoreApplication::translate("tqm4::cli", "%1: read as %2.").arg(shownIn, FreqListFormatTitle(chosen)));
 
     if (chosen == FreqListFormat::Csv) {
         if (firstSlot != NoFirstSlot || banks)
-            return usageError(QStringLiteral("--first-slot and --banks-from-groups go with frequency lists, not csv"));
+            return usageError(QCoreApplication::translate("tqm4::cli", "--first-slot and --banks-from-groups go with frequency lists, not csv"));
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
         CsvImportReport report;

@@ -14,7 +14,7 @@ using namespace tqm4::cli;
 
 void setupCheck(QCommandLineParser &parser)
 {
-    parser.addOption({{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to check (\"-\": standard input)."),
+    parser.addOption({{QStringLiteral("i"), QStringLiteral("input")}, QCoreApplication::translate("tqm4::cli", "The clone file to check (\"-\": standard input)."),
                       QStringLiteral("IN.QM4")});
 }
 
@@ -22,7 +22,7 @@ int runCheck(const QCommandLineParser &parser)
 {
     const QString in = parser.value(QStringLiteral("input"));
     if (in.isEmpty())
-        return usageError(QStringLiteral("needs -i IN.QM4"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "needs -i IN.QM4"));
     CloneImage image = StartupImage();
     const FileResult result = openCloneInput(image, in);
     if (result != FileResult::Ok)
@@ -39,7 +39,8 @@ int runCheck(const QCommandLineParser &parser)
 } // namespace
 
 TQM4_REGISTER_COMMAND(check, "check", "check -i IN.QM4",
+                      QT_TRANSLATE_NOOP("tqm4::cli",
                       "Check a clone file: search-pass duplicates, channels outside the model's bands or in "
                       "refused ranges, steps the model lacks, reversed scan edges, overfull banks, links on "
-                      "empty banks (exit 4 when something is found).",
+                      "empty banks (exit 4 when something is found)."),
                       setupCheck, runCheck, statusSet({ExitOk, ExitUsage, ExitFileError, ExitDiffers}));

@@ -15,9 +15,9 @@ using namespace tqm4::cli;
 void setupConvert(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to open (\"-\": standard input)."), QStringLiteral("IN.QM4")},
+        {{QStringLiteral("i"), QStringLiteral("input")}, QCoreApplication::translate("tqm4::cli", "The clone file to open (\"-\": standard input)."), QStringLiteral("IN.QM4")},
         {{QStringLiteral("o"), QStringLiteral("output")},
-         QStringLiteral("The clone file to save (\"-\": standard output)."), QStringLiteral("OUT.QM4")},
+         QCoreApplication::translate("tqm4::cli", "The clone file to save (\"-\": standard output)."), QStringLiteral("OUT.QM4")},
     });
 }
 
@@ -26,7 +26,7 @@ int runConvert(const QCommandLineParser &parser)
     const QString in = parser.value(QStringLiteral("input"));
     const QString out = parser.value(QStringLiteral("output"));
     if (in.isEmpty() || out.isEmpty())
-        return usageError(QStringLiteral("needs -i IN.QM4 and -o OUT.QM4"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "needs -i IN.QM4 and -o OUT.QM4"));
     CloneImage image = StartupImage();
     const FileResult opened = openCloneInput(image, in);
     if (opened != FileResult::Ok)
@@ -38,5 +38,6 @@ int runConvert(const QCommandLineParser &parser)
 } // namespace
 
 TQM4_REGISTER_COMMAND(convert, "convert", "convert -i IN.QM4 -o OUT.QM4",
-                      "Open a clone file and save it again as the desktop program would.", setupConvert,
+                      QT_TRANSLATE_NOOP("tqm4::cli",
+                      "Open a clone file and save it again as the desktop program would."), setupConvert,
                       runConvert);

@@ -36,20 +36,20 @@ int commandPorts(const QCommandLineParser &)
 void setupDetect(QCommandLineParser &parser)
 {
     parser.addPositionalArgument(QStringLiteral("DEVICE"),
-                                 QStringLiteral("A device to try (default: every device 'tqm4 ports' lists)."),
+                                 QCoreApplication::translate("tqm4::cli", "A device to try (default: every device 'tqm4 ports' lists)."),
                                  QStringLiteral("[DEVICE...]"));
 }
 
 QString probeOutcome(const ProbeResult &result)
 {
     switch (result.status) {
-    case ProbeResult::Status::Answered: return QStringLiteral("answered");
-    case ProbeResult::Status::NoAnswer: return QStringLiteral("no answer");
-    case ProbeResult::Status::Garbled: return QStringLiteral("a garbled reply");
+    case ProbeResult::Status::Answered: return QCoreApplication::translate("tqm4::cli", "answered");
+    case ProbeResult::Status::NoAnswer: return QCoreApplication::translate("tqm4::cli", "no answer");
+    case ProbeResult::Status::Garbled: return QCoreApplication::translate("tqm4::cli", "a garbled reply");
     case ProbeResult::Status::CannotOpen: break;
     }
-    return result.detail.isEmpty() ? QStringLiteral("cannot be opened")
-                                   : QStringLiteral("cannot be opened (%1)").arg(result.detail);
+    return result.detail.isEmpty() ? QCoreApplication::translate("tqm4::cli", "cannot be opened")
+                                   : QCoreApplication::translate("tqm4::cli", "cannot be opened (%1)").arg(result.detail);
 }
 
 int commandDetect(const QCommandLineParser &parser)
@@ -61,7 +61,7 @@ int commandDetect(const QCommandLineParser &parser)
             candidates << device.path;
     }
     if (candidates.isEmpty()) {
-        printError(QStringLiteral("tqm4: No serial devices to try."));
+        printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "No serial devices to try."));
         return ExitTransferFailed;
     }
     // On a terminal each device gets a line as it is tried; elsewhere only the devices
@@ -83,8 +83,8 @@ int commandDetect(const QCommandLineParser &parser)
         if (named && !tty)
             printError(QStringLiteral("tqm4: %1: %2").arg(path, outcome));
     }
-    printError(candidates.size() == 1 ? QStringLiteral("tqm4: No receiver answered.")
-                                      : QStringLiteral("tqm4: No receiver answered on any of the %1 devices.")
+    printError(candidates.size() == 1 ? QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "No receiver answered.")
+                                      : QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "No receiver answered on any of the %1 devices.")
                                             .arg(candidates.size()));
     return ExitTransferFailed;
 }
@@ -92,13 +92,15 @@ int commandDetect(const QCommandLineParser &parser)
 } // namespace
 
 TQM4_REGISTER_COMMAND(ports, "ports", "ports",
+                      QT_TRANSLATE_NOOP("tqm4::cli",
                       "List the serial devices of this machine, one a line: the device, its /dev/serial/by-id "
                       "name and USB vendor:product where known, and how the system describes it. With none, "
-                      "\"No serial devices.\" goes to standard error and the exit status is still 0.",
+                      "\"No serial devices.\" goes to standard error and the exit status is still 0."),
                       nullptr, commandPorts);
 TQM4_REGISTER_COMMAND(detect, "detect", "detect [DEVICE...]",
+                      QT_TRANSLATE_NOOP("tqm4::cli",
                       "Find the receiver: try each DEVICE, or every device 'tqm4 ports' lists, with one harmless "
                       "read (about 1 s a device) and print the first that answers (exit status 0); exit status 1 "
-                      "when none did.",
+                      "when none did."),
                       setupDetect, commandDetect, statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError}),
                       MaxDevices);

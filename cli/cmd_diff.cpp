@@ -15,15 +15,15 @@ using namespace tqm4::cli;
 
 void setupDiff(QCommandLineParser &parser)
 {
-    parser.addPositionalArgument(QStringLiteral("A.QM4"), QStringLiteral("The first clone file (\"-\": standard input)."));
-    parser.addPositionalArgument(QStringLiteral("B.QM4"), QStringLiteral("The second clone file (\"-\": standard input)."));
+    parser.addPositionalArgument(QStringLiteral("A.QM4"), QCoreApplication::translate("tqm4::cli", "The first clone file (\"-\": standard input)."));
+    parser.addPositionalArgument(QStringLiteral("B.QM4"), QCoreApplication::translate("tqm4::cli", "The second clone file (\"-\": standard input)."));
 }
 
 int runDiff(const QCommandLineParser &parser)
 {
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
-        return usageError(QStringLiteral("needs two clone files A.QM4 B.QM4"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "needs two clone files A.QM4 B.QM4"));
 
     CloneImage images[2] = {StartupImage(), StartupImage()};
     for (int i = 0; i < 2; ++i) {
@@ -34,13 +34,13 @@ int runDiff(const QCommandLineParser &parser)
     const QList<ImageDifference> differences = CompareImages(images[0], images[1]);
     QString text;
     if (differences.isEmpty()) {
-        text = QStringLiteral("The files hold the same data.\n");
+        text = QCoreApplication::translate("tqm4::cli", "The files hold the same data.\n");
     } else {
         text = QStringLiteral("--- %1\n+++ %2\n").arg(files.at(0), files.at(1));
         for (const QString &line : DifferenceLines(differences))
             text += line + QLatin1Char('\n');
-        text += (differences.size() == 1 ? QStringLiteral("1 difference")
-                                         : QStringLiteral("%1 differences").arg(differences.size()))
+        text += (differences.size() == 1 ? QCoreApplication::translate("tqm4::cli", "1 difference")
+                                         : QCoreApplication::translate("tqm4::cli", "%1 differences").arg(differences.size()))
             + QLatin1Char('\n');
     }
     if (!writeStandardOutput(text.toUtf8()))
@@ -51,6 +51,7 @@ int runDiff(const QCommandLineParser &parser)
 } // namespace
 
 TQM4_REGISTER_COMMAND(diff, "diff", "diff A.QM4 B.QM4",
+                      QT_TRANSLATE_NOOP("tqm4::cli",
                       "List the differences of two clone files field by field (exit status 0 when they "
-                      "hold the same data, 4 when they differ).",
+                      "hold the same data, 4 when they differ)."),
                       setupDiff, runDiff, statusSet({ExitOk, ExitUsage, ExitFileError, ExitDiffers}), 2);

@@ -21,8 +21,8 @@ using namespace tqm4::cli;
 void setupExport(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to export (\"-\": standard input)."), QStringLiteral("IN.QM4")},
-        {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The CSV file to write (\"-\": standard output)."),
+        {{QStringLiteral("i"), QStringLiteral("input")}, QCoreApplication::translate("tqm4::cli", "The clone file to export (\"-\": standard input)."), QStringLiteral("IN.QM4")},
+        {{QStringLiteral("o"), QStringLiteral("output")}, QCoreApplication::translate("tqm4::cli", "The CSV file to write (\"-\": standard output)."),
          QStringLiteral("OUT.csv")},
     });
     parser.addOptions({formatOption(false), viewOption(), exportReportOption()});
@@ -36,11 +36,11 @@ int runExport(const QCommandLineParser &parser)
     if (format != FreqListFormat::Csv)
         return runFreqListExport(parser, format);
     if (parser.isSet(QStringLiteral("view")) || parser.isSet(QStringLiteral("report")))
-        return usageError(QStringLiteral("--view and --report go with the list formats, not csv"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "--view and --report go with the list formats, not csv"));
     const QString in = parser.value(QStringLiteral("input"));
     const QString out = parser.value(QStringLiteral("output"));
     if (in.isEmpty() || out.isEmpty())
-        return usageError(QStringLiteral("needs -i IN.QM4 and -o OUT.csv"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "needs -i IN.QM4 and -o OUT.csv"));
     CloneImage image = StartupImage();
     const FileResult opened = openCloneInput(image, in);
     if (opened != FileResult::Ok)
@@ -52,12 +52,12 @@ int runExport(const QCommandLineParser &parser)
 void setupImport(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The CSV file or list to import (\"-\": standard input)."), QStringLiteral("IN")},
-        {QStringLiteral("base"), QStringLiteral("The clone file to merge into (default: the start-up image; \"-\": standard input)."),
+        {{QStringLiteral("i"), QStringLiteral("input")}, QCoreApplication::translate("tqm4::cli", "The CSV file or list to import (\"-\": standard input)."), QStringLiteral("IN")},
+        {QStringLiteral("base"), QCoreApplication::translate("tqm4::cli", "The clone file to merge into (default: the start-up image; \"-\": standard input)."),
          QStringLiteral("BASE.QM4")},
         {QStringLiteral("report"),
-         QStringLiteral("Write what became of every record to FILE (\"-\": standard output)."), QStringLiteral("FILE")},
-        {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The clone file to save (\"-\": standard output)."),
+         QCoreApplication::translate("tqm4::cli", "Write what became of every record to FILE (\"-\": standard output)."), QStringLiteral("FILE")},
+        {{QStringLiteral("o"), QStringLiteral("output")}, QCoreApplication::translate("tqm4::cli", "The clone file to save (\"-\": standard output)."),
          QStringLiteral("OUT.QM4")},
     });
     parser.addOptions({formatOption(true), firstSlotOption(), banksFromGroupsOption()});
@@ -71,10 +71,10 @@ int runImport(const QCommandLineParser &parser)
     if (format != FreqListFormat::Csv)
         return runFreqListImport(parser, format);
     if (parser.isSet(QStringLiteral("first-slot")) || parser.isSet(QStringLiteral("banks-from-groups")))
-        return usageError(QStringLiteral("--first-slot and --banks-from-groups go with the list formats, not csv"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "--first-slot and --banks-from-groups go with the list formats, not csv"));
     ImportPaths paths;
     if (!readImportPaths(parser, paths))
-        return usageError(QStringLiteral("needs -i IN.csv and -o OUT.QM4"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "needs -i IN.csv and -o OUT.QM4"));
     CloneImage image = StartupImage();
     if (const int status = openImportBase(image, paths); status != ExitOk)
         return status;
@@ -117,11 +117,11 @@ QByteArray textOf(const QStringList &lines)
 void setupPrint(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to print (\"-\": standard input)."), QStringLiteral("IN.QM4")},
-        {QStringLiteral("sections"), QStringLiteral("The sections to print, a list of settings, vfo, memory (default: all)."),
+        {{QStringLiteral("i"), QStringLiteral("input")}, QCoreApplication::translate("tqm4::cli", "The clone file to print (\"-\": standard input)."), QStringLiteral("IN.QM4")},
+        {QStringLiteral("sections"), QCoreApplication::translate("tqm4::cli", "The sections to print, a list of settings, vfo, memory (default: all)."),
          QStringLiteral("LIST")},
         {{QStringLiteral("o"), QStringLiteral("output")},
-         QStringLiteral("A text file, or a PDF when the name ends in .pdf (default and \"-\": standard output)."),
+         QCoreApplication::translate("tqm4::cli", "A text file, or a PDF when the name ends in .pdf (default and \"-\": standard output)."),
          QStringLiteral("OUT")},
     });
 }
@@ -132,9 +132,9 @@ int runPrint(const QCommandLineParser &parser)
     const QString out = parser.value(QStringLiteral("output"));
     ListingSelection selection;
     if (in.isEmpty() || (parser.isSet(QStringLiteral("output")) && out.isEmpty()))
-        return usageError(QStringLiteral("needs -i IN.QM4"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "needs -i IN.QM4"));
     if (parser.isSet(QStringLiteral("sections")) && !parseSections(parser.value(QStringLiteral("sections")), selection))
-        return usageError(QStringLiteral("--sections takes a list of settings, vfo, memory"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "--sections takes a list of settings, vfo, memory"));
 
     CloneImage image = StartupImage();
     const FileResult opened = openCloneInput(image, in);
@@ -156,17 +156,20 @@ int runPrint(const QCommandLineParser &parser)
 } // namespace
 
 TQM4_REGISTER_COMMAND(export, "export", "export [--format F] [--view bank:N] [--report F] -i IN.QM4 -o OUT",
+                      QT_TRANSLATE_NOOP("tqm4::cli",
                       "Write the VFO bands and channels of a clone file to a CSV file; --format channel-list, gqrx, "
-                      "sdrsharp, sdrpp or freqman writes the memory channels as that frequency list.",
+                      "sdrsharp, sdrpp or freqman writes the memory channels as that frequency list."),
                       setupExport, runExport);
 TQM4_REGISTER_COMMAND(import, "import",
                       "import [--format F] [--base B] [--first-slot N] [--banks-from-groups] [--report F] "
                       "-i IN -o O",
+                      QT_TRANSLATE_NOOP("tqm4::cli",
                       "Merge a CSV file or a frequency list (a channel list, gqrx bookmarks, an SDR# or SDR++ "
                       "frequency manager file, a PortaPack Freqman list; the format told from the content) into "
                       "the start-up image (or BASE) and save it as a clone file; --report writes what became of "
-                      "every record.",
+                      "every record."),
                       setupImport, runImport);
 TQM4_REGISTER_COMMAND(print, "print", "print -i IN.QM4 [--sections settings,vfo,memory] [-o OUT.txt|OUT.pdf]",
-                      "Print the listing of a clone file to standard output, a text file or a PDF.", setupPrint,
+                      QT_TRANSLATE_NOOP("tqm4::cli",
+                      "Print the listing of a clone file to standard output, a text file or a PDF."), setupPrint,
                       runPrint, FileStatuses, 0, true);

@@ -58,13 +58,13 @@ void addLinkOptions(QCommandLineParser &parser)
 {
     parser.addOptions({
         {QStringLiteral("device"),
-         QStringLiteral("The serial device of the receiver (default: the COM port the desktop program uses)."),
+         QCoreApplication::translate("tqm4::cli", "The serial device of the receiver (default: the COM port the desktop program uses)."),
          QStringLiteral("DEV")},
-        {QStringLiteral("what"), QStringLiteral("all (default), settings or memory."), QStringLiteral("WHAT")},
+        {QStringLiteral("what"), QCoreApplication::translate("tqm4::cli", "all (default), settings or memory."), QStringLiteral("WHAT")},
         {QStringLiteral("view"),
-         QStringLiteral("The view of a memory transfer: bank:N (0..49), scan, search, priority or all (default)."),
+         QCoreApplication::translate("tqm4::cli", "The view of a memory transfer: bank:N (0..49), scan, search, priority or all (default)."),
          QStringLiteral("VIEW")},
-        {QStringLiteral("no-backup"), QStringLiteral("Keep no copy of the image in the backups folder.")},
+        {QStringLiteral("no-backup"), QCoreApplication::translate("tqm4::cli", "Keep no copy of the image in the backups folder.")},
     });
 }
 
@@ -73,13 +73,13 @@ int parseLinkOptions(const QCommandLineParser &parser, LinkOptions *options)
     options->device = chooseDevice(parser.value(QStringLiteral("device")));
     options->what = parseWhat(parser.value(QStringLiteral("what")));
     if (options->what == What::Invalid)
-        return usageError(QStringLiteral("--what is all, settings or memory"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "--what is all, settings or memory"));
     const QString viewText = parser.value(QStringLiteral("view"));
     options->view = parseView(viewText);
     if (options->view < 0)
-        return usageError(QStringLiteral("--view is bank:N (0..49), scan, search, priority or all"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "--view is bank:N (0..49), scan, search, priority or all"));
     if (options->what == What::All && options->view != ViewAll)
-        return usageError(QStringLiteral("--what all works on the view all; use --what memory with --view %1")
+        return usageError(QCoreApplication::translate("tqm4::cli", "--what all works on the view all; use --what memory with --view %1")
                               .arg(viewText));
     return ExitOk;
 }
@@ -124,12 +124,12 @@ void setupRead(QCommandLineParser &parser)
 {
     addLinkOptions(parser);
     parser.addOptions({
-        {QStringLiteral("base"), QStringLiteral("The clone file to start from (default: the start-up image)."),
+        {QStringLiteral("base"), QCoreApplication::translate("tqm4::cli", "The clone file to start from (default: the start-up image)."),
          QStringLiteral("BASE")},
-        {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The clone file to save (\"-\": standard output)."),
+        {{QStringLiteral("o"), QStringLiteral("output")}, QCoreApplication::translate("tqm4::cli", "The clone file to save (\"-\": standard output)."),
          QStringLiteral("OUT.QM4")},
         {QStringLiteral("twice"),
-         QStringLiteral("Read every block twice, isolated, and keep it only when both agree: this alone catches a bit "
+         QCoreApplication::translate("tqm4::cli", "Read every block twice, isolated, and keep it only when both agree: this alone catches a bit "
                         "error inside a data digit, or a well-framed answer carrying other data. A read then takes "
                         "about twice the line time.")},
     });
@@ -144,7 +144,7 @@ int commandRead(const QCommandLineParser &parser)
         return parsed;
     const QString out = parser.value(QStringLiteral("output"));
     if (out.isEmpty())
-        return usageError(QStringLiteral("needs -o OUT.QM4"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "needs -o OUT.QM4"));
 
     CloneImage image = StartupImage();
     const QString base = parser.value(QStringLiteral("base"));
@@ -179,12 +179,12 @@ void setupWrite(QCommandLineParser &parser)
     addLinkOptions(parser);
     parser.addOptions({
         {QStringLiteral("changes-since"),
-         QStringLiteral("Write only what differs from the clone file BASE, the image as last read from or "
+         QCoreApplication::translate("tqm4::cli", "Write only what differs from the clone file BASE, the image as last read from or "
                         "written to the receiver: the changed channels and the shared blocks they touch (merged "
                         "into what the receiver holds), then read back and compare (exit status 4 when a block "
                         "differs). Memory only; BASE must be of the same model."),
          QStringLiteral("BASE")},
-        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file (.QM4) to write."),
+        {{QStringLiteral("i"), QStringLiteral("input")}, QCoreApplication::translate("tqm4::cli", "The clone file (.QM4) to write."),
          QStringLiteral("IN")},
     });
 }
@@ -194,9 +194,9 @@ int writeChanges(const QCommandLineParser &parser, const LinkOptions &options, c
 {
     const QString base = parser.value(QStringLiteral("changes-since"));
     if (options.what == What::Settings || (options.what == What::All && parser.isSet(QStringLiteral("what"))))
-        return usageError(QStringLiteral("--changes-since writes memory changes only; give --what memory or leave --what out"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "--changes-since writes memory changes only; give --what memory or leave --what out"));
     if (options.view != ViewAll)
-        return usageError(QStringLiteral("--changes-since writes every change; it takes no --view"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "--changes-since writes every change; it takes no --view"));
 
     CloneImage image = StartupImage();
     FileResult result = openCloneInput(image, in);
@@ -209,15 +209,15 @@ int writeChanges(const QCommandLineParser &parser, const LinkOptions &options, c
 
     const ChangePlan plan = PlanChanges(image, baseline);
     if (!plan.sameModel()) {
-        printError(QStringLiteral("tqm4: %1 is for the %2 and %3 for the %4: the changes cannot be told apart. "
+        printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "%1 is for the %2 and %3 for the %4: the changes cannot be told apart. "
                                   "Write the whole image with 'tqm4 write' without --changes-since.")
                        .arg(base, ModelName(plan.baselineModel), in, ModelName(plan.imageModel)));
         return ExitUsage;
     }
     if (plan.isEmpty())
-        return writeStandardOutput("Nothing to write.\n") ? ExitOk : ExitFileError;
+        return writeStandardOutput((QCoreApplication::translate("tqm4::cli", "Nothing to write.") + QLatin1Char('\n')).toUtf8()) ? ExitOk : ExitFileError;
 
-    QByteArray text = QStringLiteral("Changes since %1:\n").arg(base).toLocal8Bit();
+    QByteArray text = QCoreApplication::translate("tqm4::cli", "Changes since %1:\n").arg(base).toLocal8Bit();
     for (const QString &line : ChangePlanLines(plan))
         text += "  " + line.toLocal8Bit() + '\n';
     if (!writeStandardOutput(text))
@@ -234,17 +234,17 @@ int writeChanges(const QCommandLineParser &parser, const LinkOptions &options, c
         return interrupt.finish(true);
     switch (written.status) {
     case WriteChangesResult::Status::Written:
-        return writeStandardOutput((written.blocksWritten == 1 ? QStringLiteral("Written and read back: 1 block.\n")
-                                                        : QStringLiteral("Written and read back: %1 blocks.\n").arg(written.blocksWritten)).toLocal8Bit())
+        return writeStandardOutput((written.blocksWritten == 1 ? QCoreApplication::translate("tqm4::cli", "Written and read back: 1 block.\n")
+                                                        : QCoreApplication::translate("tqm4::cli", "Written and read back: %1 blocks.\n").arg(written.blocksWritten)).toLocal8Bit())
             ? ExitOk
             : ExitFileError;
     case WriteChangesResult::Status::NothingToWrite:
-        return writeStandardOutput("Nothing to write.\n") ? ExitOk : ExitFileError;
+        return writeStandardOutput((QCoreApplication::translate("tqm4::cli", "Nothing to write.") + QLatin1Char('\n')).toUtf8()) ? ExitOk : ExitFileError;
     case WriteChangesResult::Status::VerifyFailed:
-        printError(QStringLiteral("tqm4: Verify Error: ") + WriteChangesMismatchText(written));
+        printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "Verify Error") + QStringLiteral(": ") + WriteChangesMismatchText(written));
         return ExitDiffers;
     case WriteChangesResult::Status::Busy:
-        printError(QStringLiteral("tqm4: another transfer is running on %1").arg(options.device.path));
+        printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "another transfer is running on %1").arg(options.device.path));
         return ExitTransferFailed;
     case WriteChangesResult::Status::TransferFailed:
         break;
@@ -264,7 +264,7 @@ int commandWrite(const QCommandLineParser &parser)
         return parsed;
     const QString in = parser.value(QStringLiteral("input"));
     if (in.isEmpty())
-        return usageError(QStringLiteral("needs -i IN.QM4"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "needs -i IN.QM4"));
     if (parser.isSet(QStringLiteral("changes-since")))
         return writeChanges(parser, options, in, noBackup);
 
@@ -292,35 +292,35 @@ int commandWrite(const QCommandLineParser &parser)
 void setupEmulate(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file the receiver holds (default: factory fresh)."),
+        {{QStringLiteral("i"), QStringLiteral("input")}, QCoreApplication::translate("tqm4::cli", "The clone file the receiver holds (default: factory fresh)."),
          QStringLiteral("IN.QM4")},
-        {QStringLiteral("baud"), QStringLiteral("Line speed in bit/s (default 9600; 0: unpaced)."), QStringLiteral("N")},
-        {QStringLiteral("link"), QStringLiteral("Make PATH a symbolic link to the pseudo-terminal while it runs."),
+        {QStringLiteral("baud"), QCoreApplication::translate("tqm4::cli", "Line speed in bit/s (default 9600; 0: unpaced)."), QStringLiteral("N")},
+        {QStringLiteral("link"), QCoreApplication::translate("tqm4::cli", "Make PATH a symbolic link to the pseudo-terminal while it runs."),
          QStringLiteral("PATH")},
-        {QStringLiteral("dump"), QStringLiteral("Write the receiver's memory to FILE when stopped."), QStringLiteral("FILE")},
+        {QStringLiteral("dump"), QCoreApplication::translate("tqm4::cli", "Write the receiver's memory to FILE when stopped."), QStringLiteral("FILE")},
         // How unkind the receiver is: each on its own, any together.
-        {QStringLiteral("latency"), QStringLiteral("Send every answer MS after its command (the echo at once)."),
+        {QStringLiteral("latency"), QCoreApplication::translate("tqm4::cli", "Send every answer MS after its command (the echo at once)."),
          QStringLiteral("MS")},
-        {QStringLiteral("one-behind"), QStringLiteral("Send each answer only when the next command has come in.")},
+        {QStringLiteral("one-behind"), QCoreApplication::translate("tqm4::cli", "Send each answer only when the next command has come in.")},
         {QStringLiteral("late-once"),
-         QStringLiteral("Answer the first command (for block ADDR, in hex) MS late, on top of the latency."),
+         QCoreApplication::translate("tqm4::cli", "Answer the first command (for block ADDR, in hex) MS late, on top of the latency."),
          QStringLiteral("MS[:ADDR]")},
         {QStringLiteral("while-late"),
-         QStringLiteral("What comes meanwhile: queue (answered after), drop (lost) or answer (at once)."),
+         QCoreApplication::translate("tqm4::cli", "What comes meanwhile: queue (answered after), drop (lost) or answer (at once)."),
          QStringLiteral("queue|drop|answer")},
-        {QStringLiteral("no-echo"), QStringLiteral("A cable without loop-back: no echo of the commands.")},
-        {QStringLiteral("echo-crlf"), QStringLiteral("Echo the CR that ends each command as CR LF.")},
+        {QStringLiteral("no-echo"), QCoreApplication::translate("tqm4::cli", "A cable without loop-back: no echo of the commands.")},
+        {QStringLiteral("echo-crlf"), QCoreApplication::translate("tqm4::cli", "Echo the CR that ends each command as CR LF.")},
         {QStringLiteral("answer-prefix"),
-         QStringLiteral("Send TEXT before every answer (C escapes: \\x00, \\r, \\n, \\t, \\\\)."), QStringLiteral("TEXT")},
-        {QStringLiteral("answer-suffix"), QStringLiteral("Send TEXT after every answer (C escapes as above)."),
+         QCoreApplication::translate("tqm4::cli", "Send TEXT before every answer (C escapes: \\x00, \\r, \\n, \\t, \\\\)."), QStringLiteral("TEXT")},
+        {QStringLiteral("answer-suffix"), QCoreApplication::translate("tqm4::cli", "Send TEXT after every answer (C escapes as above)."),
          QStringLiteral("TEXT")},
-        {QStringLiteral("xonxoff-every"), QStringLiteral("Send XOFF and XON after every N-th answer."), QStringLiteral("N")},
-        {QStringLiteral("stray-every"), QStringLiteral("Put one stray byte (not CR or LF) on the line every MS."),
+        {QStringLiteral("xonxoff-every"), QCoreApplication::translate("tqm4::cli", "Send XOFF and XON after every N-th answer."), QStringLiteral("N")},
+        {QStringLiteral("stray-every"), QCoreApplication::translate("tqm4::cli", "Put one stray byte (not CR or LF) on the line every MS."),
          QStringLiteral("MS")},
         {QStringLiteral("stale-every"),
-         QStringLiteral("Carry out every N-th command without answering it; the answer sent last comes again."),
+         QCoreApplication::translate("tqm4::cli", "Carry out every N-th command without answering it; the answer sent last comes again."),
          QStringLiteral("N")},
-        {QStringLiteral("lost-echo-every"), QStringLiteral("Lose one character of every N-th command's echo."),
+        {QStringLiteral("lost-echo-every"), QCoreApplication::translate("tqm4::cli", "Lose one character of every N-th command's echo."),
          QStringLiteral("N")},
     });
 }
@@ -370,7 +370,7 @@ QString setUpBehaviours(const QCommandLineParser &parser, VirtualReceiver &rx)
     };
     int latency = 0;
     if (!number(QStringLiteral("latency"), 0, &latency))
-        return QStringLiteral("--latency is a time in milliseconds");
+        return QCoreApplication::translate("tqm4::cli", "--latency is a time in milliseconds");
     rx.setAnswerLatency(latency);
     rx.setOneBehind(parser.isSet(QStringLiteral("one-behind")));
     rx.setEcho(!parser.isSet(QStringLiteral("no-echo")));
@@ -378,7 +378,7 @@ QString setUpBehaviours(const QCommandLineParser &parser, VirtualReceiver &rx)
     for (const QString &name : {QStringLiteral("answer-prefix"), QStringLiteral("answer-suffix")}) {
         QByteArray bytes;
         if (!unescape(parser.value(name), &bytes))
-            return QStringLiteral("--%1 takes text with the escapes \\xHH, \\0, \\r, \\n, \\t and \\\\").arg(name);
+            return QCoreApplication::translate("tqm4::cli", "--%1 takes text with the escapes \\xHH, \\0, \\r, \\n, \\t and \\\\").arg(name);
         if (name == QLatin1String("answer-prefix"))
             rx.setAnswerPrefix(bytes);
         else
@@ -386,19 +386,19 @@ QString setUpBehaviours(const QCommandLineParser &parser, VirtualReceiver &rx)
     }
     int n = 0;
     if (!number(QStringLiteral("xonxoff-every"), 1, &n))
-        return QStringLiteral("--xonxoff-every is a count of answers (1 or more)");
+        return QCoreApplication::translate("tqm4::cli", "--xonxoff-every is a count of answers (1 or more)");
     rx.setXonXoffEvery(n);
     n = 0;
     if (!number(QStringLiteral("stray-every"), 1, &n))
-        return QStringLiteral("--stray-every is a time in milliseconds (1 or more)");
+        return QCoreApplication::translate("tqm4::cli", "--stray-every is a time in milliseconds (1 or more)");
     rx.setStrayBytes(n);
     n = 0;
     if (!number(QStringLiteral("stale-every"), 1, &n))
-        return QStringLiteral("--stale-every is a count of commands (1 or more)");
+        return QCoreApplication::translate("tqm4::cli", "--stale-every is a count of commands (1 or more)");
     rx.injectFaultEvery(VirtualReceiver::Fault::Stale, n);
     n = 0;
     if (!number(QStringLiteral("lost-echo-every"), 1, &n))
-        return QStringLiteral("--lost-echo-every is a count of commands (1 or more)");
+        return QCoreApplication::translate("tqm4::cli", "--lost-echo-every is a count of commands (1 or more)");
     rx.injectFaultEvery(VirtualReceiver::Fault::LostEchoCharacter, n);
 
     const QString whileLate = parser.value(QStringLiteral("while-late"));
@@ -408,7 +408,7 @@ QString setUpBehaviours(const QCommandLineParser &parser, VirtualReceiver &rx)
     else if (whileLate == QLatin1String("answer"))
         whileBusy = VirtualReceiver::WhileBusy::Answer;
     else if (!whileLate.isEmpty() && whileLate != QLatin1String("queue"))
-        return QStringLiteral("--while-late is queue, drop or answer");
+        return QCoreApplication::translate("tqm4::cli", "--while-late is queue, drop or answer");
     const QString late = parser.value(QStringLiteral("late-once"));
     if (!late.isEmpty()) {
         bool ok = false;
@@ -418,7 +418,7 @@ QString setUpBehaviours(const QCommandLineParser &parser, VirtualReceiver &rx)
         if (late.contains(QLatin1Char(':')))
             address = late.section(QLatin1Char(':'), 1).toInt(&addressOk, 16);
         if (!ok || ms < 0 || ms > 3600000 || !addressOk || (address != VirtualReceiver::AnyAddress && (address < 0 || address > 0xFFF0)))
-            return QStringLiteral("--late-once is MS or MS:ADDR (a block address in hex)");
+            return QCoreApplication::translate("tqm4::cli", "--late-once is MS or MS:ADDR (a block address in hex)");
         rx.injectLateReply(ms, address == VirtualReceiver::AnyAddress ? address : (address & 0xFFF0), 1, whileBusy);
     }
     return {};
@@ -432,7 +432,7 @@ int commandEmulate(const QCommandLineParser &parser)
         bool ok = false;
         baud = baudText.toInt(&ok);
         if (!ok || baud < 0 || baud > 4000000)
-            return usageError(QStringLiteral("--baud is a speed in bit/s (0: unpaced)"));
+            return usageError(QCoreApplication::translate("tqm4::cli", "--baud is a speed in bit/s (0: unpaced)"));
     }
     const QString linkPath = parser.value(QStringLiteral("link"));
     const QString dumpPath = parser.value(QStringLiteral("dump"));
@@ -459,25 +459,25 @@ int commandEmulate(const QCommandLineParser &parser)
         if (existing.isSymLink())
             QFile::remove(linkPath);
         else if (existing.exists()) {
-            printError(QStringLiteral("tqm4: %1 exists and is not a symbolic link").arg(linkPath));
+            printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "%1 exists and is not a symbolic link").arg(linkPath));
             return ExitFileError;
         }
         if (!QFile::link(pty.devicePath(), linkPath)) {
-            printError(QStringLiteral("tqm4: cannot make the link %1").arg(linkPath));
+            printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "cannot make the link %1").arg(linkPath));
             return ExitFileError;
         }
     }
 
     StopOnSignal stop;
     if (!stop.start([] { QCoreApplication::quit(); })) {
-        printError(QStringLiteral("tqm4: cannot watch for signals"));
+        printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "cannot watch for signals"));
         return ExitFileError;
     }
     if (!writeStandardOutput(QFile::encodeName(pty.devicePath()) + '\n'))
         return ExitFileError;
-    printError(QStringLiteral("tqm4: virtual receiver on ") + pty.devicePath()
-               + (baud > 0 ? QStringLiteral(" at %1 bit/s").arg(baud) : QStringLiteral(" (unpaced)"))
-               + QStringLiteral("; stop with Ctrl+C"));
+    printError(QStringLiteral("tqm4: ")
+               + (baud > 0 ? QCoreApplication::translate("tqm4::cli", "virtual receiver on %1 at %2 bit/s; stop with Ctrl+C").arg(pty.devicePath()).arg(baud)
+                           : QCoreApplication::translate("tqm4::cli", "virtual receiver on %1 (unpaced); stop with Ctrl+C").arg(pty.devicePath())));
     QCoreApplication::exec();
 
     if (!linkPath.isEmpty() && QFileInfo(linkPath).isSymLink())
@@ -496,24 +496,27 @@ int commandEmulate(const QCommandLineParser &parser)
 
 TQM4_REGISTER_COMMAND(read, "read",
                       "read [--device DEV] [--what WHAT] [--view VIEW] [--base BASE] [--twice] [--no-backup] -o OUT",
+                      QT_TRANSLATE_NOOP("tqm4::cli",
                       "Read from the receiver (WHAT: all, settings, memory; VIEW: bank:N, scan, search, priority, "
                       "all) into a clone file, starting from the start-up image or BASE. Without --device, the "
                       "COM port the desktop program uses. The image read is also kept in the backups folder "
                       "unless --no-backup is given. With --twice every block is read twice and kept only when "
-                      "both agree (about twice the line time).",
+                      "both agree (about twice the line time)."),
                       setupRead, commandRead, statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError, ExitInterrupted}));
 TQM4_REGISTER_COMMAND(write, "write",
                       "write [--device DEV] [--what WHAT] [--view VIEW] [--changes-since BASE] [--no-backup] -i IN",
+                      QT_TRANSLATE_NOOP("tqm4::cli",
                       "Write a clone file to the receiver (WHAT: all, settings, memory; VIEW: bank:N, scan, search, "
                       "priority, all), or with --changes-since only the memory changes since BASE, read back and "
                       "compared (exit status 4 when a block read back differs). Without --device, the COM port "
                       "the desktop program uses. The image is kept in the backups folder first unless --no-backup "
-                      "is given.",
+                      "is given."),
                       setupWrite, commandWrite,
                       statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError, ExitDiffers, ExitInterrupted}));
 TQM4_REGISTER_COMMAND(emulate, "emulate", "emulate [-i IN.QM4] [--baud N] [--link PATH] [--dump FILE] [BEHAVIOUR...]",
+                      QT_TRANSLATE_NOOP("tqm4::cli",
                       "Serve a virtual receiver on a pseudo-terminal (its path is the first line of "
                       "output) until stopped; --dump writes its memory on the way out. The options from "
                       "--latency on (BEHAVIOUR) make it answer as a slow or odd receiver or cable "
-                      "would, each alone or together.",
+                      "would, each alone or together."),
                       setupEmulate, commandEmulate);

@@ -21,11 +21,11 @@ void setupVerify(QCommandLineParser &parser)
 {
     parser.addOptions({
         {QStringLiteral("device"),
-         QStringLiteral("The serial device of the receiver (default: the COM port the desktop program uses)."),
+         QCoreApplication::translate("tqm4::cli", "The serial device of the receiver (default: the COM port the desktop program uses)."),
          QStringLiteral("DEV")},
-        {{QStringLiteral("i"), QStringLiteral("input")}, QStringLiteral("The clone file to compare with."),
+        {{QStringLiteral("i"), QStringLiteral("input")}, QCoreApplication::translate("tqm4::cli", "The clone file to compare with."),
          QStringLiteral("IN.QM4")},
-        {QStringLiteral("view"), QStringLiteral("bank:N (0..49), scan, search, priority or all (default)."),
+        {QStringLiteral("view"), QCoreApplication::translate("tqm4::cli", "bank:N (0..49), scan, search, priority or all (default)."),
          QStringLiteral("VIEW")},
     });
 }
@@ -34,10 +34,10 @@ int runVerify(const QCommandLineParser &parser)
 {
     const QString in = parser.value(QStringLiteral("input"));
     if (in.isEmpty())
-        return usageError(QStringLiteral("needs -i IN.QM4"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "needs -i IN.QM4"));
     const int view = parseView(parser.value(QStringLiteral("view")));
     if (view < 0)
-        return usageError(QStringLiteral("--view is bank:N (0..49), scan, search, priority or all"));
+        return usageError(QCoreApplication::translate("tqm4::cli", "--view is bank:N (0..49), scan, search, priority or all"));
 
     CloneImage image = StartupImage();
     const FileResult result = openCloneInput(image, in);
@@ -67,8 +67,9 @@ int runVerify(const QCommandLineParser &parser)
 } // namespace
 
 TQM4_REGISTER_COMMAND(verify, "verify", "verify [--device DEV] -i IN.QM4 [--view VIEW]",
+                      QT_TRANSLATE_NOOP("tqm4::cli",
                       "Compare the receiver's memory with what a write of the view (bank:N, scan, search, "
                       "priority, all) would send, on DEV or the COM port the desktop program uses (exit status "
-                      "0 all match, 4 they differ, 1 the transfer failed).",
+                      "0 all match, 4 they differ, 1 the transfer failed)."),
                       setupVerify, runVerify,
                       statusSet({ExitOk, ExitTransferFailed, ExitUsage, ExitFileError, ExitDiffers}));

@@ -38,7 +38,7 @@ int saveImportAndReport(CloneImage &image, const ImportPaths &paths, FileResult 
     if (!paths.report.isEmpty()) {
         QStringList lines = reportLines();
         if (imported == FileResult::Ok && saved != FileResult::Ok)
-            lines << QStringLiteral("Nothing was imported: %1 could not be written (%2).").arg(paths.out, FileResultMessage(saved));
+            lines << QCoreApplication::translate("tqm4::cli", "Nothing was imported: %1 could not be written (%2).").arg(paths.out, FileResultMessage(saved));
         else
             lines << summaryLines();
         const FileResult written = writeOutput(paths.report, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());

@@ -96,7 +96,7 @@ TransferInterrupt::TransferInterrupt(SerialLink &link) : m_link(link)
         // Every wait ends at once, the exchange in progress too: a read keeps nothing, and
         // a write's last block is among those that may have been written.
         if (!m_stopped)
-            printError(QStringLiteral("tqm4: stopping"));
+            printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "stopping"));
         m_stopped = true;
         m_link.requestStop();
         m_link.cancel();
@@ -106,12 +106,12 @@ TransferInterrupt::TransferInterrupt(SerialLink &link) : m_link(link)
 int TransferInterrupt::finish(bool writing)
 {
     if (!writing) {
-        printError(QStringLiteral("tqm4: stopped; nothing was saved"));
+        printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "stopped; nothing was saved"));
         return ExitInterrupted;
     }
     const QList<int> written = m_link.writtenBlocks();
     if (written.isEmpty())
-        printError(QStringLiteral("tqm4: stopped before any block was written; the receiver is as it was"));
+        printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "stopped before any block was written; the receiver is as it was"));
     else
         printWrittenBlocks(written);
     return ExitInterrupted;
@@ -121,11 +121,15 @@ void printWrittenBlocks(const QList<int> &addresses)
 {
     if (addresses.isEmpty())
         return;
-    printError(QStringLiteral("tqm4: %1 (%2 block%3) may have been written and may differ from what the receiver "
-                              "held; a new write, or write --changes-since, mends it")
-                   .arg(BlockListText(addresses))
-                   .arg(addresses.size())
-                   .arg(addresses.size() == 1 ? QString() : QStringLiteral("s")));
+    printError(QStringLiteral("tqm4: ")
+               + (addresses.size() == 1
+                      ? QCoreApplication::translate("tqm4::cli", "%1 (1 block) may have been written and may differ from what the "
+                                                                 "receiver held; a new write, or write --changes-since, mends it")
+                            .arg(BlockListText(addresses))
+                      : QCoreApplication::translate("tqm4::cli", "%1 (%2 blocks) may have been written and may differ from what the "
+                                                                 "receiver held; a new write, or write --changes-since, mends it")
+                            .arg(BlockListText(addresses))
+                            .arg(addresses.size())));
 }
 
 void TerminalObserver::blocksMayHaveBeenWritten(const QList<int> &addresses)
@@ -223,7 +227,7 @@ void explainDevice(const DeviceChoice &device)
 {
     if (!device.remembered)
         return;
-    printError(QStringLiteral("tqm4: the device was %1: COM %2, the port the desktop program remembers (%3); "
+    printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "the device was %1: COM %2, the port the desktop program remembers (%3); "
                               "give another with --device DEV")
                    .arg(device.path.isEmpty() ? QStringLiteral("none") : device.path)
                    .arg(device.port)

@@ -114,17 +114,67 @@ static QList<Command> sortedCommands()
     return list;
 }
 
-// The text in lines of at most `width` characters, each after `indent` spaces.
+// The columns a character takes on a terminal: two for the wide ones of Chinese, Japanese
+// and Korean (half-width katakana take one).
+static int columns(QChar c)
+{
+    const char16_t u = c.unicode();
+    const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
+        || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
+        || (u >= 0xFFE0 && u <= 0xFFE6);
+    return wide ? 2 : 1;
+}
+
+static int columns(const QString &text)
+{
+    int n = 0;
+    for (QChar c : text)
+        n += columns(c);
+    return n;
+}
+
+// The text in lines of at most `width` columns, each after `indent` spaces. Lines break at
+// spaces and, in Japanese, after any character of the script (not before a closing mark).
 static QString wrapped(const QString &text, int indent, int width = 79)
 {
+    struct Piece {
+        QString text;
+        bool afterSpace;
+    };
+    QList<Piece> pieces;
+    QString piece;
+    bool spaceBefore = false;
+    auto endPiece = [&](bool spaceFollows) {
+        if (!piece.isEmpty())
+            pieces.append({piece, spaceBefore});
+        if (!piece.isEmpty() || spaceFollows)
+            spaceBefore = spaceFollows;
+        piece.clear();
+    };
+    // Nor before the voiced marks and long vowel mark of half-width katakana.
+    static const QString closing = QStringLiteral("、。，．）」』ー､｡ｰﾞﾟ");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(' ')) {
+            endPiece(true);
+            continue;
+        }
+        piece += c;
+        const bool nextCloses = i + 1 < text.size() && closing.contains(text.at(i + 1));
+        if (c.unicode() >= 0x3000 && !nextCloses)
+            endPiece(false);
+    }
+    endPiece(false);
+
     QString result;
     QString line;
-    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && indent + line.size() + 1 + word.size() > width) {
+    for (const Piece &p : pieces) {
+        const int gap = p.afterSpace ? 1 : 0;
+        if (!line.isEmpty() && indent + columns(line) + gap + columns(p.text) > width) {
             result += QString(indent, QLatin1Char(' ')) + line + QLatin1Char('\n');
             line.clear();
         }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        line += (line.isEmpty() || !p.afterSpace ? QString() : QStringLiteral(" ")) + p.text;
     }
     if (!line.isEmpty())
         result += QString(indent, QLatin1Char(' ')) + line + QLatin1Char('\n');
@@ -139,7 +189,7 @@ static int printHelp()
                                                    "serial link.")
         + QStringLiteral("\n\n") + QCoreApplication::translate("tqm4::cli", "Commands:") + QLatin1Char('\n');
     for (const Command &c : sortedCommands())
-        text += QStringLiteral("  tqm4 %1\n").arg(QLatin1String(c.usage)) + wrapped(QLatin1String(c.summary), 6);
+        text += QStringLiteral("  tqm4 %1\n").arg(QLatin1String(c.usage)) + wrapped(QCoreApplication::translate("tqm4::cli", c.summary), 6);
     text += QLatin1Char('\n')
         + QCoreApplication::translate("tqm4::cli", "An output of \"-\" is standard output, an input of \"-\" standard input.")
         + QStringLiteral("\n\n");
@@ -158,7 +208,7 @@ static void setUp(const Command &command, QCommandLineParser &parser)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    parser.setApplicationDescription(wrapped(QLatin1String(command.summary), 0).trimmed());
+    parser.setApplicationDescription(wrapped(QCoreApplication::translate("tqm4::cli", command.summary), 0).trimmed());
     parser.addOption(helpOption());
     if (command.setup)
         command.setup(parser);

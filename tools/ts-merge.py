@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # After lupdate (cmake --build BUILD --target tqm4widgets_lupdate), merges the Japanese of translations/ja-*.tsv
-# (lines "context<TAB>source<TAB>Japanese", "\n" for a line break) into translations/tqm4clone_ja.ts, and fills English plural forms.
+# (lines "context<TAB>source<TAB>Japanese", "\n" for a line break, a backslash at the end
+# of a line to go on in the next) into translations/tqm4clone_ja.ts, and fills English plural forms.
 """Usage: tools/ts-merge.py [--check]
 
 Every line of translations/ja-*.tsv gives the Japanese of one text of the window: the
@@ -35,10 +36,18 @@ def read_tsv():
     entries = {}
     for path in sorted(glob.glob(os.path.join(TRANSLATIONS, "ja-*.tsv"))):
         with open(path, encoding="utf-8") as f:
+            pending, first = "", 0
             for number, line in enumerate(f, 1):
                 line = line.rstrip("\n")
-                if not line.strip() or line.startswith("#"):
+                if not pending and (not line.strip() or line.startswith("#")):
                     continue
+                # A line ending in one backslash goes on in the next (for long texts).
+                if (len(line) - len(line.rstrip("\\"))) % 2 == 1:
+                    first = first or number
+                    pending += line[:-1]
+                    continue
+                line, pending = pending + line, ""
+                number, first = first or number, 0
                 parts = line.split("\t")
                 if len(parts) != 3:
                     print(f"{path}:{number}: not context<TAB>source<TAB>Japanese", file=sys.stderr)

@@ -1622,5 +1622,505 @@ serial link.</source>
             <source>stopped with Ctrl+C or SIGTERM (read, write)</source>
             <translation>Ctrl+C または SIGTERM で止めました (read、write)</translation>
         </message>
+        <message>
+            <source>stopping</source>
+            <translation>止めています</translation>
+        </message>
+        <message>
+            <source>stopped; nothing was saved</source>
+            <translation>止めました。何も保存していません</translation>
+        </message>
+        <message>
+            <source>stopped before any block was written; the receiver is as it was</source>
+            <translation>ﾌﾞﾛｯｸを書く前に止めました。受信機はもとのままです</translation>
+        </message>
+        <message>
+            <source>%1 (1 block) may have been written and may differ from what the receiver held; a new write, or write --changes-since, mends it</source>
+            <translation>%1 (1 ﾌﾞﾛｯｸ) が書き込まれ、受信機が持っていた内容と違っているかもしれません。もう一度 write するか write --changes-since で直せます</translation>
+        </message>
+        <message>
+            <source>%1 (%2 blocks) may have been written and may differ from what the receiver held; a new write, or write --changes-since, mends it</source>
+            <translation>%1 (%2 ﾌﾞﾛｯｸ) が書き込まれ、受信機が持っていた内容と違っているかもしれません。もう一度 write するか write --changes-since で直せます</translation>
+        </message>
+        <message>
+            <source>the device was %1: COM %2, the port the desktop program remembers (%3); give another with --device DEV</source>
+            <translation>ﾃﾞﾊﾞｲｽは %1 でした: COM %2、ﾃﾞｽｸﾄｯﾌﾟ ﾌﾟﾛｸﾞﾗﾑが覚えているﾎﾟｰﾄ (%3)。別のﾃﾞﾊﾞｲｽは --device DEV で指定してください</translation>
+        </message>
+        <message>
+            <source>Nothing was imported: %1 could not be written (%2).</source>
+            <translation>何もｲﾝﾎﾟｰﾄしていません: %1 を書き込めませんでした (%2)。</translation>
+        </message>
+        <message>
+            <source>Lists: fill the channels from N (0..999) on in file order (a channel list goes by Location without it; other lists start at 0).</source>
+            <translation>ﾘｽﾄ: ﾁｬﾝﾈﾙ N (0..999) からﾌｧｲﾙの順に埋めます (指定がなければﾁｬﾝﾈﾙ ﾘｽﾄは Location どおり、他のﾘｽﾄは 0 から)。</translation>
+        </message>
+        <message>
+            <source>Lists: put each group, tag or list in a bank of its own, from the bank after the last one that holds a channel.</source>
+            <translation>ﾘｽﾄ: ｸﾞﾙｰﾌﾟ、ﾀｸﾞ、ﾘｽﾄごとに、ﾁｬﾝﾈﾙのある最後のﾊﾞﾝｸの次からﾊﾞﾝｸを分けます。</translation>
+        </message>
+        <message>
+            <source>Lists: all (the default) or bank:N for the channels of bank N only.</source>
+            <translation>ﾘｽﾄ: all (既定) か、ﾊﾞﾝｸ N のﾁｬﾝﾈﾙだけなら bank:N。</translation>
+        </message>
+        <message>
+            <source>Lists: write what the format cannot carry to FILE ("-": standard output).</source>
+            <translation>ﾘｽﾄ: 形式で表せないものを FILE に書きます ("-": 標準出力)。</translation>
+        </message>
+        <message>
+            <source>needs -i IN.QM4 and -o LIST</source>
+            <translation>-i IN.QM4 と -o LIST が必要です</translation>
+        </message>
+        <message>
+            <source>--view takes all or bank:N (0..49)</source>
+            <translation>--view は all か bank:N (0..49) です</translation>
+        </message>
+        <message>
+            <source>--report needs a FILE</source>
+            <translation>--report には FILE が必要です</translation>
+        </message>
+        <message>
+            <source>needs -i IN and -o OUT.QM4</source>
+            <translation>-i IN と -o OUT.QM4 が必要です</translation>
+        </message>
+        <message>
+            <source>--first-slot takes a channel 0 to 999</source>
+            <translation>--first-slot はﾁｬﾝﾈﾙ 0～999 です</translation>
+        </message>
+        <message>
+            <source>%1: not a list this program reads; it knows %2.</source>
+            <translation>%1: このﾌﾟﾛｸﾞﾗﾑが読めるﾘｽﾄではありません。読めるのは %2 です。</translation>
+        </message>
+        <message>
+            <source>--first-slot and --banks-from-groups go with frequency lists, not csv</source>
+            <translation>--first-slot と --banks-from-groups は周波数ﾘｽﾄ用で、csv には使えません</translation>
+        </message>
+        <message>
+            <source>The clone file to check ("-": standard input).</source>
+            <translation>調べるｸﾛｰﾝ ﾌｧｲﾙ ("-": 標準入力)。</translation>
+        </message>
+        <message>
+            <source>needs -i IN.QM4</source>
+            <translation>-i IN.QM4 が必要です</translation>
+        </message>
+        <message>
+            <source>Check a clone file: search-pass duplicates, channels outside the model's bands or in refused ranges, steps the model lacks, reversed scan edges, overfull banks, links on empty banks (exit 4 when something is found).</source>
+            <translation>ｸﾛｰﾝ ﾌｧｲﾙを調べます: ｻｰﾁ ﾊﾟｽの重複、機種のﾊﾞﾝﾄﾞ外や受信できない範囲のﾁｬﾝﾈﾙ、機種にないｽﾃｯﾌﾟ、逆になったｽｷｬﾝ範囲、いっぱいのﾊﾞﾝｸ、空のﾊﾞﾝｸへのﾘﾝｸ (見つかれば終了ｽﾃｰﾀｽ 4)。</translation>
+        </message>
+        <message>
+            <source>The clone file to open ("-": standard input).</source>
+            <translation>開くｸﾛｰﾝ ﾌｧｲﾙ ("-": 標準入力)。</translation>
+        </message>
+        <message>
+            <source>The clone file to save ("-": standard output).</source>
+            <translation>保存するｸﾛｰﾝ ﾌｧｲﾙ ("-": 標準出力)。</translation>
+        </message>
+        <message>
+            <source>needs -i IN.QM4 and -o OUT.QM4</source>
+            <translation>-i IN.QM4 と -o OUT.QM4 が必要です</translation>
+        </message>
+        <message>
+            <source>Open a clone file and save it again as the desktop program would.</source>
+            <translation>ｸﾛｰﾝ ﾌｧｲﾙを開き、ﾃﾞｽｸﾄｯﾌﾟ ﾌﾟﾛｸﾞﾗﾑと同じように保存し直します。</translation>
+        </message>
+        <message>
+            <source>A device to try (default: every device 'tqm4 ports' lists).</source>
+            <translation>試すﾃﾞﾊﾞｲｽ (既定: 'tqm4 ports' が示すすべてのﾃﾞﾊﾞｲｽ)。</translation>
+        </message>
+        <message>
+            <source>No serial devices to try.</source>
+            <translation>試すｼﾘｱﾙ ﾃﾞﾊﾞｲｽがありません。</translation>
+        </message>
+        <message>
+            <source>No receiver answered.</source>
+            <translation>応答した受信機はありません。</translation>
+        </message>
+        <message>
+            <source>No receiver answered on any of the %1 devices.</source>
+            <translation>%1 個のﾃﾞﾊﾞｲｽのどれにも受信機は応答しませんでした。</translation>
+        </message>
+        <message>
+            <source>List the serial devices of this machine, one a line: the device, its /dev/serial/by-id name and USB vendor:product where known, and how the system describes it. With none, "No serial devices." goes to standard error and the exit status is still 0.</source>
+            <translation>このﾏｼﾝのｼﾘｱﾙ ﾃﾞﾊﾞｲｽを 1 行に 1 つ示します: ﾃﾞﾊﾞｲｽ、分かれば /dev/serial/by-id の名前と USB vendor:product、ｼｽﾃﾑによる説明。1 つもなければ "No serial devices." を標準ｴﾗｰに出し、終了ｽﾃｰﾀｽは 0 のままです。</translation>
+        </message>
+        <message>
+            <source>Find the receiver: try each DEVICE, or every device 'tqm4 ports' lists, with one harmless read (about 1 s a device) and print the first that answers (exit status 0); exit status 1 when none did.</source>
+            <translation>受信機を探します: 各 DEVICE か、'tqm4 ports' が示すすべてのﾃﾞﾊﾞｲｽで害のない読み出しを 1 回行い (1 ﾃﾞﾊﾞｲｽ約 1 秒)、最初に応答したものを表示します (終了ｽﾃｰﾀｽ 0)。どれも応答しなければ終了ｽﾃｰﾀｽ 1。</translation>
+        </message>
+        <message>
+            <source>The first clone file ("-": standard input).</source>
+            <translation>1 つ目のｸﾛｰﾝ ﾌｧｲﾙ ("-": 標準入力)。</translation>
+        </message>
+        <message>
+            <source>The second clone file ("-": standard input).</source>
+            <translation>2 つ目のｸﾛｰﾝ ﾌｧｲﾙ ("-": 標準入力)。</translation>
+        </message>
+        <message>
+            <source>needs two clone files A.QM4 B.QM4</source>
+            <translation>2 つのｸﾛｰﾝ ﾌｧｲﾙ A.QM4 B.QM4 が必要です</translation>
+        </message>
+        <message>
+            <source>The files hold the same data.
+</source>
+            <translation>2 つのﾌｧｲﾙのﾃﾞｰﾀは同じです。
+</translation>
+        </message>
+        <message>
+            <source>1 difference</source>
+            <translation>違い 1 件</translation>
+        </message>
+        <message>
+            <source>%1 differences</source>
+            <translation>違い %1 件</translation>
+        </message>
+        <message>
+            <source>List the differences of two clone files field by field (exit status 0 when they hold the same data, 4 when they differ).</source>
+            <translation>2 つのｸﾛｰﾝ ﾌｧｲﾙの違いを項目ごとに示します (同じﾃﾞｰﾀなら終了ｽﾃｰﾀｽ 0、違えば 4)。</translation>
+        </message>
+        <message>
+            <source>The clone file to export ("-": standard input).</source>
+            <translation>書き出すｸﾛｰﾝ ﾌｧｲﾙ ("-": 標準入力)。</translation>
+        </message>
+        <message>
+            <source>The CSV file to write ("-": standard output).</source>
+            <translation>書き込む CSV ﾌｧｲﾙ ("-": 標準出力)。</translation>
+        </message>
+        <message>
+            <source>--view and --report go with the list formats, not csv</source>
+            <translation>--view と --report はﾘｽﾄ形式用で、csv には使えません</translation>
+        </message>
+        <message>
+            <source>needs -i IN.QM4 and -o OUT.csv</source>
+            <translation>-i IN.QM4 と -o OUT.csv が必要です</translation>
+        </message>
+        <message>
+            <source>The CSV file or list to import ("-": standard input).</source>
+            <translation>ｲﾝﾎﾟｰﾄする CSV ﾌｧｲﾙかﾘｽﾄ ("-": 標準入力)。</translation>
+        </message>
+        <message>
+            <source>The clone file to merge into (default: the start-up image; "-": standard input).</source>
+            <translation>取り込む先のｸﾛｰﾝ ﾌｧｲﾙ (既定: 起動時のｲﾒｰｼﾞ。"-": 標準入力)。</translation>
+        </message>
+        <message>
+            <source>Write what became of every record to FILE ("-": standard output).</source>
+            <translation>各ﾚｺｰﾄﾞがどうなったかを FILE に書きます ("-": 標準出力)。</translation>
+        </message>
+        <message>
+            <source>--first-slot and --banks-from-groups go with the list formats, not csv</source>
+            <translation>--first-slot と --banks-from-groups はﾘｽﾄ形式用で、csv には使えません</translation>
+        </message>
+        <message>
+            <source>needs -i IN.csv and -o OUT.QM4</source>
+            <translation>-i IN.csv と -o OUT.QM4 が必要です</translation>
+        </message>
+        <message>
+            <source>The clone file to print ("-": standard input).</source>
+            <translation>印刷するｸﾛｰﾝ ﾌｧｲﾙ ("-": 標準入力)。</translation>
+        </message>
+        <message>
+            <source>The sections to print, a list of settings, vfo, memory (default: all).</source>
+            <translation>印刷するｾｸｼｮﾝ、settings、vfo、memory のﾘｽﾄ (既定: すべて)。</translation>
+        </message>
+        <message>
+            <source>A text file, or a PDF when the name ends in .pdf (default and "-": standard output).</source>
+            <translation>ﾃｷｽﾄ ﾌｧｲﾙ、名前が .pdf で終われば PDF (既定と "-": 標準出力)。</translation>
+        </message>
+        <message>
+            <source>--sections takes a list of settings, vfo, memory</source>
+            <translation>--sections は settings、vfo、memory のﾘｽﾄです</translation>
+        </message>
+        <message>
+            <source>Write the VFO bands and channels of a clone file to a CSV file; --format channel-list, gqrx, sdrsharp, sdrpp or freqman writes the memory channels as that frequency list.</source>
+            <translation>ｸﾛｰﾝ ﾌｧｲﾙの VFO ﾊﾞﾝﾄﾞとﾁｬﾝﾈﾙを CSV ﾌｧｲﾙに書き出します。--format channel-list、gqrx、sdrsharp、sdrpp、freqman ならﾒﾓﾘｰ ﾁｬﾝﾈﾙをその周波数ﾘｽﾄとして書き出します。</translation>
+        </message>
+        <message>
+            <source>Merge a CSV file or a frequency list (a channel list, gqrx bookmarks, an SDR# or SDR++ frequency manager file, a PortaPack Freqman list; the format told from the content) into the start-up image (or BASE) and save it as a clone file; --report writes what became of every record.</source>
+            <translation>CSV ﾌｧｲﾙか周波数ﾘｽﾄ (ﾁｬﾝﾈﾙ ﾘｽﾄ、gqrx のﾌﾞｯｸﾏｰｸ、SDR# か SDR++ の周波数ﾏﾈｰｼﾞｬ ﾌｧｲﾙ、PortaPack の Freqman ﾘｽﾄ。形式は内容から判断) を起動時のｲﾒｰｼﾞ (か BASE) に取り込み、ｸﾛｰﾝ ﾌｧｲﾙとして保存します。--report は各ﾚｺｰﾄﾞがどうなったかを書きます。</translation>
+        </message>
+        <message>
+            <source>Print the listing of a clone file to standard output, a text file or a PDF.</source>
+            <translation>ｸﾛｰﾝ ﾌｧｲﾙのﾘｽﾄを標準出力、ﾃｷｽﾄ ﾌｧｲﾙ、PDF に印刷します。</translation>
+        </message>
+        <message>
+            <source>The serial device of the receiver (default: the COM port the desktop program uses).</source>
+            <translation>受信機のｼﾘｱﾙ ﾃﾞﾊﾞｲｽ (既定: ﾃﾞｽｸﾄｯﾌﾟ ﾌﾟﾛｸﾞﾗﾑが使う COM ﾎﾟｰﾄ)。</translation>
+        </message>
+        <message>
+            <source>The view of a memory transfer: bank:N (0..49), scan, search, priority or all (default).</source>
+            <translation>ﾒﾓﾘｰ転送のﾋﾞｭｰ: bank:N (0..49)、scan、search、priority、all (既定)。</translation>
+        </message>
+        <message>
+            <source>Keep no copy of the image in the backups folder.</source>
+            <translation>ﾊﾞｯｸｱｯﾌﾟ ﾌｫﾙﾀﾞにｲﾒｰｼﾞのｺﾋﾟｰを残しません。</translation>
+        </message>
+        <message>
+            <source>--what is all, settings or memory</source>
+            <translation>--what は all、settings、memory のどれかです</translation>
+        </message>
+        <message>
+            <source>--view is bank:N (0..49), scan, search, priority or all</source>
+            <translation>--view は bank:N (0..49)、scan、search、priority、all のどれかです</translation>
+        </message>
+        <message>
+            <source>--what all works on the view all; use --what memory with --view %1</source>
+            <translation>--what all はﾋﾞｭｰ all に働きます。--view %1 には --what memory を使ってください</translation>
+        </message>
+        <message>
+            <source>The clone file to start from (default: the start-up image).</source>
+            <translation>始めるｸﾛｰﾝ ﾌｧｲﾙ (既定: 起動時のｲﾒｰｼﾞ)。</translation>
+        </message>
+        <message>
+            <source>Read every block twice, isolated, and keep it only when both agree: this alone catches a bit error inside a data digit, or a well-framed answer carrying other data. A read then takes about twice the line time.</source>
+            <translation>各ﾌﾞﾛｯｸを切り離して 2 回読み、両方が一致したときだけ残します: これだけがﾃﾞｰﾀ桁の中のﾋﾞｯﾄ誤りや、形は正しいが別のﾃﾞｰﾀを運ぶ応答を見つけます。読み出しには回線時間の約 2 倍かかります。</translation>
+        </message>
+        <message>
+            <source>needs -o OUT.QM4</source>
+            <translation>-o OUT.QM4 が必要です</translation>
+        </message>
+        <message>
+            <source>Write only what differs from the clone file BASE, the image as last read from or written to the receiver: the changed channels and the shared blocks they touch (merged into what the receiver holds), then read back and compare (exit status 4 when a block differs). Memory only; BASE must be of the same model.</source>
+            <translation>ｸﾛｰﾝ ﾌｧｲﾙ BASE (最後に受信機から読んだか受信機へ書いたｲﾒｰｼﾞ) と違うところだけを書きます: 変更したﾁｬﾝﾈﾙとそれが触れる共有ﾌﾞﾛｯｸ (受信機の内容に合わせて)。そのあと読み戻して比較します (違うﾌﾞﾛｯｸがあれば終了ｽﾃｰﾀｽ 4)。ﾒﾓﾘｰだけで、BASE は同じ機種のものです。</translation>
+        </message>
+        <message>
+            <source>The clone file (.QM4) to write.</source>
+            <translation>書き込むｸﾛｰﾝ ﾌｧｲﾙ (.QM4)。</translation>
+        </message>
+        <message>
+            <source>--changes-since writes memory changes only; give --what memory or leave --what out</source>
+            <translation>--changes-since はﾒﾓﾘｰの変更だけを書きます。--what memory を指定するか --what を省いてください</translation>
+        </message>
+        <message>
+            <source>--changes-since writes every change; it takes no --view</source>
+            <translation>--changes-since はすべての変更を書きます。--view は取りません</translation>
+        </message>
+        <message>
+            <source>%1 is for the %2 and %3 for the %4: the changes cannot be told apart. Write the whole image with 'tqm4 write' without --changes-since.</source>
+            <translation>%1 は %2 用、%3 は %4 用です: 変更を区別できません。'tqm4 write' を --changes-since なしで使い、ｲﾒｰｼﾞ全体を書いてください。</translation>
+        </message>
+        <message>
+            <source>Changes since %1:
+</source>
+            <translation>%1 からの変更:
+</translation>
+        </message>
+        <message>
+            <source>Written and read back: 1 block.
+</source>
+            <translation>書き込んで読み戻しました: 1 ﾌﾞﾛｯｸ。
+</translation>
+        </message>
+        <message>
+            <source>Written and read back: %1 blocks.
+</source>
+            <translation>書き込んで読み戻しました: %1 ﾌﾞﾛｯｸ。
+</translation>
+        </message>
+        <message>
+            <source>another transfer is running on %1</source>
+            <translation>%1 で別の転送が実行中です</translation>
+        </message>
+        <message>
+            <source>The clone file the receiver holds (default: factory fresh).</source>
+            <translation>受信機が持つｸﾛｰﾝ ﾌｧｲﾙ (既定: 工場出荷時)。</translation>
+        </message>
+        <message>
+            <source>Line speed in bit/s (default 9600; 0: unpaced).</source>
+            <translation>回線速度 (bit/s、既定 9600。0: 速度制限なし)。</translation>
+        </message>
+        <message>
+            <source>Make PATH a symbolic link to the pseudo-terminal while it runs.</source>
+            <translation>動作中、PATH を疑似端末へのｼﾝﾎﾞﾘｯｸ ﾘﾝｸにします。</translation>
+        </message>
+        <message>
+            <source>Write the receiver's memory to FILE when stopped.</source>
+            <translation>止めたとき受信機のﾒﾓﾘｰを FILE に書きます。</translation>
+        </message>
+        <message>
+            <source>Send every answer MS after its command (the echo at once).</source>
+            <translation>各応答をｺﾏﾝﾄﾞから MS 後に送ります (ｴｺｰはすぐ)。</translation>
+        </message>
+        <message>
+            <source>Send each answer only when the next command has come in.</source>
+            <translation>各応答を次のｺﾏﾝﾄﾞが来てから送ります。</translation>
+        </message>
+        <message>
+            <source>Answer the first command (for block ADDR, in hex) MS late, on top of the latency.</source>
+            <translation>最初のｺﾏﾝﾄﾞ (ﾌﾞﾛｯｸ ADDR 用、16 進) に、ﾚｲﾃﾝｼに加えて MS 遅れて応答します。</translation>
+        </message>
+        <message>
+            <source>What comes meanwhile: queue (answered after), drop (lost) or answer (at once).</source>
+            <translation>その間に来たもの: queue (あとで応答)、drop (失う)、answer (すぐ応答)。</translation>
+        </message>
+        <message>
+            <source>A cable without loop-back: no echo of the commands.</source>
+            <translation>ﾙｰﾌﾟﾊﾞｯｸのないｹｰﾌﾞﾙ: ｺﾏﾝﾄﾞのｴｺｰなし。</translation>
+        </message>
+        <message>
+            <source>Echo the CR that ends each command as CR LF.</source>
+            <translation>各ｺﾏﾝﾄﾞの終わりの CR を CR LF としてｴｺｰします。</translation>
+        </message>
+        <message>
+            <source>Send TEXT before every answer (C escapes: \x00, \r, \n, \t, \\).</source>
+            <translation>各応答の前に TEXT を送ります (C のｴｽｹｰﾌﾟ: \x00, \r, \n, \t, \\)。</translation>
+        </message>
+        <message>
+            <source>Send TEXT after every answer (C escapes as above).</source>
+            <translation>各応答の後に TEXT を送ります (C のｴｽｹｰﾌﾟは上と同じ)。</translation>
+        </message>
+        <message>
+            <source>Send XOFF and XON after every N-th answer.</source>
+            <translation>N 回目の応答ごとに XOFF と XON を送ります。</translation>
+        </message>
+        <message>
+            <source>Put one stray byte (not CR or LF) on the line every MS.</source>
+            <translation>MS ごとに回線に余分な 1 ﾊﾞｲﾄ (CR と LF 以外) を送ります。</translation>
+        </message>
+        <message>
+            <source>Carry out every N-th command without answering it; the answer sent last comes again.</source>
+            <translation>N 回目のｺﾏﾝﾄﾞごとに応答せずに実行し、最後に送った応答がもう一度来ます。</translation>
+        </message>
+        <message>
+            <source>Lose one character of every N-th command's echo.</source>
+            <translation>N 回目のｺﾏﾝﾄﾞごとに、そのｴｺｰの 1 文字を失います。</translation>
+        </message>
+        <message>
+            <source>--latency is a time in milliseconds</source>
+            <translation>--latency はﾐﾘ秒単位の時間です</translation>
+        </message>
+        <message>
+            <source>--%1 takes text with the escapes \xHH, \0, \r, \n, \t and \\</source>
+            <translation>--%1 はｴｽｹｰﾌﾟ \xHH, \0, \r, \n, \t, \\ を使えるﾃｷｽﾄです</translation>
+        </message>
+        <message>
+            <source>--xonxoff-every is a count of answers (1 or more)</source>
+            <translation>--xonxoff-every は応答の数です (1 以上)</translation>
+        </message>
+        <message>
+            <source>--stray-every is a time in milliseconds (1 or more)</source>
+            <translation>--stray-every はﾐﾘ秒単位の時間です (1 以上)</translation>
+        </message>
+        <message>
+            <source>--stale-every is a count of commands (1 or more)</source>
+            <translation>--stale-every はｺﾏﾝﾄﾞの数です (1 以上)</translation>
+        </message>
+        <message>
+            <source>--lost-echo-every is a count of commands (1 or more)</source>
+            <translation>--lost-echo-every はｺﾏﾝﾄﾞの数です (1 以上)</translation>
+        </message>
+        <message>
+            <source>--while-late is queue, drop or answer</source>
+            <translation>--while-late は queue、drop、answer のどれかです</translation>
+        </message>
+        <message>
+            <source>--late-once is MS or MS:ADDR (a block address in hex)</source>
+            <translation>--late-once は MS か MS:ADDR (ADDR は 16 進のﾌﾞﾛｯｸ ｱﾄﾞﾚｽ) です</translation>
+        </message>
+        <message>
+            <source>--baud is a speed in bit/s (0: unpaced)</source>
+            <translation>--baud は bit/s の速度です (0: 速度制限なし)</translation>
+        </message>
+        <message>
+            <source>%1 exists and is not a symbolic link</source>
+            <translation>%1 はありますがｼﾝﾎﾞﾘｯｸ ﾘﾝｸではありません</translation>
+        </message>
+        <message>
+            <source>cannot make the link %1</source>
+            <translation>ﾘﾝｸ %1 を作れません</translation>
+        </message>
+        <message>
+            <source>cannot watch for signals</source>
+            <translation>ｼｸﾞﾅﾙを監視できません</translation>
+        </message>
+        <message>
+            <source>Read from the receiver (WHAT: all, settings, memory; VIEW: bank:N, scan, search, priority, all) into a clone file, starting from the start-up image or BASE. Without --device, the COM port the desktop program uses. The image read is also kept in the backups folder unless --no-backup is given. With --twice every block is read twice and kept only when both agree (about twice the line time).</source>
+            <translation>受信機から読み出して (WHAT: all、settings、memory。VIEW: bank:N、scan、search、priority、all) ｸﾛｰﾝ ﾌｧｲﾙにします。起動時のｲﾒｰｼﾞか BASE から始めます。--device がなければﾃﾞｽｸﾄｯﾌﾟ ﾌﾟﾛｸﾞﾗﾑが使う COM ﾎﾟｰﾄ。--no-backup がなければ読んだｲﾒｰｼﾞはﾊﾞｯｸｱｯﾌﾟ ﾌｫﾙﾀﾞにも残ります。--twice なら各ﾌﾞﾛｯｸを 2 回読み、両方が一致したときだけ残します (回線時間の約 2 倍)。</translation>
+        </message>
+        <message>
+            <source>Write a clone file to the receiver (WHAT: all, settings, memory; VIEW: bank:N, scan, search, priority, all), or with --changes-since only the memory changes since BASE, read back and compared (exit status 4 when a block read back differs). Without --device, the COM port the desktop program uses. The image is kept in the backups folder first unless --no-backup is given.</source>
+            <translation>ｸﾛｰﾝ ﾌｧｲﾙを受信機に書き込みます (WHAT: all、settings、memory。VIEW: bank:N、scan、search、priority、all)。--changes-since なら BASE からのﾒﾓﾘｰの変更だけを書き、読み戻して比較します (読み戻したﾌﾞﾛｯｸが違えば終了ｽﾃｰﾀｽ 4)。--device がなければﾃﾞｽｸﾄｯﾌﾟ ﾌﾟﾛｸﾞﾗﾑが使う COM ﾎﾟｰﾄ。--no-backup がなければ先にｲﾒｰｼﾞをﾊﾞｯｸｱｯﾌﾟ ﾌｫﾙﾀﾞに残します。</translation>
+        </message>
+        <message>
+            <source>Serve a virtual receiver on a pseudo-terminal (its path is the first line of output) until stopped; --dump writes its memory on the way out. The options from --latency on (BEHAVIOUR) make it answer as a slow or odd receiver or cable would, each alone or together.</source>
+            <translation>仮想受信機を疑似端末で止めるまで動かします (そのﾊﾟｽが出力の 1 行目)。--dump は終わりにそのﾒﾓﾘｰを書きます。--latency 以降のｵﾌﾟｼｮﾝ (BEHAVIOUR) で、遅いか変わった受信機やｹｰﾌﾞﾙのように、それぞれ単独でも組み合わせても応答させます。</translation>
+        </message>
+        <message>
+            <source>The clone file to compare with.</source>
+            <translation>比較するｸﾛｰﾝ ﾌｧｲﾙ。</translation>
+        </message>
+        <message>
+            <source>Compare the receiver's memory with what a write of the view (bank:N, scan, search, priority, all) would send, on DEV or the COM port the desktop program uses (exit status 0 all match, 4 they differ, 1 the transfer failed).</source>
+            <translation>受信機のﾒﾓﾘｰを、ﾋﾞｭｰ (bank:N、scan、search、priority、all) の書き込みが送る内容と、DEV かﾃﾞｽｸﾄｯﾌﾟ ﾌﾟﾛｸﾞﾗﾑが使う COM ﾎﾟｰﾄで比較します (終了ｽﾃｰﾀｽ 0 すべて一致、4 違いあり、1 転送失敗)。</translation>
+        </message>
+        <message>
+            <source>--format takes auto, csv, channel-list, gqrx, sdrsharp, sdrpp or freqman</source>
+            <translation>--format は auto、csv、channel-list、gqrx、sdrsharp、sdrpp、freqman のどれかです</translation>
+        </message>
+        <message>
+            <source>--format takes csv, channel-list, gqrx, sdrsharp, sdrpp or freqman</source>
+            <translation>--format は csv、channel-list、gqrx、sdrsharp、sdrpp、freqman のどれかです</translation>
+        </message>
+        <message>
+            <source>auto (the default: told from the content), csv (the program's own CSV), channel-list (the generic channel list other radios share), gqrx (bookmarks.csv), sdrsharp (frequencies.xml), sdrpp (frequency_manager_config.json) or freqman (PortaPack .TXT).</source>
+            <translation>auto (既定: 内容から判断)、csv (このﾌﾟﾛｸﾞﾗﾑの CSV)、channel-list (他の無線機と共通の汎用ﾁｬﾝﾈﾙ ﾘｽﾄ)、gqrx (bookmarks.csv)、sdrsharp (frequencies.xml)、sdrpp (frequency_manager_config.json)、freqman (PortaPack .TXT) のどれか。</translation>
+        </message>
+        <message>
+            <source>csv (the program's own CSV, the default), channel-list, gqrx, sdrsharp, sdrpp or freqman: the memory channels as that list.</source>
+            <translation>csv (このﾌﾟﾛｸﾞﾗﾑの CSV、既定)、channel-list、gqrx、sdrsharp、sdrpp、freqman のどれか: ﾒﾓﾘｰ ﾁｬﾝﾈﾙをそのﾘｽﾄとして。</translation>
+        </message>
+        <message>
+            <source>1 channel written as %1.</source>
+            <translation>1 ﾁｬﾝﾈﾙを %1 として書き出しました。</translation>
+        </message>
+        <message>
+            <source>%1 channels written as %2.</source>
+            <translation>%1 ﾁｬﾝﾈﾙを %2 として書き出しました。</translation>
+        </message>
+        <message>
+            <source>%1: read as %2.</source>
+            <translation>%1: %2 として読みました。</translation>
+        </message>
+        <message>
+            <source>answered</source>
+            <translation>応答あり</translation>
+        </message>
+        <message>
+            <source>no answer</source>
+            <translation>応答なし</translation>
+        </message>
+        <message>
+            <source>a garbled reply</source>
+            <translation>乱れた応答</translation>
+        </message>
+        <message>
+            <source>cannot be opened</source>
+            <translation>開けません</translation>
+        </message>
+        <message>
+            <source>cannot be opened (%1)</source>
+            <translation>開けません (%1)</translation>
+        </message>
+        <message>
+            <source>all (default), settings or memory.</source>
+            <translation>all (既定)、settings、memory のどれか。</translation>
+        </message>
+        <message>
+            <source>virtual receiver on %1 at %2 bit/s; stop with Ctrl+C</source>
+            <translation>仮想受信機 %1 (%2 bit/s)。Ctrl+C で止めます</translation>
+        </message>
+        <message>
+            <source>virtual receiver on %1 (unpaced); stop with Ctrl+C</source>
+            <translation>仮想受信機 %1 (速度制限なし)。Ctrl+C で止めます</translation>
+        </message>
+        <message>
+            <source>bank:N (0..49), scan, search, priority or all (default).</source>
+            <translation>bank:N (0..49)、scan、search、priority、all (既定) のどれか。</translation>
+        </message>
+        <message>
+            <source>Nothing to write.</source>
+            <translation>書き込む変更はありません。</translation>
+        </message>
+        <message>
+            <source>Verify Error</source>
+            <translation>照合ｴﾗｰ</translation>
+        </message>
     </context>
 </TS>

@@ -31,6 +31,18 @@ QString tqm4Path()
     return test::Tqm4Program();
 }
 
+// Under LANG=ja_JP.UTF-8, whatever language the one running the tests has chosen.
+test::Tqm4RunOptions japanese(const QString &workDir)
+{
+    test::Tqm4RunOptions options;
+    options.workDir = workDir;
+    options.timeoutMs = 60000;
+    for (const char *name : {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE", "TQM4_LANG"})
+        options.environment.remove(QLatin1String(name));
+    options.environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+    return options;
+}
+
 Run runIn(const QString &workDir, const QStringList &args)
 {
     test::Tqm4RunOptions options;
@@ -74,6 +86,9 @@ private slots:
     void wrongInvocations();
     void emptyInputSaysWhy();
     void speaksTheUsersLanguage();
+    void commandsSpeakJapanese_data();
+    void commandsSpeakJapanese();
+    void linkStopSpeaksJapanese();
     void commandHelp_data();
     void commandHelp();
     void topLevel();
@@ -307,6 +322,85 @@ void TestCli::speaksTheUsersLanguage()
     }
     r = runWith({"convert", "--inp", "x"}, QStringLiteral("C.UTF-8"), QStringLiteral("ja"));
     QVERIFY2(r.err.startsWith(QStringLiteral("tqm4 convert: 不明なｵﾌﾟｼｮﾝ")), qPrintable(r.err));
+}
+
+void TestCli::commandsSpeakJapanese_data()
+{
+    // What each command says, in Japanese; option names, metavariables, the receiver's labels
+    // and the messages the system fixes stay as they are.
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("out");
+    QTest::addColumn<QStringList>("err");
+
+    QTest::newRow("convert --help")
+        << QStringList{"convert", "--help"} << 0
+        << QStringList{"使い方: tqm4 convert -i IN.QM4 -o OUT.QM4\nｸﾛｰﾝ ﾌｧｲﾙを開き、ﾃﾞｽｸﾄｯﾌﾟ ﾌﾟﾛｸﾞﾗﾑと同じように保存し直します。\n",
+                       "  -i, --input <IN.QM4>    開くｸﾛｰﾝ ﾌｧｲﾙ (\"-\": 標準入力)。\n"}
+        << QStringList{};
+    QTest::newRow("read --help") << QStringList{"read", "--help"} << 0
+                                 << QStringList{"  --no-backup", "ﾊﾞｯｸｱｯﾌﾟ ﾌｫﾙﾀﾞにｲﾒｰｼﾞのｺﾋﾟｰを残しません。\n",
+                                                "<WHAT>", "all (既定)、settings、memory"}
+                                 << QStringList{};
+    // A summary too long for a line is broken between Japanese characters, within 79 columns
+    // (half-width katakana take one, kanji two).
+    QTest::newRow("--help")
+        << QStringList{"--help"} << 0
+        << QStringList{"  tqm4 diff A.QM4 B.QM4\n      2 つのｸﾛｰﾝ ﾌｧｲﾙの違いを項目ごとに示します (同じﾃﾞｰﾀなら終了ｽﾃｰﾀｽ 0、違え\n      ば 4)。\n",
+                       "\"No serial devices.\""}
+        << QStringList{};
+    QTest::newRow("convert needs") << QStringList{"convert"} << 2 << QStringList{}
+                                   << QStringList{"tqm4 convert: -i IN.QM4 と -o OUT.QM4 が必要です\n"};
+    QTest::newRow("diff needs") << QStringList{"diff", "in.QM4"} << 2 << QStringList{}
+                                << QStringList{"tqm4 diff: 2 つのｸﾛｰﾝ ﾌｧｲﾙ A.QM4 B.QM4 が必要です\n"};
+    QTest::newRow("emulate --latency") << QStringList{"emulate", "--latency", "soon"} << 2 << QStringList{}
+                                       << QStringList{"tqm4 emulate: --latency はﾐﾘ秒単位の時間です\n"};
+    // The group headings and the count in Japanese, the receiver's field names as it shows them.
+    QTest::newRow("diff") << QStringList{"diff", "in.QM4", "other.QM4"} << 4
+                          << QStringList{"--- in.QM4\n+++ other.QM4\n設定\n  Settings 1  Volume: 17 -> 30\n", " 件\n"} << QStringList{};
+    QTest::newRow("diff same") << QStringList{"diff", "in.QM4", "in.QM4"} << 0
+                               << QStringList{"2 つのﾌｧｲﾙのﾃﾞｰﾀは同じです。\n"} << QStringList{};
+}
+
+void TestCli::commandsSpeakJapanese()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, out);
+    QFETCH(QStringList, err);
+    const test::Tqm4Run r = test::RunTqm4(args, japanese(m_dir.path()));
+    const QString output = QString::fromUtf8(r.out);
+    const QString errors = QString::fromUtf8(r.err);
+    QCOMPARE(r.exitCode, exitCode);
+    for (const QString &text : out)
+        QVERIFY2(output.contains(text), qPrintable(text + QStringLiteral("\n---\n") + output));
+    for (const QString &text : err)
+        QVERIFY2(errors.contains(text), qPrintable(text + QStringLiteral("\n---\n") + errors));
+}
+
+void TestCli::linkStopSpeaksJapanese()
+{
+    // A read stopped with SIGTERM says so in Japanese, and saves nothing.
+    test::Tqm4Emulator receiver({QStringLiteral("--baud"), QStringLiteral("9600")});
+    if (receiver.device().isEmpty())
+        QSKIP("no pseudo-terminal for the virtual receiver");
+    const test::Tqm4RunOptions options = japanese(m_dir.path());
+    QProcess read;
+    read.setWorkingDirectory(options.workDir);
+    read.setProcessEnvironment(options.environment);
+    read.start(tqm4Path(), {QStringLiteral("read"), QStringLiteral("--no-backup"), QStringLiteral("--device"),
+                            receiver.device(), QStringLiteral("-o"), path("stopped.QM4")});
+    QVERIFY(read.waitForStarted());
+    // Well inside the read of some sixteen seconds at 9600 bit/s.
+    QTest::qWait(3000);
+    QCOMPARE(read.state(), QProcess::Running);
+    read.terminate();
+    QVERIFY(read.waitForFinished(20000));
+    const QString errors = QString::fromUtf8(read.readAllStandardError());
+    QCOMPARE(read.exitCode(), 130);
+    QVERIFY2(errors.contains(QStringLiteral("tqm4: 止めています\n")), qPrintable(errors));
+    QVERIFY2(errors.endsWith(QStringLiteral("tqm4: 止めました。何も保存していません\n")), qPrintable(errors));
+    QVERIFY(!QFile::exists(path("stopped.QM4")));
 }
 
 void TestCli::commandHelp_data()
