@@ -83,6 +83,7 @@ private slots:
     void anAnswerPushedAsideIsWatchedForBeforeReadDataAreUsed();
     void anIsolatedReadFollowedByAnAnswerIsNotTaken();
     void anAnswerNothingOwedDuringAStepHasItConfirmed();
+    void anAnswerNothingOwedDuringAConfirmedStepImplicatesTheStepsBefore();
     void aWriteWhoseReadBackDiffersIsSentAgain();
     void aLateAnswerCarryingDataGivenUpIsReadAgain();
     void theDataOfAStepThatNeededARetryAreReadAgain();
@@ -271,6 +272,29 @@ void TestExchangePolicy::anAnswerNothingOwedDuringAStepHasItConfirmed()
     QString reply;
     QVERIFY(rig.link.readStep(ReadCommand(address), &reply, rig.observer));
     QCOMPARE(ReplyData(reply), real);
+}
+
+void TestExchangePolicy::anAnswerNothingOwedDuringAConfirmedStepImplicatesTheStepsBefore()
+{
+    // A read taken at once carried wrong data; the next step is answered twice (one answer
+    // nothing owed) and confirmed, and the first one's own answer comes meanwhile. The
+    // step taken before is confirmed too: the read ends right or fails.
+    LinkRig rig(TimeoutMs);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    const int address = VfoBandAddress(0);
+    const QString real = rig.receiver.block(address);
+    rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r" + answer(otherDigits(real)));
+    followWith(rig.receiver, answer(otherDigits(real)), 1, answer(real));
+    rig.receiver.injectFault(Fault::Twice, VfoBandAddress(1), 1);
+    QString reply;
+    const bool ok = rig.link.readStep(ReadCommand(address), &reply, rig.observer)
+        && rig.link.readStep(ReadCommand(VfoBandAddress(1)), nullptr, rig.observer)
+        && rig.link.confirmRecentSteps(rig.observer);
+    if (ok)
+        QCOMPARE(ReplyData(reply), real);
+    else
+        QCOMPARE(rig.observer.errors, QStringList{CommunicationErrorMessage});
+    QVERIFY(!ok || rig.observer.errors.isEmpty());
 }
 
 void TestExchangePolicy::aWriteWhoseReadBackDiffersIsSentAgain()
