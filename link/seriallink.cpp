@@ -1073,6 +1073,13 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
         return StepResult::Ok;
     }
     LINK_TRACE("confirming %s", line.left(9).constData());
+    // An answer that nothing owed came while this step ran: one of the steps taken at once
+    // before it may have taken another command's answer, and is confirmed first.
+    if (m_surplus > 0 && !m_taken.isEmpty()) {
+        result = confirmTaken();
+        if (result != StepResult::Ok)
+            return result;
+    }
     m_taken.clear();
     // On a line without echo a block is taken only when two isolated reads agree (the
     // first attempt was one when nothing came during the watch after it).

@@ -5,12 +5,16 @@
 #include "link_support.h"
 
 #include "link/detect.h"
+#include "link/writechanges.h"
 #include "model/codecs.h"
 #include "settings/defaults.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 
 using namespace tqm4;
 using namespace tqm4::test;
@@ -28,6 +32,43 @@ QByteArray echo(int address)
 {
     return ReadCommand(address).toLatin1();
 }
+
+// Runs `then` once the receiver's output has held `marker` for the nth time.
+void onOutput(VirtualReceiver &receiver, const QByteArray &marker, int nth, const std::function<void()> &then)
+{
+    auto seen = std::make_shared<int>(0);
+    QObject::connect(&receiver, &VirtualReceiver::output, &receiver, [marker, nth, then, seen](const QByteArray &out) {
+        if (*seen < nth && out.contains(marker) && ++*seen == nth)
+            then();
+    });
+}
+
+// The answer a wrong one pushed aside: `bytes` come a moment after the nth output holding
+// `marker`, well within the watch after a step.
+void followWith(VirtualReceiver &receiver, const QByteArray &marker, int nth, const QByteArray &bytes)
+{
+    onOutput(receiver, marker, nth, [&receiver, bytes] {
+        QTimer::singleShot(2, Qt::PreciseTimer, &receiver, [&receiver, bytes] { receiver.sendRaw(bytes); });
+    });
+}
+
+// The same block's hex digits with the first one changed.
+QString otherDigits(const QString &hex32)
+{
+    QString other = hex32;
+    other[0] = hex32.at(0) == QLatin1Char('0') ? QLatin1Char('F') : QLatin1Char('0');
+    return other;
+}
+
+struct HookedObserver : RecordingObserver {
+    std::function<void()> onProgress;
+    void progressChanged(int value) override
+    {
+        RecordingObserver::progressChanged(value);
+        if (onProgress)
+            onProgress();
+    }
+};
 } // namespace
 
 class TestExchangePolicy : public QObject {
@@ -36,8 +77,16 @@ private slots:
     void charactersThatCannotBeAnAnswerCostNothing_data();
     void charactersThatCannotBeAnAnswerCostNothing();
     void aWholeAnswerNothingOwedImplicatesTheStepsTaken();
+    void anAnswerOwedIsWaitedForBeforeTheNextStep_data();
     void anAnswerOwedIsWaitedForBeforeTheNextStep();
+    void anAnswerPushedAsideIsWatchedForBeforeReadDataAreUsed_data();
+    void anAnswerPushedAsideIsWatchedForBeforeReadDataAreUsed();
+    void anIsolatedReadFollowedByAnAnswerIsNotTaken();
+    void anAnswerNothingOwedDuringAStepHasItConfirmed();
+    void anAnswerNothingOwedDuringAConfirmedStepImplicatesTheStepsBefore();
+    void aWriteWhoseReadBackDiffersIsSentAgain();
     void aLateAnswerCarryingDataGivenUpIsReadAgain();
+    void theDataOfAStepThatNeededARetryAreReadAgain();
     void aLineWithoutEchoTakesTwoIsolatedReads();
     void writingOnALineWithoutEchoStopsAtTheFirstWrite();
     void readTwiceCatchesAWellFramedWrongAnswer();
@@ -90,15 +139,26 @@ void TestExchangePolicy::aWholeAnswerNothingOwedImplicatesTheStepsTaken()
                                                           QStringLiteral("R0C10")}));
 }
 
+void TestExchangePolicy::anAnswerOwedIsWaitedForBeforeTheNextStep_data()
+{
+    // How late after its command the answer comes, in time-outs. The retry is answered one
+    // time-out after the command; the line must then stay quiet for two more before the
+    // answer is given up.
+    QTest::addColumn<double>("late");
+    QTest::newRow("1.3 time-outs") << 1.3;
+    QTest::newRow("2.7 time-outs, near the end of the quiet wait") << 2.7;
+}
+
 void TestExchangePolicy::anAnswerOwedIsWaitedForBeforeTheNextStep()
 {
     // The first attempt goes unanswered; its answer comes late, while the receiver answers
     // the retry at once. The next step goes out only once the late answer has come, so it
     // cannot take it.
+    QFETCH(double, late);
     LinkRig rig(TimeoutMs);
     rig.receiver.setBaud(115200);
     rig.receiver.loadImage(ExchangeReceiverContent());
-    rig.receiver.injectLateReply(int(1.3 * TimeoutMs), VfoBandAddress(0), 1, VirtualReceiver::WhileBusy::Answer);
+    rig.receiver.injectLateReply(int(late * TimeoutMs), VfoBandAddress(0), 1, VirtualReceiver::WhileBusy::Answer);
     QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(0)), nullptr, rig.observer));
     QCOMPARE(rig.link.answersOwed(), 1);
     QString reply;
@@ -108,7 +168,153 @@ void TestExchangePolicy::anAnswerOwedIsWaitedForBeforeTheNextStep()
     QCOMPARE(rig.link.answersGivenUp(), 0); // it came: nothing was given up
     const QList<qint64> times = rig.receiver.commandTimesNs();
     QCOMPARE(times.size(), 3);
-    QVERIFY2((times[2] - times[0]) / 1e6 >= 1.3 * TimeoutMs, "the next step waited for the answer owed");
+    QVERIFY2((times[2] - times[0]) / 1e6 >= late * TimeoutMs, "the next step waited for the answer owed");
+}
+
+void TestExchangePolicy::anAnswerPushedAsideIsWatchedForBeforeReadDataAreUsed_data()
+{
+    // A read taken at once carried wrong data, and its own answer comes a moment after:
+    // before the data go into a write, or before the transfer ends, the line is watched and
+    // the read confirmed. The data the receiver holds afterwards are right, or the
+    // transfer fails.
+    QTest::addColumn<int>("transfer");
+    QTest::newRow("memory write: the flag blocks read for the merge") << 0;
+    QTest::newRow("write changes: a flag block read for the merge") << 1;
+    QTest::newRow("write changes: the last read-back") << 2;
+}
+
+void TestExchangePolicy::anAnswerPushedAsideIsWatchedForBeforeReadDataAreUsed()
+{
+    QFETCH(int, transfer);
+    LinkRig rig(TimeoutMs);
+    HookedObserver observer;
+    bool ok = false;
+    int address = 0;
+    QString expected; // what the block must hold after a success
+    QString written;  // the last row: the record written, and the receiver's loss
+    const QString lost(32, QLatin1Char('F'));
+    bool done = false;
+    if (transfer == 0) {
+        // The last flag block, shared by the priority slots and others kept as they are.
+        rig.receiver.loadImage(ExchangeReceiverContent());
+        address = FlagBlocksAddress + 9 * 16;
+        const QString real = rig.receiver.block(address);
+        rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r" + answer(otherDigits(real)));
+        followWith(rig.receiver, answer(otherDigits(real)), 1, answer(real));
+        CloneImage image = ExchangeImageToWrite();
+        ok = MemoryWrite(image, ViewPriority, rig.link, observer);
+        expected = real.left(1); // slots 1152..1155, outside the range written
+    } else {
+        const CloneImage baseline = SampleImage();
+        CloneImage image = baseline;
+        rig.receiver.loadImage(baseline);
+        if (transfer == 1) {
+            image.MemEnable[900] = !image.MemEnable[900];
+            address = FlagBlocksAddress + 7 * 16; // slots 896..1023
+            const QString real = rig.receiver.block(address);
+            rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r" + answer(otherDigits(real)));
+            followWith(rig.receiver, answer(otherDigits(real)), 1, answer(real));
+            expected = real.left(1); // slots 896..899 keep the receiver's flags
+        } else {
+            // The receiver loses the record right after acknowledging it; the read-back takes
+            // an answer carrying what was written, and the receiver's own comes after it.
+            SetChannel(image, 3, 145.5, 0, 5, 0);
+            address = ChannelAddress(3);
+            written = EncodeChannelRecord(image, 3);
+            observer.onProgress = [&] {
+                if (done || rig.receiver.block(address) != written)
+                    return;
+                done = true;
+                rig.receiver.setBlock(address, lost);
+                rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r" + answer(written));
+                followWith(rig.receiver, answer(written), 1, answer(lost));
+            };
+            expected = written;
+        }
+        ok = WriteChanges(image, baseline, rig.link, observer).status == WriteChangesResult::Status::Written;
+    }
+    WaitUntilIdle(rig.receiver);
+    if (ok)
+        QVERIFY(observer.errors.isEmpty());
+    else
+        QCOMPARE(observer.errors, QStringList{CommunicationErrorMessage});
+    if (ok || transfer < 2)
+        QCOMPARE(rig.receiver.block(address).left(expected.size()), expected);
+}
+
+void TestExchangePolicy::anIsolatedReadFollowedByAnAnswerIsNotTaken()
+{
+    // A step with two answers is confirmed by isolated reads; the first of them is followed
+    // by another answer during its watch, and so agrees with nothing.
+    LinkRig rig(TimeoutMs);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    const int address = VfoBandAddress(2);
+    const QString real = rig.receiver.block(address);
+    const QString wrong = otherDigits(real);
+    rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r" + answer(wrong) + answer(wrong));
+    rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r" + answer(wrong));
+    followWith(rig.receiver, answer(wrong), 2, answer(real));
+    QString reply;
+    QVERIFY(rig.link.readStep(ReadCommand(address), &reply, rig.observer));
+    QCOMPARE(ReplyData(reply), real);
+}
+
+void TestExchangePolicy::anAnswerNothingOwedDuringAStepHasItConfirmed()
+{
+    // The first attempt fails with two whole answers (one that nothing owed); the retry
+    // comes back clean but may have taken another command's answer: it is confirmed.
+    LinkRig rig(TimeoutMs);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    const int address = VfoBandAddress(4);
+    const QString real = rig.receiver.block(address);
+    rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r\nOK\r\n\r\nOK\r\n");
+    rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r" + answer(otherDigits(real)));
+    QString reply;
+    QVERIFY(rig.link.readStep(ReadCommand(address), &reply, rig.observer));
+    QCOMPARE(ReplyData(reply), real);
+}
+
+void TestExchangePolicy::anAnswerNothingOwedDuringAConfirmedStepImplicatesTheStepsBefore()
+{
+    // A read taken at once carried wrong data; the next step is answered twice (one answer
+    // nothing owed) and confirmed, and the first one's own answer comes meanwhile. The
+    // step taken before is confirmed too: the read ends right or fails.
+    LinkRig rig(TimeoutMs);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    const int address = VfoBandAddress(0);
+    const QString real = rig.receiver.block(address);
+    rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r" + answer(otherDigits(real)));
+    followWith(rig.receiver, answer(otherDigits(real)), 1, answer(real));
+    rig.receiver.injectFault(Fault::Twice, VfoBandAddress(1), 1);
+    QString reply;
+    const bool ok = rig.link.readStep(ReadCommand(address), &reply, rig.observer)
+        && rig.link.readStep(ReadCommand(VfoBandAddress(1)), nullptr, rig.observer)
+        && rig.link.confirmRecentSteps(rig.observer);
+    if (ok)
+        QCOMPARE(ReplyData(reply), real);
+    else
+        QCOMPARE(rig.observer.errors, QStringList{CommunicationErrorMessage});
+    QVERIFY(!ok || rig.observer.errors.isEmpty());
+}
+
+void TestExchangePolicy::aWriteWhoseReadBackDiffersIsSentAgain()
+{
+    // A write acknowledged twice is read back; the receiver did not keep it, so it is
+    // written again and read back once more.
+    LinkRig rig(TimeoutMs);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    const int address = VfoBandAddress(1);
+    const QString before = rig.receiver.block(address);
+    const QString data = otherDigits(before);
+    const QByteArray line = WriteCommand(address, data).toLatin1();
+    rig.receiver.injectFault(Fault::Custom, address, 1, line + "\r\nOK\r\n\r\nOK\r\n");
+    onOutput(rig.receiver, "OK", 1, [&] { rig.receiver.setBlock(address, before); });
+    QVERIFY(rig.link.writeStep(QString::fromLatin1(line), rig.observer));
+    QCOMPARE(rig.receiver.block(address), data);
+    int writes = 0;
+    for (const QString &l : rig.receiver.commands())
+        writes += l.at(8) == QLatin1Char('W');
+    QCOMPARE(writes, 2);
 }
 
 void TestExchangePolicy::aLateAnswerCarryingDataGivenUpIsReadAgain()
@@ -123,6 +329,25 @@ void TestExchangePolicy::aLateAnswerCarryingDataGivenUpIsReadAgain()
     QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(0)), nullptr, rig.observer));
     QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(1)), nullptr, rig.observer)); // the one owed is given up
     QCOMPARE(rig.link.answersGivenUp(), 1);
+    rig.receiver.injectFault(Fault::Custom, VfoBandAddress(2), 1, echo(VfoBandAddress(2)) + "\r" + answer(first));
+    QString reply;
+    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(2)), &reply, rig.observer));
+    QCOMPARE(ReplyData(reply), rig.receiver.block(VfoBandAddress(2)));
+    QVERIFY(rig.receiver.block(VfoBandAddress(2)) != first);
+}
+
+void TestExchangePolicy::theDataOfAStepThatNeededARetryAreReadAgain()
+{
+    // A step needs a retry (its first attempt met an acknowledgement, which pays what it
+    // owed); two steps later a command carries that step's data right after its echo. It
+    // is read again, not taken.
+    LinkRig rig(TimeoutMs);
+    rig.receiver.loadImage(ExchangeReceiverContent());
+    const QString first = rig.receiver.block(VfoBandAddress(0));
+    rig.receiver.injectFault(Fault::Custom, VfoBandAddress(0), 1, echo(VfoBandAddress(0)) + "\r\nOK\r\n");
+    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(0)), nullptr, rig.observer));
+    QCOMPARE(rig.link.answersOwed(), 0);
+    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(1)), nullptr, rig.observer));
     rig.receiver.injectFault(Fault::Custom, VfoBandAddress(2), 1, echo(VfoBandAddress(2)) + "\r" + answer(first));
     QString reply;
     QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(2)), &reply, rig.observer));

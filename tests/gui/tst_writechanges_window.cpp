@@ -46,6 +46,12 @@ private slots:
 private:
     void makeWindow();
     QString backups() const { return m_dir->filePath(QStringLiteral("backups")); }
+    // The newest backup's name; empty when there is none.
+    QString newestBackup() const
+    {
+        const QStringList list = ListBackups(backups());
+        return list.isEmpty() ? QString() : list.first();
+    }
     // Tool > Read > ALL, which sets the baseline whole.
     void readAll();
     // Three channels changed as the edit dialog would leave them.
@@ -124,6 +130,8 @@ void TestWriteChangesWindow::writesOnlyTheChangesAfterTheSummary()
     QVERIFY(m_window->transfers().waitingCommands().contains(entry));
 
     readAll();
+    if (QTest::currentTestFailed())
+        return;
     editThreeChannels();
 
     // Cancel on the summary sends nothing.
@@ -152,7 +160,7 @@ void TestWriteChangesWindow::writesOnlyTheChangesAfterTheSummary()
         QCOMPARE(m_receiver->block(ChannelAddress(s)), EncodeChannelRecord(m_window->document().image(), s));
     QVERIFY(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Changes written: ")));
     QVERIFY(m_window->document().baselineOrigin().startsWith(QStringLiteral("Write changes, ")));
-    QCOMPARE(ListBackups(backups()).first().contains(QLatin1String("_before-write_changes")), true);
+    QCOMPARE(newestBackup().contains(QLatin1String("_before-write_changes")), true);
 
     // Written: nothing left to write, and nothing sent for it.
     m_receiver->clearCommands();
@@ -181,6 +189,8 @@ void TestWriteChangesWindow::fullWriteOffered()
     QFETCH(QString, says);
     if (baseline) {
         readAll();
+        if (QTest::currentTestFailed())
+            return;
         const int other = m_window->document().image().Settings.model == ModelE ? ModelJ : ModelE;
         QVERIFY(m_window->document().chooseModel(other));
     } else {
@@ -211,6 +221,8 @@ void TestWriteChangesWindow::fullWriteOffered()
 void TestWriteChangesWindow::plainWritesAndReadsMoveTheBaseline()
 {
     readAll();
+    if (QTest::currentTestFailed())
+        return;
     // A memory write of bank 0 holding slot 5 takes that write into the baseline.
     editThreeChannels();
     m_window->tabs()->setCurrentIndex(2);
@@ -239,6 +251,8 @@ void TestWriteChangesWindow::plainWritesAndReadsMoveTheBaseline()
 void TestWriteChangesWindow::failuresKeepTheBaseline()
 {
     readAll();
+    if (QTest::currentTestFailed())
+        return;
     editThreeChannels();
     const QString origin = m_window->document().baselineOrigin();
     m_receiver->injectFault(VirtualReceiver::Fault::Silent, VirtualReceiver::AnyAddress, 1000);
@@ -258,7 +272,7 @@ void TestWriteChangesWindow::failuresKeepTheBaseline()
     m_window->toolWriteMemory();
     QCOMPARE(m_messages.count(Kind::Error), 1);
     QCOMPARE(m_window->document().baselineOrigin(), origin);
-    QVERIFY2(ListBackups(backups()).first().contains(QLatin1String("_before-write_memory")),
+    QVERIFY2(newestBackup().contains(QLatin1String("_before-write_memory")),
              qPrintable(ListBackups(backups()).join(QLatin1Char(' '))));
     testing::EndDemoWindow(m_parts);
     makeWindow();
@@ -269,6 +283,8 @@ void TestWriteChangesWindow::failuresKeepTheBaseline()
 void TestWriteChangesWindow::readBackMismatchSaysSo()
 {
     readAll();
+    if (QTest::currentTestFailed())
+        return;
     testing::SetChannel(DocumentFixture::image(m_window->document()), 3, 145.5);
     m_window->document().announce(Document::Slots);
     // The receiver loses the record right after acknowledging it.
@@ -296,7 +312,9 @@ void TestWriteChangesWindow::readBackMismatchSaysSo()
 void TestWriteChangesWindow::baselineOutlivesARestart()
 {
     readAll();
-    const QString backup = ListBackups(backups()).first();
+    if (QTest::currentTestFailed())
+        return;
+    const QString backup = newestBackup();
     QVERIFY(backup.contains(QLatin1String("_read_all")));
     testing::EndDemoWindow(m_parts);
     makeWindow();
@@ -321,7 +339,7 @@ void TestWriteChangesWindow::baselineOutlivesARestart()
     m_messages.answers = {Answer::Ok};
     m_window->toolWriteChanges();
     QCOMPARE(m_messages.count(Kind::Error), 0);
-    const QString written = ListBackups(backups()).first();
+    const QString written = newestBackup();
     QVERIFY(written.contains(QLatin1String("_before-write_changes")));
     testing::EndDemoWindow(m_parts);
     makeWindow();
