@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/writechanges.h"
 
+#include "model/blocklayout.h"
+
 #include "link/seriallink.h"
 #include "model/memorymap.h"
 #include "link/transfers.h"
@@ -36,32 +38,10 @@ Encoded encode(const CloneImage &source)
     return {c.BankBlocks, c.LinkBlock, c.FlagBlocks};
 }
 
-// Bank table item i: which block and which 4-digit word of it.
-int bankBlockOf(int item) { return item < 48 ? item / 8 : 6; }
-int bankWordOf(int item) { return item < 48 ? item % 8 : item - 48; }
 QString bankWord(const std::array<QString, 7> &blocks, int item)
 {
-    return blocks[bankBlockOf(item)].mid(4 * bankWordOf(item), 4);
+    return blocks[BankTableBlockOf(item)].mid(4 * BankTableWordOf(item), 4);
 }
-
-// One flag bit (an enable flag of a slot, or a link flag) in a run of hex digits.
-bool bitOf(const QString &digits, int index)
-{
-    bool ok = false;
-    const int v = digits.mid(index / 4, 1).toInt(&ok, 16);
-    return ok && (v & (8 >> (index % 4)));
-}
-void setBit(QString &digits, int index, bool on)
-{
-    bool ok = false;
-    int v = digits.mid(index / 4, 1).toInt(&ok, 16);
-    if (!ok)
-        v = 0;
-    v = on ? (v | (8 >> (index % 4))) : (v & ~(8 >> (index % 4)));
-    digits[index / 4] = QLatin1Char("0123456789ABCDEF"[v]);
-}
-
-constexpr int SlotsPerFlagBlock = 128; // 32 hex digits of 4 flags each
 
 // The exchanges of one write-changes run: reads the shared blocks, keeps every block it
 // wrote for the read-back at the end.
@@ -135,7 +115,7 @@ bool writeBankTable(Run &run, const ChangePlan &plan, const Encoded &mine)
             return false;
     std::array<QString, 7> merged = theirs;
     for (int item : plan.banks)
-        merged[bankBlockOf(item)].replace(4 * bankWordOf(item), 4, bankWord(mine.bank, item));
+        merged[BankTableBlockOf(item)].replace(4 * BankTableWordOf(item), 4, bankWord(mine.bank, item));
     // The receiver's other banks and the user's may together exceed the 1000 channels:
     // the table is then cut as any write cuts it.
     CloneImage sizes;
@@ -144,7 +124,7 @@ bool writeBankTable(Run &run, const ChangePlan &plan, const Encoded &mine)
     if (BankTotal(sizes) > MemoryChannelCount) {
         EncodeBankTable(sizes);
         for (int item = 0; item <= BankCount; ++item)
-            merged[bankBlockOf(item)].replace(4 * bankWordOf(item), 4, bankWord(sizes.BankBlocks, item));
+            merged[BankTableBlockOf(item)].replace(4 * BankTableWordOf(item), 4, bankWord(sizes.BankBlocks, item));
     }
     for (int b = 0; b < 7; ++b)
         if (merged[b].compare(theirs[b], Qt::CaseInsensitive) != 0 && !run.write(BlockAddress(BankTableAddress, b), merged[b]))
@@ -161,7 +141,7 @@ bool writeLinks(Run &run, const ChangePlan &plan, const Encoded &mine)
         return false;
     QString merged = theirs;
     for (int i : plan.links)
-        setBit(merged, i, bitOf(mine.link, i));
+        SetFlagBit(merged, i, FlagBit(mine.link, i));
     return merged.compare(theirs, Qt::CaseInsensitive) == 0 || run.write(LinkBlockAddress, merged);
 }
 
@@ -185,10 +165,10 @@ bool writeFlags(Run &run, const ChangePlan &plan, const Encoded &mine, std::arra
         QString merged = theirs;
         for (int s : plan.flags)
             if (s / SlotsPerFlagBlock == b)
-                setBit(merged, s % SlotsPerFlagBlock, bitOf(mine.flags[b], s % SlotsPerFlagBlock));
+                SetFlagBit(merged, s % SlotsPerFlagBlock, FlagBit(mine.flags[b], s % SlotsPerFlagBlock));
         for (int s = FirstSearchPassSlot; s < FirstPrioritySlot; ++s)
             if (s / SlotsPerFlagBlock == b)
-                (*searchFlags)[s - FirstSearchPassSlot] = bitOf(merged, s % SlotsPerFlagBlock);
+                (*searchFlags)[s - FirstSearchPassSlot] = FlagBit(merged, s % SlotsPerFlagBlock);
         if (merged.compare(theirs, Qt::CaseInsensitive) != 0 && !run.write(BlockAddress(FlagBlocksAddress, b), merged))
             return false;
     }
@@ -285,7 +265,7 @@ ChangePlan PlanChanges(const CloneImage &image, const CloneImage &baseline)
         if (bankWord(mine.bank, item) != bankWord(base.bank, item))
             plan.banks << item;
     for (int i = 0; i < LinkFlagCount; ++i)
-        if (bitOf(mine.link, i) != bitOf(base.link, i))
+        if (FlagBit(mine.link, i) != FlagBit(base.link, i))
             plan.links << i;
     const auto inSearchPass = [](int s) { return s >= FirstSearchPassSlot && s < FirstPrioritySlot; };
     plan.searchPass = std::any_of(plan.channels.begin(), plan.channels.end(), inSearchPass)

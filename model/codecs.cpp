@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/codecs.h"
+#include "model/blocklayout.h"
 
 #include "model/slotfields.h"
 
@@ -460,23 +461,18 @@ void EncodeBankTable(CloneImage &image)
             break;
         }
     }
-    for (int b = 0; b < 6; ++b) {
-        QString block;
-        for (int k = 0; k < 8; ++k)
-            block += bankWord(image.BankSizes[8 * b + k]);
-        image.BankBlocks[b] = block;
-    }
-    image.BankBlocks[6] = bankWord(image.BankSizes[48]) + bankWord(image.BankSizes[49])
-                          + bankWord(image.BankSizes[50]) + QStringLiteral("640064000A001700") + QStringLiteral("0000");
+    // Block 6 holds banks 48 and 49 and item 50, then words the receiver keeps as they are.
+    image.BankBlocks[6] = QString(12, QLatin1Char('0')) + QStringLiteral("640064000A001700") + QStringLiteral("0000");
+    for (int b = 0; b < 6; ++b)
+        image.BankBlocks[b] = QString(32, QLatin1Char('0'));
+    for (int item = 0; item <= BankCount; ++item)
+        image.BankBlocks[BankTableBlockOf(item)].replace(4 * BankTableWordOf(item), 4, bankWord(image.BankSizes[item]));
 }
 
 void DecodeBankTable(CloneImage &image)
 {
-    for (int b = 0; b < 6; ++b)
-        for (int k = 0; k < 8; ++k)
-            image.BankSizes[8 * b + k] = bankWordValue(image.BankBlocks[b], k);
-    for (int k = 0; k < 3; ++k)
-        image.BankSizes[48 + k] = bankWordValue(image.BankBlocks[6], k);
+    for (int item = 0; item <= BankCount; ++item)
+        image.BankSizes[item] = bankWordValue(image.BankBlocks[BankTableBlockOf(item)], BankTableWordOf(item));
     for (int i = 0; i <= BankCount; ++i)
         image.BankText[i] = QString::number(image.BankSizes[i]);
 }
@@ -498,13 +494,8 @@ void EncodeFlagBlocks(CloneImage &image)
 
 void DecodeFlagBlocks(CloneImage &image)
 {
-    QString all;
-    for (const QString &b : image.FlagBlocks)
-        all += b;
-    for (int s = 0; s < SlotCount; ++s) {
-        const QString bits = HexToBits(all.mid(s / 4, 1));
-        image.MemEnable[s] = bits.at(s % 4) == QLatin1Char('1');
-    }
+    for (int s = 0; s < SlotCount; ++s)
+        image.MemEnable[s] = FlagBit(image.FlagBlocks[s / SlotsPerFlagBlock], s % SlotsPerFlagBlock);
 }
 
 void EncodeLinkBlock(CloneImage &image)
@@ -522,10 +513,8 @@ void EncodeLinkBlock(CloneImage &image)
 
 void DecodeLinkBlock(CloneImage &image)
 {
-    for (int i = 0; i < LinkFlagCount; ++i) {
-        const QString bits = HexToBits(image.LinkBlock.mid(i / 4, 1));
-        image.LinkFlags[i] = bits.at(i % 4) == QLatin1Char('1');
-    }
+    for (int i = 0; i < LinkFlagCount; ++i)
+        image.LinkFlags[i] = FlagBit(image.LinkBlock, i);
 }
 
 } // namespace tqm4
