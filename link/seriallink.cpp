@@ -390,12 +390,8 @@ void SerialLink::scan(const char *buffer, qint64 n)
                 m_echoBroken = true;
                 m_echoDone = true;
             }
-            if (m_echoPos >= m_line.size()) {
-                m_echoDone = true;
-                m_echoLf = true; // a LF right after the echoed CR is the echo's too
-            }
-        } else if (m_phase == Phase::Waiting && m_echoLf) {
-            m_echoLf = false;
+            if (m_echoPos >= m_line.size())
+                m_echoDone = true; // a LF after the echoed CR goes to the scanner, harmless
         }
 
         m_scan.append(c);
@@ -635,7 +631,6 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
         m_echoSlack = 1;
         m_echoDone = false;
         m_echoBroken = false;
-        m_echoLf = false;
         m_attemptAnswers = 0;
         m_answersBeforeEcho = 0;
         m_scan.clear();

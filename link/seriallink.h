@@ -289,7 +289,6 @@ private:
     int m_echoSlack = 0;                  // one character lost or extra in the echo
     bool m_echoDone = false;
     bool m_echoBroken = false;
-    bool m_echoLf = false;                // a LF after the echoed CR is part of the echo
     int m_attemptAnswers = 0;
     int m_answersBeforeEcho = 0;
     QByteArray m_tail;

@@ -141,7 +141,7 @@ void TestRelease::desktopEntry()
                      .match(text)
                      .hasMatch(),
                  key);
-    // HamRadio goes with a main category (of the freedesktop menu specification).
+    // HamRadio goes with a main category, as the freedesktop menu standard asks.
     const QRegularExpression categories(QStringLiteral("\\nCategories=([^\\n]*)"));
     const QStringList list = categories.match(text).captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     QVERIFY2(list.contains(QStringLiteral("HamRadio")), qPrintable(list.join(';')));
