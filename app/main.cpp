@@ -7,6 +7,7 @@
 #include "ui/messageboxes.h"
 #include "app/stringtable.h"
 #include "app/translations.h"
+#include "jobs/jobrunner.h"
 #include "link/seriallink.h"
 #include "link/virtualreceiverdevice.h"
 
@@ -201,7 +202,7 @@ int main(int argc, char *argv[])
     const QString argument = startupArgument(parser.positionalArguments());
     MainWindow window(messages, options);
     if (inProcessDemo)
-        window.link().setDevice(inProcessDemo);
+        window.jobs().setDevice(inProcessDemo);
     window.load();
 
     // The start-up pause with the splash window showing.

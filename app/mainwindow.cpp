@@ -18,7 +18,7 @@
 #include "editor/ui/notefont.h"
 #include "files/ui/printdialog.h"
 #include "link/portsettings.h"
-#include "link/seriallink.h"
+#include "jobs/jobrunner.h"
 #include "link/transfers.h"
 #include "settings/ui/settingspages.h"
 
@@ -135,8 +135,8 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     setWindowIcon(ProgramIcon());
     m_document = new Document(this);
     m_mapping = std::make_unique<PortMapping>(m_options.configFolder);
-    m_link = new SerialLink(this);
-    m_transfers = new TransferController(*m_document, *m_link, m_messages, this);
+    m_jobs = new JobRunner(this);
+    m_transfers = new TransferController(*m_document, *m_jobs, this);
     m_files = new FileCommands(*m_document, m_messages, this);
 
     m_tabs = new QTabWidget(this);
@@ -172,7 +172,7 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     m_com->setDetectCaptions(StringText(1321, m_options.language), StringText(1322, m_options.language));
     m_com->setRunDevice(m_options.deviceOverride);
     // The search for the receiver opens each port itself: the window's link lets go first.
-    connect(m_com, &ComDialog::detectStarted, m_link, &SerialLink::close);
+    connect(m_com, &ComDialog::detectStarted, m_jobs, &JobRunner::closePort);
     m_about = new AboutDialog(m_messages, this);
 
     buildMenus();
@@ -244,6 +244,16 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     // The transfer: its meanings mapped to the pages.
     connect(m_transfers, &TransferController::started, this, &MainWindow::transferStarted);
     connect(m_transfers, &TransferController::finished, this, &MainWindow::transferFinished);
+    connect(m_transfers, &TransferController::backupFailed, this, [this](const QString &message) {
+        statusBar()->showMessage(message);   // never stops the transfer
+    });
+    // The pages follow the document's lock.
+    connect(m_document, &Document::lockChanged, this, [this](bool locked) {
+        m_memory->setLocked(locked);
+        m_bank->setLocked(locked);
+        m_settings1->setLocked(locked);
+        m_settings2->setLocked(locked);
+    });
     connect(m_transfers, &TransferController::progressShown, m_memory, &MemoryPage::startProgress);
     connect(m_transfers, &TransferController::progressMoved, m_memory, &MemoryPage::setProgress);
     connect(m_transfers, &TransferController::progressHidden, m_memory, &MemoryPage::endProgress);
@@ -253,8 +263,8 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
 
 MainWindow::~MainWindow()
 {
-    if (m_link)
-        m_link->cancel();
+    if (m_jobs)
+        m_jobs->cancel();
     // The pages go before the document they follow (a size box losing the focus as it
     // goes finds the document still there, and refusing edits).
     m_document->setLocked(true);
@@ -540,8 +550,8 @@ void MainWindow::load()
     m_tabs->setCurrentIndex(0);
 
     m_port = ReadPortNumber(m_options.configFolder);
-    m_link->setPortName(portDevice());
-    m_link->setReadTwice(m_mapping->readTwice());
+    m_jobs->setPortName(portDevice());
+    m_jobs->setReadTwice(m_mapping->readTwice());
 
     // The default settings blocks decoded, the factory defaults of the VFO bands: the
     // pages show them as the document announces them.
@@ -623,11 +633,11 @@ void MainWindow::choosePort(int port)
 {
     if (m_transfers->isRunning())
         return;   // the dialog cannot open meanwhile; a late choice waits for the next one
-    m_link->close();
+    m_jobs->closePort();
     if (port >= 1 && port <= ComPortCount)
         m_port = port;
-    m_link->setPortName(portDevice());
-    m_link->setReadTwice(m_mapping->readTwice());
+    m_jobs->setPortName(portDevice());
+    m_jobs->setReadTwice(m_mapping->readTwice());
 }
 
 void MainWindow::openComDialog()
@@ -650,22 +660,17 @@ void MainWindow::fileExit()
 void MainWindow::transferStarted()
 {
     commandStarting();
-    m_transferWrites = false;
-    m_memory->setLocked(true);
-    m_bank->setLocked(true);
-    m_settings1->setLocked(true);
-    m_settings2->setLocked(true);
     updateTabCommands();
     updateHistoryCommands();
 }
 
-void MainWindow::transferFinished(bool ok)
+void MainWindow::transferFinished(const JobResult &result)
 {
     // A transfer the window's closing stopped is said to be cut short before the window
     // asks about saving.
-    if (m_closePending && !ok) {
-        m_cutShort = m_transferWrites ? CutShort::Write : CutShort::Read;
-        m_stoppedAfter = m_link->writtenBlocks();
+    if (m_closePending && !result.outcome.ok()) {
+        m_cutShort = JobFor(result.kind).writes ? CutShort::Write : CutShort::Read;
+        m_stoppedAfter = result.outcome.written;
     }
     // A transfer that ended while the stop question was open leaves nothing to stop:
     // the question goes and the closing the user asked for goes on.
@@ -673,14 +678,43 @@ void MainWindow::transferFinished(bool ok)
         delete m_stopQuestion;
         m_closePending = true;
     }
-    m_memory->setLocked(false);
-    m_bank->setLocked(false);
-    m_settings1->setLocked(false);
-    m_settings2->setLocked(false);
     updateTabCommands();
     updateHistoryCommands();
-    if (m_closePending)
+    if (m_closePending) {
         QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    reportJob(result);
+}
+
+void MainWindow::reportJob(const JobResult &result)
+{
+    const TransferOutcome &outcome = result.outcome;
+    switch (result.kind) {
+    case JobKind::Verify: showVerifyResult(result); return;
+    case JobKind::WriteChanges: showChangesWritten(result); return;
+    default: break;
+    }
+    if (outcome.result == LinkResult::Busy)
+        QApplication::beep();
+    else if (!outcome.ok() && !outcome.stopped())
+        showTransferFailure(outcome);
+}
+
+void MainWindow::showTransferFailure(const TransferOutcome &outcome)
+{
+    // The receiver's own messages stay as they are; the program's own are translated.
+    const QString message = outcome.result == LinkResult::NoEcho
+                                ? tr("The cable does not echo: writing needs the loop-back clone cable")
+                                : LinkResultMessage(outcome.result);
+    QString detail = outcome.detail;
+    if (!outcome.written.isEmpty()) {
+        const QString blocks = tr("Blocks %1 may have been written and may differ from what the receiver held. "
+                                  "A new write, or Write Changes, mends it.")
+                                   .arg(BlockListText(outcome.written));
+        detail = detail.isEmpty() ? blocks : detail + QLatin1Char('\n') + blocks;
+    }
+    m_messages.error(this, QStringLiteral("ERROR"), message, detail);
 }
 
 int MainWindow::showTransferView(int view)
@@ -702,204 +736,39 @@ void MainWindow::showAllHalf(bool memory)
     showTransferView(ViewAll);
 }
 
-void MainWindow::takeMemoryRead(int view)
+void MainWindow::startJob(JobKind kind, bool showPage, int view)
 {
-    // The flags, the bank table, the links and the slots of the view by the sizes read.
-    const SlotRange range = ViewRange(m_document->image(), view);
-    const QString source = tr("Memory read of %1").arg(ViewName(view));
-    if (view == ViewAll && !m_document->hasBaseline())
-        m_document->takeBaseline(source);
-    else
-        m_document->takeIntoBaseline(Document::BaselineFlags | Document::BaselineBanks, range.first, range.count,
-                                     source);
-}
-
-void MainWindow::takeMemoryWrite(int view, const SlotRange &range)
-{
-    // What was sent, and the flags as merged on the receiver (the image holds them now).
-    const QString source = tr("Memory write of %1").arg(ViewName(view));
-    if (view == ViewAll && !m_document->hasBaseline())
-        m_document->takeBaseline(source);
-    else
-        m_document->takeIntoBaseline(Document::BaselineMemory, range.first, range.count, source);
-}
-
-bool MainWindow::memoryReadBody(CloneImage &image, int view)
-{
-    showTransferView(view);
-    const bool ok = MemoryRead(image, view, *m_link, *m_transfers);
-    if (ok) {
-        takeMemoryRead(view);
-        keepBackup(BackupKind::ReadMemory, view);
+    if (!m_transfers->canStart()) {
+        QApplication::beep();
+        return;
     }
-    return ok;
-}
-
-bool MainWindow::memoryWriteBody(CloneImage &image, int view)
-{
-    m_transferWrites = true;
-    showTransferView(view);
-    const QString backupName = keepBackup(BackupKind::WriteMemory, view);
-    const SlotRange range = ViewRange(image, view);   // as the write takes it
-    const bool ok = MemoryWrite(image, view, *m_link, *m_transfers);
-    if (ok) {
-        takeMemoryWrite(view, range);
-        if (view == ViewAll)
-            noteWholeWrite(backupName);
-    }
-    return ok;
-}
-
-bool MainWindow::settingsReadBody(CloneImage &image)
-{
-    const bool ok = SettingsRead(image, *m_link, *m_transfers);
-    if (ok) {
-        m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, tr("Settings read"));
-        keepBackup(BackupKind::ReadSettings, ViewAll);
-    }
-    return ok;
-}
-
-bool MainWindow::settingsWriteBody(CloneImage &image)
-{
-    m_transferWrites = true;
-    keepBackup(BackupKind::WriteSettings, ViewAll);
-    const bool ok = SettingsWrite(image, *m_link, *m_transfers);
-    if (ok)
-        m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, tr("Settings write"));
-    return ok;
-}
-
-void MainWindow::memoryRead()
-{
-    m_transfers->run(readMemoryStep(), [this](CloneImage &image) {
-        return memoryReadBody(image, m_memory->selectedView());
-    });
-}
-
-void MainWindow::memoryWrite()
-{
-    m_transfers->run(QString(), [this](CloneImage &image) { return memoryWriteBody(image, m_memory->selectedView()); });
-}
-
-void MainWindow::readBank()
-{
-    m_transfers->run(tr("Read Bank"), [this](CloneImage &image) {
-        const bool ok = ReadBank(image, *m_link, *m_transfers);
-        if (ok) {
-            m_document->takeIntoBaseline(Document::BaselineBanks, 0, 0, QStringLiteral("Read Bank"));
-            keepBackup(BackupKind::ReadBank, ViewAll);
-        }
-        return ok;
-    });
-}
-
-void MainWindow::writeBank()
-{
-    m_transfers->run(QString(), [this](CloneImage &image) {
-        m_transferWrites = true;
-        keepBackup(BackupKind::WriteBank, ViewAll);
-        const bool ok = WriteBankTransfer(image, *m_link, *m_transfers);
-        if (ok)
-            m_document->takeIntoBaseline(Document::BaselineBanks, 0, 0, QStringLiteral("Write Bank"));
-        return ok;
-    });
-}
-
-void MainWindow::settingsRead()
-{
-    m_transfers->run(tr("Read Settings"), [this](CloneImage &image) { return settingsReadBody(image); });
-}
-
-void MainWindow::settingsWrite()
-{
-    m_transfers->run(QString(), [this](CloneImage &image) { return settingsWriteBody(image); });
-}
-
-void MainWindow::toolReadSettings()
-{
-    m_transfers->run(tr("Read Settings"), [this](CloneImage &image) {
-        if (currentTab() == MemoryTab)
-            pageSwitch(SettingsTab);
-        return settingsReadBody(image);
-    });
-}
-
-void MainWindow::toolWriteSettings()
-{
-    m_transfers->run(QString(), [this](CloneImage &image) {
-        if (currentTab() == MemoryTab)
-            pageSwitch(SettingsTab);
-        return settingsWriteBody(image);
-    });
-}
-
-void MainWindow::toolReadMemory()
-{
-    m_transfers->run(readMemoryStep(), [this](CloneImage &image) {
+    const JobEntry &entry = JobFor(kind);
+    if (showPage && entry.page == JobPage::Memory)
         pageSwitch(MemoryTab);
-        return memoryReadBody(image, m_memory->selectedView());
-    });
+    else if (showPage && entry.page == JobPage::Settings && currentTab() == MemoryTab)
+        pageSwitch(SettingsTab);
+    if (view < 0)
+        view = m_memory->selectedView();
+    const bool memoryJob = kind == JobKind::ReadMemory || kind == JobKind::WriteMemory || kind == JobKind::Verify;
+    if (memoryJob)
+        showTransferView(view);
+    m_transfers->start(kind, view);
 }
 
-void MainWindow::toolWriteMemory()
-{
-    m_transfers->run(QString(), [this](CloneImage &image) {
-        pageSwitch(MemoryTab);
-        return memoryWriteBody(image, m_memory->selectedView());
-    });
-}
-
-QString MainWindow::readMemoryStep() const
-{
-    return tr("Read Memory");
-}
-
-// The one sequence of the core: the settings half, then the memory half of the view
-// "All" (a failed settings half does not skip the memory half; the window closing does).
-// The window shows each half's page, keeps one backup of what both halves read and
-// takes what each half read into the baseline.
-void MainWindow::toolReadAll()
-{
-    m_transfers->run(tr("Read ALL"), [this](CloneImage &image) {
-        AllHalves halves;
-        ReadAll(image, *m_link, *m_transfers, &halves);
-        if (halves.settings)
-            m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, tr("Settings read"));
-        if (halves.memory)
-            takeMemoryRead(ViewAll);
-        if (halves.settings && halves.memory) {
-            m_document->takeBaseline(tr("Read ALL"));
-            keepBackup(BackupKind::ReadAll, ViewAll);
-        } else if (halves.settings) {
-            keepBackup(BackupKind::ReadSettings, ViewAll);
-        } else if (halves.memory) {
-            keepBackup(BackupKind::ReadMemory, ViewAll);
-        }
-        return halves.settings && halves.memory;
-    });
-}
-
-void MainWindow::toolWriteAll()
-{
-    m_transfers->run(QString(), [this](CloneImage &image) {
-        // One backup of the whole image before both halves.
-        m_transferWrites = true;
-        const QString backupName = keepBackup(BackupKind::WriteAll, ViewAll);
-        const SlotRange range = ViewRange(image, ViewAll);
-        AllHalves halves;
-        WriteAll(image, *m_link, *m_transfers, &halves);
-        if (halves.settings)
-            m_document->takeIntoBaseline(Document::BaselineSettings, 0, 0, tr("Settings write"));
-        if (halves.memory)
-            takeMemoryWrite(ViewAll, range);
-        if (halves.settings && halves.memory) {
-            m_document->takeBaseline(tr("Write ALL"));
-            noteWholeWrite(backupName);
-        }
-        return halves.settings && halves.memory;
-    });
-}
+void MainWindow::memoryRead() { startJob(JobKind::ReadMemory, false); }
+void MainWindow::memoryWrite() { startJob(JobKind::WriteMemory, false); }
+void MainWindow::readBank() { startJob(JobKind::ReadBank, false); }
+void MainWindow::writeBank() { startJob(JobKind::WriteBank, false); }
+void MainWindow::settingsRead() { startJob(JobKind::ReadSettings, false); }
+void MainWindow::settingsWrite() { startJob(JobKind::WriteSettings, false); }
+void MainWindow::toolReadSettings() { startJob(JobKind::ReadSettings, true); }
+void MainWindow::toolWriteSettings() { startJob(JobKind::WriteSettings, true); }
+void MainWindow::toolReadMemory() { startJob(JobKind::ReadMemory, true); }
+void MainWindow::toolWriteMemory() { startJob(JobKind::WriteMemory, true); }
+// The settings half, then the memory half of the view "All" (a failed settings half does
+// not skip the memory half; the window closing does); each half shows its page.
+void MainWindow::toolReadAll() { startJob(JobKind::ReadAll, false); }
+void MainWindow::toolWriteAll() { startJob(JobKind::WriteAll, false); }
 
 // ---- Editing --------------------------------------------------------------------------
 
@@ -973,7 +842,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         if (m_closePending || m_stopQuestion)
             return;
-        const bool writes = m_transferWrites;
+        const bool writes = m_jobs->runningJobWrites();
         m_stopQuestion = m_messages.askWithoutWaiting(
             this, writes ? tr("Write Running") : tr("Read Running"),
             writes ? tr("A write is running. Stop it and close?") : tr("A read is running. Stop it and close?"),
@@ -986,7 +855,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
                     return;
                 }
                 m_closePending = true;
-                m_link->requestStop();
+                m_jobs->stop();
             });
         return;
     }
@@ -1009,7 +878,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_about->hide();
     m_com->hide();
     m_modify->hide();
-    m_link->close();
+    m_jobs->closePort();
     event->accept();
 }
 

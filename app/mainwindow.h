@@ -38,7 +38,10 @@ class MemoryPage;
 class MessageBoxes;
 class ModifyDialog;
 class PortMapping;
-class SerialLink;
+class JobRunner;
+struct JobResult;
+struct TransferOutcome;
+enum class JobKind;
 class Settings1Page;
 class Settings2Page;
 class TransferController;
@@ -67,7 +70,8 @@ public:
     Document &document() { return *m_document; }
     // The document's image as it stands.
     const CloneImage &image() const;
-    SerialLink &link() { return *m_link; }
+    // The transfer jobs: the link on its worker.
+    JobRunner &jobs() { return *m_jobs; }
     MessageBoxes &messages() { return m_messages; }
     TransferController &transfers() { return *m_transfers; }
     FileCommands &fileCommands() { return *m_files; }
@@ -194,29 +198,22 @@ private:
     // none of them while a transfer runs.
     void updateTabCommands();
     void transferStarted();
-    void transferFinished(bool ok);
+    void transferFinished(const JobResult &result);
+    // A job of the table on the view given; `page` shows its page first (the menu entries).
+    void startJob(JobKind kind, bool showPage, int view = -1);
+    // What a finished job has to say: its failure, the verify report, the changes written.
+    void reportJob(const JobResult &result);
+    void showTransferFailure(const TransferOutcome &outcome);
+    void showVerifyResult(const JobResult &result);
+    void showChangesWritten(const JobResult &result);
     // A command starts: the status bar's result of the one before goes.
     void commandStarting();
     // The status bar's field of unsaved changes follows Modified.
     void showModified();
-    // The bodies of the transfers, run inside the controller on the image it holds.
-    bool memoryReadBody(CloneImage &image, int view);
-    bool memoryWriteBody(CloneImage &image, int view);
-    bool settingsReadBody(CloneImage &image);
-    bool settingsWriteBody(CloneImage &image);
-    // What a memory read or write of `view` moved, into the baseline.
-    void takeMemoryRead(int view);
-    void takeMemoryWrite(int view, const SlotRange &range);
-    QString readMemoryStep() const;
     // The memory page shows `view` (the view a memory transfer takes).
     int showTransferView(int view);
     // A half of Read ALL or Write ALL begins: its page is shown.
     void showAllHalf(bool memory);
-    // Backups around transfers, made and named by files/backups; a failure shows in the
-    // status bar. Returns the backup's file name ("" when none was made), to note once a
-    // write of the whole memory succeeded (app/mainwindow_changes.cpp).
-    QString keepBackup(BackupKind kind, int view);
-    void noteWholeWrite(const QString &backupName);
     // Edit > Undo and Edit > Redo follow the history and the transfer.
     void updateHistoryCommands();
 
@@ -224,7 +221,7 @@ private:
     MainWindowOptions m_options;
     Document *m_document = nullptr;
     std::unique_ptr<PortMapping> m_mapping;
-    SerialLink *m_link = nullptr;
+    JobRunner *m_jobs = nullptr;
     TransferController *m_transfers = nullptr;
     FileCommands *m_files = nullptr;
     FreqListCommands *m_freqLists = nullptr;
@@ -254,8 +251,7 @@ private:
     QAction *m_redo = nullptr;
     QString m_startupArgument;
     bool m_closePending = false;
-    // Whether the running transfer writes to the receiver; what a close cut short.
-    bool m_transferWrites = false;
+    // What a close cut short.
     enum class CutShort { None, Read, Write };
     CutShort m_cutShort = CutShort::None;
     QList<int> m_stoppedAfter;           // the blocks a stopped write had sent

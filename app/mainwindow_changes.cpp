@@ -21,14 +21,6 @@ QString changesTitle() { return MainWindow::tr("Write Changes"); }
 constexpr int ChangesMemoryTab = 3;
 } // namespace
 
-void MainWindow::noteWholeWrite(const QString &backupName)
-{
-    // The image written, kept in that backup, is what the receiver's memory holds: the
-    // baseline of the next start (see Document::loadBaselineFromBackups).
-    if (!backupName.isEmpty())
-        NoteWrittenBackup(backupFolder(), backupName);
-}
-
 void MainWindow::toolWriteChanges()
 {
     if (!m_transfers->canStart()) {
@@ -58,11 +50,9 @@ void MainWindow::toolWriteChanges()
         if (!m_messages.confirm(this, changesTitle(),
                                 fullWriteReason + tr("\n\nWrite the whole memory (Memory of All) instead?")))
             return;
-        m_transfers->run(QString(), [this](CloneImage &image) {
-            pageSwitch(ChangesMemoryTab);
-            m_memory->setSelectedView(ViewAll);
-            return memoryWriteBody(image, ViewAll);
-        });
+        pageSwitch(ChangesMemoryTab);
+        m_memory->setSelectedView(ViewAll);
+        startJob(JobKind::WriteMemory, false, ViewAll);
         return;
     }
 
@@ -81,26 +71,18 @@ void MainWindow::toolWriteChanges()
     if (!m_messages.confirm(this, changesTitle(), summary))
         return;
 
-    WriteChangesResult result;
-    QString backupName;
-    bool started = false;
-    m_transfers->run([&] {
-        started = true;
-        m_transferWrites = true;
-        pageSwitch(ChangesMemoryTab);   // the progress bar is on the Memory page
-        backupName = keepBackup(BackupKind::WriteChanges, ViewAll);
-        result = WriteChanges(m_document->image(), m_document->baseline(), *m_link, *m_transfers);
-        return result.status == WriteChangesResult::Status::Written
-               || result.status == WriteChangesResult::Status::NothingToWrite;
-    });
-    if (!started)
+    startJob(JobKind::WriteChanges, true);
+}
+
+void MainWindow::showChangesWritten(const JobResult &job)
+{
+    const WriteChangesResult &result = job.changes;
+    if (job.outcome.result == LinkResult::Busy) {
+        QApplication::beep();
         return;
+    }
     switch (result.status) {
     case WriteChangesResult::Status::Written:
-        // The receiver's memory, as far as the changes go, is the image now; its
-        // settings were not written and stay as the baseline had them.
-        m_document->takeIntoBaseline(Document::BaselineMemory, 0, RadioSlotCount, tr("Write changes"));
-        noteWholeWrite(backupName);
         statusBar()->showMessage(tr("Changes written: %n block(s), all read back alike.", nullptr,
                                     result.blocksWritten));
         break;
@@ -116,7 +98,9 @@ void MainWindow::toolWriteChanges()
         QApplication::beep();
         break;
     case WriteChangesResult::Status::TransferFailed:
-        break;   // said by the transfer's own error box
+        if (!job.outcome.ok() && !job.outcome.stopped())
+            showTransferFailure(job.outcome);
+        break;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "link/verify.h"
 #include "settings/ui/settingspages.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -30,16 +31,6 @@ namespace tqm4 {
 QString MainWindow::backupFolder() const
 {
     return m_options.backupFolder.isEmpty() ? DefaultBackupFolder() : m_options.backupFolder;
-}
-
-QString MainWindow::keepBackup(BackupKind kind, int view)
-{
-    const BackupResult result = KeepTransferBackup(m_document->image(), kind, view, backupFolder());
-    if (!result.ok) {
-        statusBar()->showMessage(result.message);   // never stops the transfer
-        return {};
-    }
-    return QFileInfo(result.path).fileName();
 }
 
 void MainWindow::openBackupsFolder()
@@ -57,25 +48,26 @@ void MainWindow::openBackupsFolder()
 
 void MainWindow::toolVerify()
 {
-    VerifyResult result;
-    int view = 0;
-    bool started = false;
-    m_transfers->run([&] {
-        started = true;
-        pageSwitch(3);   // the progress bar is on the Memory page
-        view = showTransferView(m_memory->selectedView());
-        result = VerifyView(m_document->image(), view, *m_link, *m_transfers);
-        return result.status != VerifyResult::Status::TransferFailed;
-    });
-    if (!started || m_closePending)
+    startJob(JobKind::Verify, true);
+}
+
+void MainWindow::showVerifyResult(const JobResult &job)
+{
+    const VerifyResult &result = job.verify;
+    if (job.outcome.result == LinkResult::Busy) {
+        QApplication::beep();
         return;
-    const QString title = tr("Verify - %1").arg(ViewName(view));
+    }
+    if (!job.outcome.ok() && !job.outcome.stopped())
+        showTransferFailure(job.outcome);
+    if (job.outcome.stopped())
+        return;
+    const QString title = tr("Verify - %1").arg(ViewName(job.view));
     const QStringList lines = VerifyResultLines(result);
     if (result.status == VerifyResult::Status::Match)
         m_messages.notice(this, title, lines.join(QLatin1Char('\n')));
     else if (result.status == VerifyResult::Status::Differ || !result.differences.isEmpty())
         ShowReport(this, QStringLiteral("dlgVerify"), title, lines);
-    // A failed transfer without differences was reported by the observer already.
 }
 
 // ---- Check ----------------------------------------------------------------------------

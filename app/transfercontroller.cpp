@@ -1,27 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/transfercontroller.h"
-#include "link/transfers.h"
 
 #include "editor/document.h"
-#include "link/seriallink.h"
-#include "ui/messageboxes.h"
+#include "files/backups.h"
+#include "model/memoryview.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QWidget>
-#include <exception>
-#include <new>
 
 namespace tqm4 {
 
-namespace {
-constexpr int ProgressIntervalMs = 100;
-} // namespace
-
-TransferController::TransferController(Document &document, SerialLink &link, MessageBoxes &messages,
-                                       QWidget *window)
-    : QObject(window), m_document(document), m_link(link), m_messages(messages), m_window(window)
+TransferController::TransferController(Document &document, JobRunner &jobs, QWidget *window)
+    : QObject(window), m_document(document), m_jobs(jobs), m_window(window)
 {
+    connect(&m_jobs, &JobRunner::progressShown, this, &TransferController::progressShown);
+    connect(&m_jobs, &JobRunner::progressMoved, this, &TransferController::progressMoved);
+    connect(&m_jobs, &JobRunner::progressHidden, this, &TransferController::progressHidden);
+    connect(&m_jobs, &JobRunner::halfStarted, this, &TransferController::halfStarted);
+    connect(&m_jobs, &JobRunner::finished, this, &TransferController::onFinished);
 }
 
 void TransferController::addWaitingCommand(QAction *command)
@@ -50,15 +48,20 @@ void TransferController::setCommandsEnabled(bool enabled)
 
 bool TransferController::canStart() const
 {
-    return !m_running && !m_link.isBusy();
+    return !m_jobs.isRunning() && !m_document.isLocked();
 }
 
-bool TransferController::run(const std::function<bool()> &body)
+QString TransferController::keepBackup(const CloneImage &image, BackupKind kind, int view)
 {
-    return run(QString(), [&](CloneImage &) { return body(); });
+    const BackupResult result = KeepTransferBackup(image, kind, view, m_backupFolder);
+    if (!result.ok) {
+        emit backupFailed(result.message);
+        return {};
+    }
+    return QFileInfo(result.path).fileName();
 }
 
-bool TransferController::run(const QString &stepName, const std::function<bool(CloneImage &)> &body)
+bool TransferController::start(JobKind kind, int view)
 {
     if (!canStart()) {
         QApplication::beep();
@@ -66,88 +69,56 @@ bool TransferController::run(const QString &stepName, const std::function<bool(C
     }
     // What the user typed and did not confirm yet goes in first, with its rules.
     m_document.commitPendingEdits();
-    CloneImage *image = m_document.takeForTransfer();
-    if (!image) {
+    const JobEntry &entry = JobFor(kind);
+    JobRequest request;
+    request.kind = kind;
+    request.view = (kind == JobKind::ReadAll || kind == JobKind::WriteAll) ? ViewAll : view;
+    if (!m_document.takeForTransfer(&request.image)) {
         QApplication::beep();
         return false;
     }
-    m_running = true;
+    if (kind == JobKind::WriteChanges)
+        request.baseline = m_document.baseline();
+    // A write keeps the image it sends first.
+    m_writeBackup.clear();
+    if (entry.writes)
+        m_writeBackup = keepBackup(request.image, entry.backup,
+                                   kind == JobKind::WriteMemory ? request.view : ViewAll);
     setCommandsEnabled(false);
-    emit started();
-
-    // The core reports its own failures; an exception that still arrives here is a fault
-    // of the program, not of the cable, and is said as such, with its detail.
-    const bool ok = RunGuarded(*this, [&] { return body(*image); });
-
-    m_running = false;
-    m_document.handBack(stepName);
-    setCommandsEnabled(true);
-    emit finished(ok);
-    return ok;
-}
-
-void TransferController::transferError(const QString &message, const QString &detail)
-{
-    QString full = detail;
-    if (!m_written.isEmpty()) {
-        const QString blocks = tr("Blocks %1 may have been written and may differ from what the receiver held. "
-                                  "A new write, or Write Changes, mends it.")
-                                   .arg(BlockListText(std::exchange(m_written, {})));
-        full = full.isEmpty() ? blocks : full + QLatin1Char('\n') + blocks;
+    emit started(kind);
+    if (!m_jobs.start(std::move(request))) {
+        m_document.endTransfer();
+        setCommandsEnabled(true);
+        QApplication::beep();
+        return false;
     }
-    m_messages.error(m_window, QStringLiteral("ERROR"), message, full);
+    return true;
 }
 
-void TransferController::transferFailed(LinkResult result, const QString &detail)
+void TransferController::onFinished(const JobResult &result)
 {
-    // The receiver's own messages stay as they are; the program's own are translated.
-    if (result == LinkResult::NoEcho)
-        transferError(tr("The cable does not echo: writing needs the loop-back clone cable"), detail);
+    const JobEntry &entry = JobFor(result.kind);
+    if (entry.handsBackImage)
+        m_document.handBack(result.image, JobName(result.kind));
     else
-        TransferObserver::transferFailed(result, detail);
-}
-
-void TransferController::progressStarted(int maximum)
-{
-    m_progressMax = std::max(maximum, 0);
-    m_progressShown = 0;
-    m_progressClock.start();
-    emit progressShown(m_progressMax);
-}
-
-void TransferController::progressChanged(int value)
-{
-    // A few updates a second: the bar repaints at once on every new value.
-    if (value != m_progressMax && m_progressClock.isValid() && m_progressClock.elapsed() < ProgressIntervalMs)
-        return;
-    m_progressClock.restart();
-    if (value == m_progressShown)
-        return;
-    m_progressShown = value;
-    emit progressMoved(value);
-}
-
-void TransferController::progressFinished()
-{
-    m_progressClock.invalidate();
-    emit progressHidden();
-}
-
-void TransferController::bankSizesChanged() { m_document.announce(Document::Banks); }
-void TransferController::linksChanged() { m_document.announce(Document::Banks); }
-void TransferController::rowsChanged() { m_document.announce(Document::Banks); }
-void TransferController::channelsChanged() { m_document.announce(Document::Slots); }
-void TransferController::settingsChanged() { m_document.announce(Document::Settings); }
-
-void TransferController::allHalfStarted(AllHalf half)
-{
-    emit halfStarted(half == AllHalf::Memory);
-}
-
-void TransferController::vfoChanged()
-{
-    m_document.announce(Document::Vfo);
-    emit vfoRead();
+        m_document.endTransfer();
+    TakeIntoBaseline(m_document, result);
+    BackupKind readKind;
+    if (ReadBackupKind(result, &readKind))
+        keepBackup(m_document.image(), readKind, result.kind == JobKind::ReadMemory ? result.view : ViewAll);
+    // The image written whole, kept in its backup, is what the receiver's memory holds: the
+    // baseline of the next start (see Document::loadBaselineFromBackups).
+    const bool wholeWritten = (result.kind == JobKind::WriteMemory && result.view == ViewAll && result.memoryMoved)
+                              || (result.kind == JobKind::WriteAll && result.memoryMoved && result.settingsMoved)
+                              || (result.kind == JobKind::WriteChanges
+                                  && result.changes.status == WriteChangesResult::Status::Written);
+    if (wholeWritten && !m_writeBackup.isEmpty())
+        NoteWrittenBackup(m_backupFolder, m_writeBackup);
+    m_writeBackup.clear();
+    setCommandsEnabled(true);
+    if (result.vfoRead)
+        emit vfoRead();
+    emit finished(result);
 }
 
 } // namespace tqm4

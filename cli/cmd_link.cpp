@@ -84,40 +84,24 @@ int parseLinkOptions(const QCommandLineParser &parser, LinkOptions *options)
     return ExitOk;
 }
 
-BackupKind backupKind(What what, bool reading)
+// The job of the table for a read or a write of `what`.
+JobKind jobKind(What what, bool reading)
 {
     switch (what) {
-    case What::Settings: return reading ? BackupKind::ReadSettings : BackupKind::WriteSettings;
-    case What::Memory: return reading ? BackupKind::ReadMemory : BackupKind::WriteMemory;
-    default: return reading ? BackupKind::ReadAll : BackupKind::WriteAll;
+    case What::Settings: return reading ? JobKind::ReadSettings : JobKind::WriteSettings;
+    case What::Memory: return reading ? JobKind::ReadMemory : JobKind::WriteMemory;
+    default: return reading ? JobKind::ReadAll : JobKind::WriteAll;
     }
 }
 
 // Every image read from the receiver, and every image about to be written to it, is kept
-// in the backups folder unless --no-backup is given; a backup that fails only warns.
-void keepBackup(const CloneImage &image, What what, int view, bool reading, bool skip)
+// in the backups folder unless --no-backup is given; a backup that fails only warns. The
+// kind is the job table's.
+void keepBackup(const CloneImage &image, BackupKind kind, int view, bool skip)
 {
-    const QString warning = BackupForTransfer(image, backupKind(what, reading), view, skip);
+    const QString warning = BackupForTransfer(image, kind, view, skip);
     if (!warning.isEmpty())
         printError(QStringLiteral("tqm4: warning: ") + warning);
-}
-
-bool runRead(CloneImage &image, int view, SerialLink &link, TransferObserver &observer, What what)
-{
-    switch (what) {
-    case What::Settings: return SettingsRead(image, link, observer);
-    case What::Memory: return MemoryRead(image, view, link, observer);
-    default: return ReadAll(image, link, observer);
-    }
-}
-
-bool runWrite(CloneImage &image, int view, SerialLink &link, TransferObserver &observer, What what)
-{
-    switch (what) {
-    case What::Settings: return SettingsWrite(image, link, observer);
-    case What::Memory: return MemoryWrite(image, view, link, observer);
-    default: return WriteAll(image, link, observer);
-    }
 }
 
 void setupRead(QCommandLineParser &parser)
@@ -154,20 +138,25 @@ int commandRead(const QCommandLineParser &parser)
             return inputError(base, result);
     }
 
-    SerialLink link;
-    link.setPortName(options.device.path);
-    link.setReadTwice(parser.isSet(QStringLiteral("twice")));
     TerminalObserver observer;
-    TransferInterrupt interrupt(link);
-    const bool ok = runRead(image, options.view, link, observer, options.what);
-    link.close();
-    if (interrupt.stopped() && !ok)
-        return interrupt.finish(false);
+    JobRequest request;
+    request.kind = jobKind(options.what, true);
+    request.view = options.view;
+    request.image = image;
+    bool interrupted = false;
+    JobResult read = runJob(std::move(request), options.device.path, parser.isSet(QStringLiteral("twice")), observer,
+                            &interrupted);
+    const bool ok = read.outcome.ok();
+    if (interrupted && !ok)
+        return finishInterrupted(false, read.outcome.written);
     if (!ok || observer.failed) {
         explainDevice(options.device);
         return ExitTransferFailed; // nothing written
     }
-    keepBackup(image, options.what, options.view, true, noBackup);
+    image = std::move(read.image);
+    BackupKind kind = JobFor(read.kind).backup;
+    ReadBackupKind(read, &kind);
+    keepBackup(image, kind, options.view, noBackup);
     const FileResult saved = saveCloneOutput(image, out);
     if (saved != FileResult::Ok)
         return fileError(out, saved);
@@ -223,15 +212,18 @@ int writeChanges(const QCommandLineParser &parser, const LinkOptions &options, c
     if (!writeStandardOutput(text))
         return ExitFileError;
 
-    keepBackup(image, What::Memory, ViewAll, false, noBackup);
-    SerialLink link;
-    link.setPortName(options.device.path);
+    keepBackup(image, WriteBackupKind(JobKind::WriteChanges), ViewAll, noBackup);
     TerminalObserver observer;
-    TransferInterrupt interrupt(link);
-    const WriteChangesResult written = WriteChanges(image, baseline, link, observer);
-    link.close();
-    if (interrupt.stopped() && written.status == WriteChangesResult::Status::TransferFailed)
-        return interrupt.finish(true);
+    JobRequest request;
+    request.kind = JobKind::WriteChanges;
+    request.view = ViewAll;
+    request.image = image;
+    request.baseline = baseline;
+    bool interrupted = false;
+    const JobResult job = runJob(std::move(request), options.device.path, false, observer, &interrupted);
+    const WriteChangesResult &written = job.changes;
+    if (interrupted && written.status == WriteChangesResult::Status::TransferFailed)
+        return finishInterrupted(true, job.outcome.written);
     switch (written.status) {
     case WriteChangesResult::Status::Written:
         return writeStandardOutput((written.blocksWritten == 1 ? QCoreApplication::translate("tqm4::cli", "Written and read back: 1 block.\n")
@@ -272,16 +264,19 @@ int commandWrite(const QCommandLineParser &parser)
     const FileResult result = openCloneInput(image, in);
     if (result != FileResult::Ok)
         return inputError(in, result);
-    keepBackup(image, options.what, options.view, false, noBackup);
+    const JobKind kind = jobKind(options.what, false);
+    keepBackup(image, WriteBackupKind(kind), options.view, noBackup);
 
-    SerialLink link;
-    link.setPortName(options.device.path);
     TerminalObserver observer;
-    TransferInterrupt interrupt(link);
-    const bool ok = runWrite(image, options.view, link, observer, options.what);
-    link.close();
-    if (interrupt.stopped() && !ok)
-        return interrupt.finish(true);
+    JobRequest request;
+    request.kind = kind;
+    request.view = options.view;
+    request.image = image;
+    bool interrupted = false;
+    const JobResult job = runJob(std::move(request), options.device.path, false, observer, &interrupted);
+    const bool ok = job.outcome.ok();
+    if (interrupted && !ok)
+        return finishInterrupted(true, job.outcome.written);
     if (!ok || observer.failed) {
         explainDevice(options.device);
         return ExitTransferFailed;

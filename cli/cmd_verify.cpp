@@ -7,7 +7,6 @@
 #include "cli/output.h"
 #include "settings/defaults.h"
 #include "files/clonefile.h"
-#include "link/seriallink.h"
 #include "link/transfers.h"
 #include "link/verify.h"
 
@@ -45,11 +44,13 @@ int runVerify(const QCommandLineParser &parser)
         return inputError(in, result);
 
     const DeviceChoice device = chooseDevice(parser.value(QStringLiteral("device")));
-    SerialLink link;
-    link.setPortName(device.path);
     TerminalObserver observer;
-    const VerifyResult verified = VerifyView(image, view, link, observer);
-    link.close();
+    JobRequest request;
+    request.kind = JobKind::Verify;
+    request.view = view;
+    request.image = image;
+    const JobResult job = runJob(std::move(request), device.path, false, observer, nullptr);
+    const VerifyResult &verified = job.verify;
     QByteArray text;
     for (const QString &line : VerifyResultLines(verified))
         text += line.toUtf8() + '\n';

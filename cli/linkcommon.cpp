@@ -90,26 +90,43 @@ StopOnSignal::~StopOnSignal()
 #endif
 }
 
-TransferInterrupt::TransferInterrupt(SerialLink &link) : m_link(link)
+JobResult runJob(JobRequest request, const QString &devicePath, bool readTwice, TransferObserver &observer,
+                 bool *interrupted)
 {
-    m_signal.start([this] {
+    JobRunner runner;
+    runner.setPortName(devicePath);
+    runner.setReadTwice(readTwice);
+    FollowJob(runner, observer);
+    bool stopped = false;
+    StopOnSignal signal;
+    signal.start([&] {
         // Every wait ends at once, the exchange in progress too: a read keeps nothing, and
         // a write's last block is among those that may have been written.
-        if (!m_stopped)
+        if (!stopped)
             printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "stopping"));
-        m_stopped = true;
-        m_link.requestStop();
-        m_link.cancel();
+        stopped = true;
+        runner.cancel();
     });
+    JobResult result;
+    QObject::connect(&runner, &JobRunner::finished, &runner, [&](const JobResult &ended) {
+        result = ended;
+        QCoreApplication::quit();
+    });
+    runner.start(std::move(request));
+    QCoreApplication::exec();
+    runner.closePort();
+    runner.waitForIdle();
+    if (interrupted)
+        *interrupted = stopped;
+    return result;
 }
 
-int TransferInterrupt::finish(bool writing)
+int finishInterrupted(bool writing, const QList<int> &written)
 {
     if (!writing) {
         printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "stopped; nothing was saved"));
         return ExitInterrupted;
     }
-    const QList<int> written = m_link.writtenBlocks();
     if (written.isEmpty())
         printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "stopped before any block was written; the receiver is as it was"));
     else

@@ -5,6 +5,7 @@
 // program remembers).
 
 #include "cli/progress.h"
+#include "jobs/jobrunner.h"
 #include "link/transfers.h"
 
 #include <QString>
@@ -88,20 +89,14 @@ private:
     QTimer m_poll;
 };
 
-// Ctrl+C or SIGTERM during a transfer: every wait of the link ends at once; after
-// the transfer, finish() says what is left on standard error and gives exit status 130.
-class TransferInterrupt {
-public:
-    explicit TransferInterrupt(SerialLink &link);
-    bool stopped() const { return m_stopped; }
-    // For a stopped transfer: says what is left (a read: nothing saved; a write: the
-    // blocks that may differ now) and returns ExitInterrupted.
-    int finish(bool writing);
+// Runs one job to its end on the job runner's worker while this thread's event loop
+// follows it: the terminal observer hears its progress and failures. Ctrl+C or SIGTERM
+// ends every wait at once (*interrupted is set). The link uses `devicePath`.
+JobResult runJob(JobRequest request, const QString &devicePath, bool readTwice, TransferObserver &observer,
+                 bool *interrupted);
 
-private:
-    SerialLink &m_link;
-    StopOnSignal m_signal;
-    bool m_stopped = false;
-};
+// For a stopped transfer: says what is left (a read: nothing saved; a write: the blocks
+// that may differ now) and returns ExitInterrupted.
+int finishInterrupted(bool writing, const QList<int> &written);
 
 } // namespace tqm4::cli

@@ -178,27 +178,47 @@ qsizetype Document::historyBytes() const
 
 // ---- Transfers ------------------------------------------------------------------------------
 
-CloneImage *Document::takeForTransfer()
+void Document::setLocked(bool locked)
 {
-    if (isLocked())
-        return nullptr;
-    m_transferStart = m_image;
-    m_transferImage = &m_image;
-    return m_transferImage;
+    const bool before = isLocked();
+    m_locked = locked;
+    if (before != isLocked())
+        emit lockChanged(isLocked());
 }
 
-void Document::handBack(const QString &name)
+bool Document::takeForTransfer(CloneImage *copy)
 {
-    if (!m_transferImage)
+    if (isLocked())
+        return false;
+    *copy = m_image;
+    m_transferring = true;
+    emit lockChanged(true);
+    return true;
+}
+
+void Document::handBack(const CloneImage &image, const QString &name)
+{
+    if (!m_transferring)
         return;
-    m_transferImage = nullptr;
-    const CloneImage start = std::move(m_transferStart);
-    m_transferStart = CloneImage();
+    m_transferring = false;
+    const FileState before = fileState();
+    const CloneImage start = m_image;
+    m_image = image;
+    m_image.Modified = start.Modified;
     if (!name.isEmpty())
         pushStep(name, start);
     refreshModified();
-    if (start.Modified != m_image.Modified)
-        emit modifiedChanged(m_image.Modified);
+    announce(Everything);
+    announceFileState(before);
+    emit lockChanged(isLocked());
+}
+
+void Document::endTransfer()
+{
+    if (!m_transferring)
+        return;
+    m_transferring = false;
+    emit lockChanged(isLocked());
 }
 
 Document::FileState Document::fileState() const

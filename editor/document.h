@@ -99,18 +99,19 @@ public:
     void setSelectedView(int view);
 
     // Edits are refused while locked (a transfer holds the image, the window closes).
-    bool isLocked() const { return m_locked || m_transferImage; }
-    void setLocked(bool locked) { m_locked = locked; }
+    bool isLocked() const { return m_locked || m_transferring; }
+    void setLocked(bool locked);
 
     // ---- Transfers
-    // A transfer takes the image: every edit (and Undo, Redo) is refused until it hands
-    // it back. Null when the image is taken or locked already. What the transfer changes
-    // it announces through announce() as it goes.
-    CloneImage *takeForTransfer();
-    // The transfer hands the image back. What it changed becomes one step of the history
-    // named `stepName` (a read); "" makes no step (a write, which changes nothing the user
-    // would take back). Modified follows.
-    void handBack(const QString &stepName);
+    // A transfer takes a copy of the image; every edit, Undo and Redo is refused until it
+    // ends. False (and no copy) when the document is locked already.
+    bool takeForTransfer(CloneImage *copy);
+    // The transfer's image becomes the document's: one step of the history named
+    // `stepName` when anything differs (a read, a write), then the tables are announced and
+    // Modified follows. Ends the lock.
+    void handBack(const CloneImage &image, const QString &stepName);
+    // The transfer ends without changing the image (verify, write changes): ends the lock.
+    void endTransfer();
 
     // Asks every view to commit what the user typed but did not confirm yet (a size box
     // still holding the focus), with the rules of leaving it. Run before a save, an
@@ -224,6 +225,8 @@ signals:
     void pendingEditsRequested();
     void baselineChanged();
     void historyChanged();
+    // The document became locked (a transfer took the image, the window closes) or free.
+    void lockChanged(bool locked);
 
 private:
     friend struct DocumentFixture;   // tests build their images in place
@@ -262,8 +265,7 @@ private:
     int m_selectedView = 0;
     bool m_locked = false;
     bool m_committing = false;
-    CloneImage *m_transferImage = nullptr;   // the image while a transfer holds it
-    CloneImage m_transferStart;              // and as it was when the transfer took it
+    bool m_transferring = false;             // a transfer holds a copy of the image
     QUndoStack *m_history = nullptr;
     QByteArray m_savedData;                  // the clone file the image counts as
 };

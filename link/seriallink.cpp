@@ -78,6 +78,8 @@ QString LinkResultMessage(LinkResult result)
     case LinkResult::CommunicationFailure: return CommunicationErrorMessage;
     case LinkResult::InternalError: return InternalErrorMessage;
     case LinkResult::NoEcho: return NoEchoMessage;
+    case LinkResult::Cancelled:
+    case LinkResult::Busy: break;
     }
     return QString();
 }

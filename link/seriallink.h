@@ -166,6 +166,12 @@ public:
     // fails without a message, as a cancelled one. Quiet waits and watches end at once.
     void requestStop();
     bool stopRequested() const { return m_stopRequested; }
+    // Forgets a stop or cancel asked before (a new job begins).
+    void clearStop()
+    {
+        m_stopRequested = false;
+        m_cancelled = false;
+    }
 
     // Reads every block twice, isolated, and takes it only when both agree (a bit error
     // inside a data digit, or a well-framed answer carrying other data, is caught only

@@ -4,6 +4,7 @@
 #include "document_fixture.h"
 #include "app/aboutdialog.h"
 #include "app/mainwindow.h"
+#include "jobs/jobrunner.h"
 #include "demo_window.h"
 #include "scriptedmessageboxes.h"
 #include "model/memoryview.h"
@@ -262,10 +263,10 @@ void TestMainWindow::secondTransferRefused()
     connect(&probe, &QTimer::timeout, this, [&] {
         if (m_window->isTransferRunning() && !secondStarted) {
             secondStarted = 1;
-            const qint64 before = m_window->link().exchangeCount();
+            const qint64 before = m_window->jobs().link().exchangeCount();
             m_window->toolReadMemory();   // the menu entry stays enabled: refused quietly
             m_window->settingsRead();
-            QVERIFY(m_window->link().exchangeCount() - before <= 1);
+            QVERIFY(m_window->jobs().link().exchangeCount() - before <= 1);
             QVERIFY(m_window->isTransferRunning());
         }
     });

@@ -1,170 +1,147 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The transfer controller: one transfer at a time, the document locked and every waiting
-// command disabled while it runs, the pending edits committed first, and an exception
-// said as an internal error, never as a cable fault.
+// The window's side of the transfer jobs: one job at a time, the document locked and every
+// waiting command disabled while it runs (the window's thread stays free), the pending
+// edits committed first, and at the end the image handed back as one step of the edit
+// history, a write included.
 #include "document_fixture.h"
 #include "app/transfercontroller.h"
 #include "editor/document.h"
-#include "link/seriallink.h"
-#include "link/transfers.h"
 #include "link/virtualreceiverdevice.h"
+#include "model/bankstate.h"
 #include "model/memorymap.h"
-#include "scriptedmessageboxes.h"
+#include "model/memoryview.h"
+#include "model_fixtures.h"
 #include "settings/defaults.h"
 
 #include <QAction>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-#include <stdexcept>
 
 using namespace tqm4;
+using tqm4::testing::FullImage;
 
 class TestTransferController : public QObject {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
-    void runLocksAndDisables();
-    void exceptionIsAnInternalError_data();
-    void exceptionIsAnInternalError();
-    void observerSaysWhichTablesChanged();
-    void failedWriteSaysWhichBlocksMayHaveBeenWritten();
+    void jobLocksAndDisables();
+    void writeIsOneStepThatUndoes();
+    void stoppedJobSaysCancelled();
 
 private:
+    // Waits for the job's end (the window's thread runs its events meanwhile).
+    JobResult waitForEnd();
+    QTemporaryDir m_dir;
     QWidget *m_window = nullptr;
     Document *m_doc = nullptr;
-    SerialLink *m_link = nullptr;
-    ScriptedMessageBoxes m_messages;
+    JobRunner *m_jobs = nullptr;
     TransferController *m_controller = nullptr;
+    std::unique_ptr<VirtualReceiver> m_receiver;
+    std::unique_ptr<VirtualReceiverDevice> m_device;
 };
 
 void TestTransferController::init()
 {
-    m_messages.clear();
     m_window = new QWidget;
     m_doc = new Document(m_window);
     DocumentFixture::image(*m_doc) = StartupImage();
-    m_link = new SerialLink(m_window);
-    m_controller = new TransferController(*m_doc, *m_link, m_messages, m_window);
+    m_doc->markClean();
+    m_jobs = new JobRunner(m_window);
+    m_controller = new TransferController(*m_doc, *m_jobs, m_window);
+    m_controller->setBackupFolder(m_dir.filePath(QStringLiteral("backups")));
+    m_receiver = std::make_unique<VirtualReceiver>();
+    m_receiver->loadImage(FullImage());
+    m_device = std::make_unique<VirtualReceiverDevice>(m_receiver.get());
+    m_jobs->setDevice(m_device.get());
+    m_jobs->setReplyTimeout(20);
 }
 
 void TestTransferController::cleanup()
 {
-    delete m_window;
+    delete m_window;   // the runner ends its worker first
+    m_device.reset();
+    m_receiver.reset();
 }
 
-void TestTransferController::runLocksAndDisables()
+JobResult TestTransferController::waitForEnd()
+{
+    JobResult ended;
+    bool done = false;
+    const auto connection = connect(m_controller, &TransferController::finished, this, [&](const JobResult &result) {
+        ended = result;
+        done = true;
+    });
+    QTest::qWaitFor([&] { return done; }, 20000);
+    disconnect(connection);
+    return ended;
+}
+
+void TestTransferController::jobLocksAndDisables()
 {
     QAction waiting(QStringLiteral("About"));
     QAction alreadyOff(QStringLiteral("Modify"));
     alreadyOff.setEnabled(false);
     m_controller->addWaitingCommand(&waiting);
     m_controller->addWaitingCommand(&alreadyOff);
-    QSignalSpy started(m_controller, &TransferController::started);
-    QSignalSpy finished(m_controller, &TransferController::finished);
     QSignalSpy pending(m_doc, &Document::pendingEditsRequested);
-    bool inside = false;
-    const bool ok = m_controller->run([&] {
-        inside = true;
-        [&] {
-            QCOMPARE(pending.size(), 1);   // committed before the lock
-            QVERIFY(m_controller->isRunning());
-            QVERIFY(m_doc->isLocked());
-            QVERIFY(!waiting.isEnabled());
-            QCOMPARE(started.size(), 1);
-            QVERIFY(!m_controller->run([] { return true; }));   // a second one is refused
-        }();
-        return true;
-    });
-    QVERIFY(inside);
-    QVERIFY(ok);
+    QSignalSpy locks(m_doc, &Document::lockChanged);
+
+    QVERIFY(m_controller->start(JobKind::ReadBank));
+    // start() returned at once: the job runs beside the window's thread.
+    QCOMPARE(pending.size(), 1);   // committed before the lock
+    QVERIFY(m_controller->isRunning());
+    QVERIFY(m_doc->isLocked());
+    QCOMPARE(locks.size(), 1);
+    QVERIFY(!waiting.isEnabled());
+    QVERIFY(!m_controller->start(JobKind::ReadMemory));   // a second one is refused
+    const JobResult result = waitForEnd();
+
+    QVERIFY(result.outcome.ok());
     QVERIFY(!m_controller->isRunning());
     QVERIFY(!m_doc->isLocked());
+    QCOMPARE(locks.size(), 2);
     QVERIFY(waiting.isEnabled());
     QVERIFY(!alreadyOff.isEnabled());   // the controller gives back only what it took
-    QCOMPARE(finished.size(), 1);
-    QCOMPARE(finished.first().first().toBool(), true);
-    QVERIFY(m_messages.shown.isEmpty());
+    QCOMPARE(m_doc->undoText(), QStringLiteral("Read Bank"));
+    QVERIFY(m_doc->image().BankSizes == FullImage().BankSizes);
 }
 
-void TestTransferController::exceptionIsAnInternalError_data()
+// A write changes the image (bank sizes over 1000 channels are cut as sent): it is one
+// step of the history, and Undo gives the image as it was before the write.
+void TestTransferController::writeIsOneStepThatUndoes()
 {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("detail");
-    QTest::newRow("runtime_error") << 0 << "bad table";
-    QTest::newRow("bad_alloc") << 1 << "Out of memory.";
-    QTest::newRow("anything") << 2 << "An unknown exception.";
+    CloneImage image = FullImage();
+    image.BankSizes[0] = qint16(image.BankSizes[0] + 500);   // more than 1000 channels in all
+    m_doc->replaceImage(image);
+    const CloneImage before = m_doc->image();
+    QVERIFY(m_controller->start(JobKind::WriteMemory, ViewAll));
+    const JobResult result = waitForEnd();
+    QVERIFY2(result.outcome.ok(), qPrintable(LinkResultMessage(result.outcome.result)));
+    QCOMPARE(m_doc->undoText(), QStringLiteral("Write Memory"));
+    QVERIFY(m_doc->image().BankSizes != before.BankSizes);   // the cut, as the receiver holds it
+    m_doc->undo();
+    QVERIFY(m_doc->image().BankSizes == before.BankSizes);
+    QVERIFY(m_doc->image().BankBlocks == before.BankBlocks);
+    QVERIFY(m_doc->image().MemEnable == before.MemEnable);
+    QVERIFY(m_doc->image().LinkFlags == before.LinkFlags);
 }
 
-void TestTransferController::exceptionIsAnInternalError()
+// Stopped on the user's word: the job ends at the end of the exchange in progress, as
+// cancelled (no message is due), and the document is free again.
+void TestTransferController::stoppedJobSaysCancelled()
 {
-    QFETCH(int, kind);
-    QSignalSpy finished(m_controller, &TransferController::finished);
-    const bool ok = m_controller->run([kind]() -> bool {
-        if (kind == 0)
-            throw std::runtime_error("bad table");
-        if (kind == 1)
-            throw std::bad_alloc();
-        throw 42;
-    });
-    QVERIFY(!ok);
-    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
-    QCOMPARE(m_messages.shown.first().text, InternalErrorMessage);
-    QVERIFY(m_messages.shown.first().text != ComPortErrorMessage);
-    QTEST(m_messages.shown.first().detail, "detail");
-    QVERIFY(!m_doc->isLocked());   // the window is usable again
-    QCOMPARE(finished.size(), 1);
-}
-
-// The link's reports arrive as the document's announcements; the VFO read also as a meaning
-// of its own (the window makes band 0 current).
-void TestTransferController::observerSaysWhichTablesChanged()
-{
-    QSignalSpy banks(m_doc, &Document::banksChanged);
-    QSignalSpy channels(m_doc, &Document::slotsChanged);
-    QSignalSpy settings(m_doc, &Document::settingsChanged);
-    QSignalSpy vfo(m_doc, &Document::vfoChanged);
-    QSignalSpy vfoRead(m_controller, &TransferController::vfoRead);
-    QSignalSpy modified(m_doc, &Document::modifiedChanged);
-    m_controller->run([&] {
-        TransferObserver &observer = *m_controller;
-        observer.bankSizesChanged();
-        observer.linksChanged();
-        observer.channelsChanged();
-        observer.settingsChanged();
-        observer.vfoChanged();
-        DocumentFixture::image(*m_doc).Modified = true;   // as a read sets it
-        return true;
-    });
-    QCOMPARE(banks.size(), 2);
-    QCOMPARE(channels.size(), 1);
-    QCOMPARE(settings.size(), 1);
-    QCOMPARE(vfo.size(), 1);
-    QCOMPARE(vfoRead.size(), 1);
-    QVERIFY(!modified.isEmpty());
-    QCOMPARE(modified.last().first().toBool(), true);
-}
-
-// A write that stops on a block no answer comes for: the error box's detail says which
-// blocks may have been written.
-void TestTransferController::failedWriteSaysWhichBlocksMayHaveBeenWritten()
-{
-    VirtualReceiver receiver;
-    VirtualReceiverDevice device(&receiver);
-    m_link->setDevice(&device);
-    m_link->setReplyTimeout(10);
-    receiver.injectFault(VirtualReceiver::Fault::NoReply, LinkBlockAddress, 100);
-    const bool ok = m_controller->run(QString(), [&](CloneImage &image) {
-        return WriteBankTransfer(image, *m_link, *m_controller);
-    });
-    m_link->setDevice(nullptr);
-    QVERIFY(!ok);
-    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
-    QCOMPARE(m_messages.shown.first().text, CommunicationErrorMessage);
-    QCOMPARE(m_messages.shown.first().detail,
-             QStringLiteral("Blocks 00C0-0120, 0260 may have been written and may differ from what the "
-                            "receiver held. A new write, or Write Changes, mends it."));
+    m_receiver->setAnswerLatency(5);
+    QSignalSpy progress(m_controller, &TransferController::progressMoved);
+    QVERIFY(m_controller->start(JobKind::ReadMemory, ViewAll));
+    QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty(), 20000);
+    m_jobs->stop();
+    const JobResult result = waitForEnd();
+    QCOMPARE(result.outcome.result, LinkResult::Cancelled);
+    QVERIFY(result.outcome.stopped());
+    QVERIFY(!m_doc->isLocked());
 }
 
 QTEST_MAIN(TestTransferController)

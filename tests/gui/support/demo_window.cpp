@@ -2,6 +2,7 @@
 #include "document_fixture.h"
 #include "demo_window.h"
 
+#include "jobs/jobrunner.h"
 #include "link/seriallink.h"
 #include "model_fixtures.h"
 
@@ -25,8 +26,8 @@ void StartDemoWindow(DemoWindowParts &parts, MessageBoxes &messages, const MainW
     parts.receiver = std::make_unique<VirtualReceiver>();
     parts.receiver->loadImage(FullImage());
     parts.device = std::make_unique<VirtualReceiverDevice>(parts.receiver.get());
-    window.link().setDevice(parts.device.get());
-    window.link().setReplyTimeout(50);
+    window.jobs().setDevice(parts.device.get());
+    window.jobs().setReplyTimeout(50);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 }

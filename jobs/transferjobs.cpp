@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "jobs/transferjobs.h"
+
+#include "link/detect.h"
+#include "link/seriallink.h"
+#include "link/transfers.h"
+#include "model/memoryview.h"
+
+#include <QCoreApplication>
+
+#include <array>
+
+namespace tqm4 {
+
+namespace {
+using Parts = Document::BaselineParts;
+constexpr Parts NoParts = {};
+
+// clang-format off
+const std::array<JobEntry, 11> Jobs = {{
+    {JobKind::ReadMemory,    QT_TRANSLATE_NOOP("tqm4::Jobs", "Read Memory"),    false, true,  JobPage::Memory,   BackupKind::ReadMemory,    Document::BaselineFlags | Document::BaselineBanks},
+    {JobKind::WriteMemory,   QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Memory"),   true,  true,  JobPage::Memory,   BackupKind::WriteMemory,   Document::BaselineMemory},
+    {JobKind::ReadBank,      QT_TRANSLATE_NOOP("tqm4::Jobs", "Read Bank"),      false, true,  JobPage::None,     BackupKind::ReadBank,      Document::BaselineBanks},
+    {JobKind::WriteBank,     QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Bank"),     true,  true,  JobPage::None,     BackupKind::WriteBank,     Document::BaselineBanks},
+    {JobKind::ReadSettings,  QT_TRANSLATE_NOOP("tqm4::Jobs", "Read Settings"),  false, true,  JobPage::Settings, BackupKind::ReadSettings,  Document::BaselineSettings},
+    {JobKind::WriteSettings, QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Settings"), true,  true,  JobPage::Settings, BackupKind::WriteSettings, Document::BaselineSettings},
+    {JobKind::ReadAll,       QT_TRANSLATE_NOOP("tqm4::Jobs", "Read ALL"),       false, true,  JobPage::None,     BackupKind::ReadAll,       Document::BaselineMemory | Document::BaselineSettings},
+    {JobKind::WriteAll,      QT_TRANSLATE_NOOP("tqm4::Jobs", "Write ALL"),      true,  true,  JobPage::None,     BackupKind::WriteAll,      Document::BaselineMemory | Document::BaselineSettings},
+    {JobKind::WriteChanges,  QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Changes"),  true,  false, JobPage::Memory,   BackupKind::WriteChanges,  Document::BaselineMemory},
+    {JobKind::Verify,        QT_TRANSLATE_NOOP("tqm4::Jobs", "Verify"),         false, false, JobPage::Memory,   BackupKind::ReadMemory,    NoParts},
+    {JobKind::Detect,        QT_TRANSLATE_NOOP("tqm4::Jobs", "Detect"),         false, false, JobPage::None,     BackupKind::ReadMemory,    NoParts},
+}};
+// clang-format on
+
+// Hears what the transfer reports, keeps the first failure and the blocks that may have
+// been written for the outcome, and passes everything on.
+class OutcomeObserver : public TransferObserver {
+public:
+    explicit OutcomeObserver(TransferObserver &next) : m_next(next) {}
+    void transferError(const QString &message, const QString &detail) override
+    {
+        // Only the meanings come here (see transferFailed); a text alone is a communication failure.
+        note(LinkResult::CommunicationFailure, detail);
+        m_next.transferError(message, detail);
+    }
+    void transferFailed(LinkResult result, const QString &detail) override
+    {
+        note(result, detail);
+        m_next.transferFailed(result, detail);
+    }
+    void progressStarted(int maximum) override { m_next.progressStarted(maximum); }
+    void progressChanged(int value) override { m_next.progressChanged(value); }
+    void progressFinished() override { m_next.progressFinished(); }
+    void buttonsBusy(Buttons which, bool busy) override { m_next.buttonsBusy(which, busy); }
+    void bankSizesChanged() override { m_next.bankSizesChanged(); }
+    void linksChanged() override { m_next.linksChanged(); }
+    void rowsChanged() override { m_next.rowsChanged(); }
+    void channelsChanged() override { m_next.channelsChanged(); }
+    void settingsChanged() override { m_next.settingsChanged(); }
+    void vfoChanged() override
+    {
+        vfoRead = true;
+        m_next.vfoChanged();
+    }
+    void allHalfStarted(AllHalf half) override { m_next.allHalfStarted(half); }
+    void blocksMayHaveBeenWritten(const QList<int> &addresses) override
+    {
+        written = addresses;
+        m_next.blocksMayHaveBeenWritten(addresses);
+    }
+    void deviceTried(int index, int count, const QString &path) override { m_next.deviceTried(index, count, path); }
+
+    bool failed = false;
+    LinkResult result = LinkResult::Ok;
+    QString detail;
+    QList<int> written;
+    bool vfoRead = false;
+
+private:
+    void note(LinkResult r, const QString &d)
+    {
+        if (failed)
+            return;
+        failed = true;
+        result = r;
+        detail = d;
+    }
+    TransferObserver &m_next;
+};
+
+void runTransfer(JobRequest &request, JobResult &result, SerialLink &link, TransferObserver &observer)
+{
+    CloneImage &image = request.image;
+    const int view = request.view;
+    switch (request.kind) {
+    case JobKind::ReadMemory:
+        result.memoryMoved = MemoryRead(image, view, link, observer);
+        return;
+    case JobKind::WriteMemory:
+        result.memoryMoved = MemoryWrite(image, view, link, observer);
+        return;
+    case JobKind::ReadBank:
+        result.memoryMoved = ReadBank(image, link, observer);
+        return;
+    case JobKind::WriteBank:
+        result.memoryMoved = WriteBankTransfer(image, link, observer);
+        return;
+    case JobKind::ReadSettings:
+        result.settingsMoved = SettingsRead(image, link, observer);
+        return;
+    case JobKind::WriteSettings:
+        result.settingsMoved = SettingsWrite(image, link, observer);
+        return;
+    case JobKind::ReadAll:
+    case JobKind::WriteAll: {
+        AllHalves halves;
+        if (request.kind == JobKind::ReadAll)
+            ReadAll(image, link, observer, &halves);
+        else
+            WriteAll(image, link, observer, &halves);
+        result.settingsMoved = halves.settings;
+        result.memoryMoved = halves.memory;
+        return;
+    }
+    case JobKind::WriteChanges:
+        result.changes = WriteChanges(image, request.baseline, link, observer);
+        result.memoryMoved = result.changes.status == WriteChangesResult::Status::Written;
+        return;
+    case JobKind::Verify:
+        result.verify = VerifyView(image, view, link, observer);
+        return;
+    case JobKind::Detect: {
+        const int count = int(request.candidates.size());
+        result.detected = DetectReceiver(
+            request.candidates,
+            [&](int index, const QString &path) {
+                if (link.stopRequested() || link.isCancelled())
+                    return false;
+                observer.deviceTried(index, count, path);
+                return true;
+            },
+            request.probeBudgetMs);
+        if (result.detected >= 0)
+            result.detectedPath = request.candidates.at(result.detected);
+        return;
+    }
+    }
+}
+
+// Whether the job did what it was asked (the outcome is Ok).
+bool succeeded(const JobResult &result)
+{
+    switch (result.kind) {
+    case JobKind::ReadAll:
+    case JobKind::WriteAll: return result.settingsMoved && result.memoryMoved;
+    case JobKind::ReadSettings:
+    case JobKind::WriteSettings: return result.settingsMoved;
+    case JobKind::WriteChanges:
+        return result.changes.status == WriteChangesResult::Status::Written
+               || result.changes.status == WriteChangesResult::Status::NothingToWrite
+               || result.changes.status == WriteChangesResult::Status::VerifyFailed;
+    case JobKind::Verify: return result.verify.status != VerifyResult::Status::TransferFailed;
+    case JobKind::Detect: return true;
+    default: return result.memoryMoved;
+    }
+}
+} // namespace
+
+const JobEntry &JobFor(JobKind kind)
+{
+    return Jobs.at(size_t(kind));
+}
+
+QString JobName(JobKind kind)
+{
+    return QCoreApplication::translate("tqm4::Jobs", JobFor(kind).name);
+}
+
+JobResult RunJob(JobRequest request, SerialLink &link, TransferObserver &observer)
+{
+    JobResult result;
+    result.kind = request.kind;
+    result.view = request.view;
+    result.range = ViewRange(request.image, request.view);
+    OutcomeObserver heard(observer);
+    bool busy = false;
+    if (link.isBusy()) {
+        busy = true;
+    } else {
+        const bool ok = RunGuarded(heard, [&] {
+            runTransfer(request, result, link, heard);
+            return true;
+        });
+        if (!ok && !heard.failed)
+            heard.transferFailed(LinkResult::InternalError, QStringLiteral("An exception."));
+    }
+    TransferOutcome &outcome = result.outcome;
+    outcome.written = heard.written;
+    if (busy || (request.kind == JobKind::WriteChanges && result.changes.status == WriteChangesResult::Status::Busy))
+        outcome.result = LinkResult::Busy;
+    else if (heard.failed)
+        outcome.result = heard.result, outcome.detail = heard.detail;
+    else if (!succeeded(result))
+        // A step that fails without a message was stopped or cancelled.
+        outcome.result = LinkResult::Cancelled;
+    result.vfoRead = heard.vfoRead;
+    if (JobFor(request.kind).handsBackImage)
+        result.image = std::move(request.image);
+    return result;
+}
+
+bool ReadBackupKind(const JobResult &result, BackupKind *kind)
+{
+    const JobEntry &entry = JobFor(result.kind);
+    if (entry.writes || !entry.handsBackImage)
+        return false;
+    if (result.kind == JobKind::ReadAll) {
+        if (result.settingsMoved && result.memoryMoved)
+            *kind = BackupKind::ReadAll;
+        else if (result.settingsMoved)
+            *kind = BackupKind::ReadSettings;
+        else if (result.memoryMoved)
+            *kind = BackupKind::ReadMemory;
+        else
+            return false;
+        return true;
+    }
+    if (!(result.settingsMoved || result.memoryMoved))
+        return false;
+    *kind = entry.backup;
+    return true;
+}
+
+void TakeIntoBaseline(Document &document, const JobResult &result)
+{
+    const JobEntry &entry = JobFor(result.kind);
+    const QString viewName = ViewName(result.view);
+    const bool whole = result.kind == JobKind::ReadAll || result.kind == JobKind::WriteAll;
+    const int memoryView = whole ? ViewAll : result.view;
+    auto takeMemory = [&](bool reading) {
+        const QString source = reading ? QCoreApplication::translate("tqm4::Jobs", "Memory read of %1").arg(ViewName(memoryView))
+                                       : QCoreApplication::translate("tqm4::Jobs", "Memory write of %1").arg(ViewName(memoryView));
+        // A read takes the slots of the view by the sizes it read; a write those it sent.
+        const SlotRange range = reading ? ViewRange(document.image(), memoryView) : result.range;
+        if (memoryView == ViewAll && !document.hasBaseline())
+            document.takeBaseline(source);
+        else
+            document.takeIntoBaseline(reading ? (Document::BaselineFlags | Document::BaselineBanks) : Document::BaselineMemory,
+                                      range.first, range.count, source);
+    };
+    Q_UNUSED(viewName);
+    switch (result.kind) {
+    case JobKind::ReadMemory:
+    case JobKind::WriteMemory:
+        if (result.memoryMoved)
+            takeMemory(!entry.writes);
+        return;
+    case JobKind::ReadBank:
+    case JobKind::WriteBank:
+        if (result.memoryMoved)
+            document.takeIntoBaseline(entry.parts, 0, 0, QString::fromLatin1(entry.name));
+        return;
+    case JobKind::ReadSettings:
+    case JobKind::WriteSettings:
+    case JobKind::ReadAll:
+    case JobKind::WriteAll:
+        if (result.settingsMoved)
+            document.takeIntoBaseline(Document::BaselineSettings, 0, 0,
+                                      entry.writes ? QCoreApplication::translate("tqm4::Jobs", "Settings write")
+                                                   : QCoreApplication::translate("tqm4::Jobs", "Settings read"));
+        if (whole && result.memoryMoved)
+            takeMemory(!entry.writes);
+        if (whole && result.settingsMoved && result.memoryMoved)
+            document.takeBaseline(JobName(result.kind));
+        return;
+    case JobKind::WriteChanges:
+        // The receiver's memory, as far as the changes go, is the image now; its settings
+        // were not written and stay as the baseline had them.
+        if (result.changes.status == WriteChangesResult::Status::Written)
+            document.takeIntoBaseline(entry.parts, 0, RadioSlotCount, QCoreApplication::translate("tqm4::Jobs", "Write changes"));
+        return;
+    case JobKind::Verify:
+    case JobKind::Detect: return;
+    }
+}
+
+} // namespace tqm4
