@@ -747,6 +747,9 @@ void MainWindow::startJob(JobKind kind, bool showPage, int view)
         pageSwitch(MemoryTab);
     else if (showPage && entry.page == JobPage::Settings && currentTab() == MemoryTab)
         pageSwitch(SettingsTab);
+    // "ALL" begins with its settings half, on its page.
+    if (kind == JobKind::ReadAll || kind == JobKind::WriteAll)
+        showAllHalf(false);
     if (view < 0)
         view = m_memory->selectedView();
     const bool memoryJob = kind == JobKind::ReadMemory || kind == JobKind::WriteMemory || kind == JobKind::Verify;

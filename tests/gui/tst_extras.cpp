@@ -117,6 +117,7 @@ void TestExtras::backupAfterTransfer()
     case 4: m_window->writeBank(); break;
     case 5: m_window->toolWriteAll(); break;
     }
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.shown.isEmpty());
     const QStringList list = ListBackups(backups());
     QCOMPARE(list.size(), 1);
@@ -133,6 +134,7 @@ void TestExtras::backupOfReadAllAndFailures()
 {
     // Read > ALL keeps one backup of both halves.
     m_window->toolReadAll();
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.shown.isEmpty());
     QStringList list = ListBackups(backups());
     QCOMPARE(list.size(), 1);
@@ -141,6 +143,7 @@ void TestExtras::backupOfReadAllAndFailures()
     // A failed read keeps nothing.
     m_receiver->injectFault(VirtualReceiver::Fault::NoReply, 0x00C0, 10);
     m_window->readBank();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
     QCOMPARE(ListBackups(backups()).size(), 1);
 
@@ -152,6 +155,7 @@ void TestExtras::backupOfReadAllAndFailures()
     makeWindow(blocker.fileName() + QStringLiteral("/backups"));
     showMemory(ViewPriority);
     m_window->memoryRead();
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.shown.isEmpty());
     QVERIFY(DocumentFixture::image(m_window->document()).Modified);   // the read happened
     QVERIFY2(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Backup failed")),
@@ -168,9 +172,11 @@ void TestExtras::verifyAfterWriteAndEdit()
     m_window->setCaption();
     showMemory(ViewPriority);
     m_window->memoryWrite();
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.shown.isEmpty());
 
     m_window->action(QStringLiteral("mnuToolsVerify"))->trigger();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Notice), 1);
     QCOMPARE(m_messages.lastText(), QStringLiteral("All blocks match."));
     QVERIFY(button("cmbRxData")->isEnabled());
@@ -179,6 +185,7 @@ void TestExtras::verifyAfterWriteAndEdit()
     testing::SetChannel(image, slot, 433.125, 0, 1);
     m_messages.clear();
     m_window->toolVerify();
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.shown.isEmpty());
     auto *report = m_window->findChild<ReportDialog *>(QStringLiteral("dlgVerify"));
     QVERIFY(report && report->isVisible());
@@ -191,6 +198,7 @@ void TestExtras::verifyAfterWriteAndEdit()
     report->setLines({});
     m_receiver->injectFault(VirtualReceiver::Fault::NoReply, 0x00C0, 10);
     m_window->toolVerify();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
     QCOMPARE(m_messages.shown.size(), 1);
     QVERIFY(report->text().isEmpty());

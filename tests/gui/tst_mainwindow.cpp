@@ -5,6 +5,7 @@
 #include "app/aboutdialog.h"
 #include "app/mainwindow.h"
 #include "jobs/jobrunner.h"
+#include "app/transfercontroller.h"
 #include "demo_window.h"
 #include "scriptedmessageboxes.h"
 #include "model/memoryview.h"
@@ -18,6 +19,7 @@
 #include "link/seriallink.h"
 #include "link/virtualreceiverdevice.h"
 #include "model/codecs.h"
+#include "model/memorymap.h"
 #include "model_fixtures.h"
 #include "settings/ui/settingspages.h"
 
@@ -35,6 +37,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -56,6 +59,7 @@ private slots:
     void memoryReadThroughWindow();
     void memoryWriteThroughWindow();
     void readBankFailureEnablesButtons();
+    void failedWriteSaysWhichBlocksMayHaveBeenWritten();
     void secondTransferRefused();
     void closeDuringTransfer();
     void toolReadAllSwitchesPages();
@@ -203,6 +207,7 @@ void TestMainWindow::memoryReadThroughWindow()
     });
     probe.start(5);
     QTest::mouseClick(button("cmbRxData"), Qt::LeftButton);
+    QVERIFY(testing::WaitForJob(*m_window));
     probe.stop();
     QVERIFY(m_messages.shown.isEmpty());
     QVERIFY(sawBusy);
@@ -234,6 +239,7 @@ void TestMainWindow::memoryWriteThroughWindow()
     m_window->memoryPage()->setSelectedView(1);   // bank 1: slots 200..349
     m_receiver->clearCommands();
     QTest::mouseClick(button("cmbTxData"), Qt::LeftButton);
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.shown.isEmpty());
     QCOMPARE(m_receiver->block((203 + 256) * 16), EncodeChannelRecord(image, 203));
     const QStringList commands = m_receiver->commands();
@@ -247,6 +253,7 @@ void TestMainWindow::readBankFailureEnablesButtons()
     m_receiver->injectFault(VirtualReceiver::Fault::NoReply, 0x00C0, 10);
     m_window->tabs()->setCurrentIndex(3);
     QTest::mouseClick(button("cmbReadBank"), Qt::LeftButton);
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
     QCOMPARE(m_messages.shown.first().title, QStringLiteral("ERROR"));
     QCOMPARE(m_messages.shown.first().text, QStringLiteral("Communication Error"));
@@ -254,26 +261,36 @@ void TestMainWindow::readBankFailureEnablesButtons()
     QCOMPARE(m_window->bankPage()->sizeBox(0)->text(), QStringLiteral("200"));
 }
 
+// A write that stops on a block no answer comes for: the error box's detail says which
+// blocks may have been written (the outcome carries them; the window words them).
+void TestMainWindow::failedWriteSaysWhichBlocksMayHaveBeenWritten()
+{
+    m_receiver->injectFault(VirtualReceiver::Fault::NoReply, LinkBlockAddress, 100);
+    m_window->tabs()->setCurrentIndex(3);
+    QTest::mouseClick(button("cmbWriteBank"), Qt::LeftButton);
+    QVERIFY(testing::WaitForJob(*m_window));
+    QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
+    QCOMPARE(m_messages.shown.first().text, QStringLiteral("Communication Error"));
+    QCOMPARE(m_messages.shown.first().detail,
+             QStringLiteral("Blocks 00C0-0120, 0260 may have been written and may differ from what the "
+                            "receiver held. A new write, or Write Changes, mends it."));
+}
+
 void TestMainWindow::secondTransferRefused()
 {
     m_window->tabs()->setCurrentIndex(2);
     m_window->memoryPage()->setSelectedView(ViewPriority);
-    int secondStarted = 0;
-    QTimer probe;
-    connect(&probe, &QTimer::timeout, this, [&] {
-        if (m_window->isTransferRunning() && !secondStarted) {
-            secondStarted = 1;
-            const qint64 before = m_window->jobs().link().exchangeCount();
-            m_window->toolReadMemory();   // the menu entry stays enabled: refused quietly
-            m_window->settingsRead();
-            QVERIFY(m_window->jobs().link().exchangeCount() - before <= 1);
-            QVERIFY(m_window->isTransferRunning());
-        }
-    });
-    probe.start(2);
+    QSignalSpy started(&m_window->transfers(), &TransferController::started);
     QTest::mouseClick(button("cmbRxData"), Qt::LeftButton);
-    probe.stop();
-    QCOMPARE(secondStarted, 1);
+    // The read runs beside the window: the window takes input meanwhile.
+    QVERIFY(m_window->isTransferRunning());
+    m_window->toolReadMemory();   // the menu entry stays enabled: refused quietly
+    m_window->settingsRead();
+    QVERIFY(m_window->isTransferRunning());
+    QCOMPARE(started.size(), 1);
+    QVERIFY(testing::WaitForJob(*m_window));
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(m_window->document().undoText(), QStringLiteral("Read Memory"));
     QVERIFY(m_messages.shown.isEmpty());
 }
 
@@ -283,20 +300,11 @@ void TestMainWindow::closeDuringTransfer()
     m_window->memoryPage()->setSelectedView(ViewAll);
     m_messages.answers = {MessageBoxes::Answer::Yes, MessageBoxes::Answer::No};   // stop; do not save
     m_window->document().setSetting(&RadioSettings::volume, 11);   // an edit in no file
-    bool closedWhileRunning = false;
-    QTimer probe;
-    connect(&probe, &QTimer::timeout, this, [&] {
-        if (m_window->isTransferRunning() && !closedWhileRunning) {
-            closedWhileRunning = true;
-            m_window->close();
-            QVERIFY(m_window->isVisible());   // not while the transfer runs
-        }
-    });
-    probe.start(5);
     QTest::mouseClick(button("cmbRxData"), Qt::LeftButton);
-    probe.stop();
-    QVERIFY(closedWhileRunning);
-    QTRY_VERIFY(!m_window->isVisible());   // closed once the transfer had stopped
+    QVERIFY(m_window->isTransferRunning());
+    m_window->close();
+    QVERIFY(m_window->isVisible());   // not while the transfer runs
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 30000);   // closed once the transfer had stopped
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 0);   // a cancel says nothing
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::SaveQuestion), 1);
     QVERIFY(QFile::exists(m_dir->filePath(PortNumberFileName)));
@@ -314,6 +322,7 @@ void TestMainWindow::toolReadAllSwitchesPages()
     });
     probe.start(2);
     m_window->action(QStringLiteral("mnuReAll"))->trigger();
+    QVERIFY(testing::WaitForJob(*m_window));
     probe.stop();
     QVERIFY(m_messages.shown.isEmpty());
     QCOMPARE(tabDuringSettings, 1);                    // settings half on "Settings 1"

@@ -86,20 +86,15 @@ private:
         QTest::keyClicks(sizeBox(bank), text);
     }
     // Runs `probe` once, while the transfer started by `start` runs.
+    // Starts a transfer, runs the probe while it runs (the window takes input meanwhile)
+    // and waits for its end. False when no transfer ran.
     bool duringTransfer(const std::function<void()> &start, const std::function<void()> &probe)
     {
-        bool ran = false;
-        QTimer timer;
-        connect(&timer, &QTimer::timeout, this, [&] {
-            if (m_window->isTransferRunning() && !ran) {
-                ran = true;
-                probe();
-            }
-        });
-        timer.start(2);
         start();
-        timer.stop();
-        return ran;
+        const bool ran = m_window->isTransferRunning();
+        if (ran)
+            probe();
+        return testing::WaitForJob(*m_window) && ran;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -160,6 +155,7 @@ void TestWindowState::readBankShowsNewRowsInGrid()
     QCOMPARE(grid()->gridModel()->range().first, 350);
     m_window->tabs()->setCurrentIndex(3);
     QTest::mouseClick(button("cmbReadBank"), Qt::LeftButton);
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.shown.isEmpty());
     QCOMPARE(sizeBox(2)->text(), QStringLiteral("250"));
     m_window->tabs()->setCurrentIndex(2);
@@ -310,6 +306,7 @@ void TestWindowState::pendingSizeCommitted()
     } else {
         m_window->action(command)->trigger();
     }
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.count(ScriptedMessageBoxes::Kind::Error) == 0);
     QCOMPARE(int(DocumentFixture::image(m_window->document()).BankSizes[0]), 150);
     QCOMPARE(sizeBox(0)->text(), QStringLiteral("150"));
@@ -345,6 +342,7 @@ void TestWindowState::allSettingsFailureStillDoesMemory()
         testing::SetChannel(DocumentFixture::image(m_window->document()), 1209, 439.5);
     m_receiver->clearCommands();
     m_window->action(QLatin1String(reading ? "mnuReAll" : "mnuWrAll"))->trigger();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Error), 1);
     QCOMPARE(m_messages.shown.first().text, QStringLiteral("Communication Error"));
     QCOMPARE(m_window->currentTab(), 3);

@@ -75,6 +75,7 @@ void TestWindowTruth::cleanup()
 void TestWindowTruth::writeChanges()
 {
     m_window->toolReadAll();
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.shown.isEmpty());
     CloneImage &image = DocumentFixture::image(m_window->document());
     testing::SetChannel(image, 5, 145.5);
@@ -84,6 +85,7 @@ void TestWindowTruth::writeChanges()
     DocumentFixture::setModified(m_window->document(), true);
     m_messages.answers = {Answer::Ok};
     m_window->action(QStringLiteral("mnuWrChanges"))->trigger();
+    QVERIFY(testing::WaitForJob(*m_window));
     const QString result = m_window->statusBar()->currentMessage();
     QVERIFY2(result.startsWith(QStringLiteral("Changes written: ")), qPrintable(result));
     // Number words agree with the count.
@@ -93,18 +95,13 @@ void TestWindowTruth::writeChanges()
 
 bool TestWindowTruth::closeWhileRunning(const std::function<void()> &start)
 {
-    bool closed = false;
-    QTimer probe;
-    connect(&probe, &QTimer::timeout, this, [&] {
-        if (m_window->isTransferRunning() && !closed) {
-            closed = true;
-            m_window->close();
-        }
-    });
-    probe.start(5);
+    // The transfer runs beside the window: the window is closed while it runs, then the
+    // test waits for the transfer's end.
     start();
-    probe.stop();
-    return closed;
+    const bool closed = m_window->isTransferRunning();
+    if (closed)
+        m_window->close();
+    return testing::WaitForJob(*m_window) && closed;
 }
 
 void TestWindowTruth::statusResultBelongsToItsCommand_data()
@@ -130,6 +127,7 @@ void TestWindowTruth::statusResultBelongsToItsCommand()
     if (next == QLatin1String("write all fails")) {
         m_receiver->injectFault(VirtualReceiver::Fault::NoReply, VirtualReceiver::AnyAddress, 1000);
         m_window->action(QStringLiteral("mnuWrAll"))->trigger();
+        QVERIFY(testing::WaitForJob(*m_window));
         QVERIFY(m_messages.count(Kind::Error) >= 1);
     } else if (next == QLatin1String("read all closed")) {
         m_messages.answers = {Answer::Yes, Answer::Cancel};   // stop; the save question: the window stays
@@ -142,6 +140,7 @@ void TestWindowTruth::statusResultBelongsToItsCommand()
     } else {
         m_window->tabs();
         m_window->findChild<QPushButton *>(QStringLiteral("cmbRxData"))->click();
+        QVERIFY(testing::WaitForJob(*m_window));
     }
     QCOMPARE(m_window->statusBar()->currentMessage(), QString());
 }
@@ -219,6 +218,7 @@ void TestWindowTruth::closingDuringATransferAsksFirst()
     });
     probe.start(2);
     m_window->action(entry)->trigger();
+    QVERIFY(testing::WaitForJob(*m_window));
     probe.stop();
     QVERIFY(closed);
     QVERIFY2(commandsWhenAnswered >= commandsWhenAsked + 5, "the transfer waited for the question");
@@ -323,6 +323,7 @@ void TestWindowTruth::japaneseWindowSpeaksJapaneseInItsNewTexts()
     options.backupFolder = m_dir->filePath(QStringLiteral("backups"));
     testing::StartDemoWindow(m_parts, m_messages, options);
     m_window->toolReadAll();
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.shown.isEmpty());
     CloneImage &image = DocumentFixture::image(m_window->document());
     testing::SetChannel(image, 5, 145.5);
@@ -332,6 +333,7 @@ void TestWindowTruth::japaneseWindowSpeaksJapaneseInItsNewTexts()
     QCOMPARE(modifiedField()->text(), QStringLiteral("未保存の変更あり"));
     m_messages.answers = {Answer::Cancel};
     m_window->action(QStringLiteral("mnuWrChanges"))->trigger();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(Kind::Confirm), 1);
     QCOMPARE(m_messages.shown.last().title, QStringLiteral("変更分の書き込み"));
     const QString summary = m_messages.lastText();
@@ -355,12 +357,14 @@ void TestWindowTruth::statusMessageHasRoom()
     options.language = Language(language);
     testing::StartDemoWindow(m_parts, m_messages, options);
     m_window->toolReadAll();
+    QVERIFY(testing::WaitForJob(*m_window));
     CloneImage &image = DocumentFixture::image(m_window->document());
     testing::SetChannel(image, 5, 145.5);
     m_window->document().announce(Document::Slots);
     DocumentFixture::setModified(m_window->document(), true);
     m_messages.answers = {Answer::Ok};
     m_window->action(QStringLiteral("mnuWrChanges"))->trigger();
+    QVERIFY(testing::WaitForJob(*m_window));
     QStatusBar *bar = m_window->statusBar();
     const QString message = bar->currentMessage();
     QVERIFY(!message.isEmpty());

@@ -89,6 +89,7 @@ void TestWriteChangesWindow::makeWindow()
 void TestWriteChangesWindow::readAll()
 {
     m_window->toolReadAll();
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.shown.isEmpty());
     QVERIFY(m_window->document().hasBaseline());
     QVERIFY(m_window->document().baselineOrigin().startsWith(QStringLiteral("Read ALL, ")));
@@ -137,6 +138,7 @@ void TestWriteChangesWindow::writesOnlyTheChangesAfterTheSummary()
     // Cancel on the summary sends nothing.
     m_messages.answers = {Answer::Cancel};
     entry->trigger();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(Kind::Confirm), 1);
     const QString summary = m_messages.lastText();
     QVERIFY2(summary.contains(QLatin1String("3 channels: ")), qPrintable(summary));
@@ -150,6 +152,7 @@ void TestWriteChangesWindow::writesOnlyTheChangesAfterTheSummary()
     m_messages.clear();
     m_messages.answers = {Answer::Ok};
     entry->trigger();
+    QVERIFY(testing::WaitForJob(*m_window));
     disconnect(during);
     QCOMPARE(m_messages.count(Kind::Confirm), 1);
     QCOMPARE(m_messages.count(Kind::Error), 0);
@@ -166,6 +169,7 @@ void TestWriteChangesWindow::writesOnlyTheChangesAfterTheSummary()
     m_receiver->clearCommands();
     m_messages.clear();
     entry->trigger();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(Kind::Notice), 1);
     QVERIFY(m_messages.lastText().startsWith(QStringLiteral("Nothing to write")));
     QVERIFY(m_receiver->commands().isEmpty());
@@ -200,6 +204,7 @@ void TestWriteChangesWindow::fullWriteOffered()
     m_receiver->clearCommands();
     m_messages.answers = {ok ? Answer::Ok : Answer::Cancel};
     m_window->toolWriteChanges();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(Kind::Confirm), 1);
     QVERIFY2(m_messages.lastText().contains(says), qPrintable(m_messages.lastText()));
     QVERIFY(m_messages.lastText().contains(QLatin1String("Write the whole memory (Memory of All) instead?")));
@@ -231,6 +236,7 @@ void TestWriteChangesWindow::plainWritesAndReadsMoveTheBaseline()
     QVERIFY(ViewRange(m_window->document().image(), 0).contains(5));
     QVERIFY(!ViewRange(m_window->document().image(), 0).contains(230));
     m_window->memoryWrite();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(Kind::Error), 0);
     const ChangePlan left = PlanChanges(m_window->document().image(), m_window->document().baseline());
     QVERIFY(!left.channels.contains(5));
@@ -243,6 +249,7 @@ void TestWriteChangesWindow::plainWritesAndReadsMoveTheBaseline()
     changed.BankSizes[BankCount] = qint16(changed.BankSizes[BankCount] + 1);
     m_receiver->loadImage(changed);
     m_window->readBank();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(Kind::Error), 0);
     QCOMPARE(m_window->document().baseline().BankSizes[0], changed.BankSizes[0]);
     QVERIFY(PlanChanges(m_window->document().image(), m_window->document().baseline()).channels.contains(230));
@@ -258,6 +265,7 @@ void TestWriteChangesWindow::failuresKeepTheBaseline()
     m_receiver->injectFault(VirtualReceiver::Fault::Silent, VirtualReceiver::AnyAddress, 1000);
     m_messages.answers = {Answer::Ok};
     m_window->toolWriteChanges();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(Kind::Error), 1);
     QCOMPARE(m_messages.shown.last().text, CommunicationErrorMessage);
     QVERIFY(!m_window->isTransferRunning());
@@ -270,6 +278,7 @@ void TestWriteChangesWindow::failuresKeepTheBaseline()
     m_messages.clear();
     m_window->memoryPage()->setSelectedView(ViewAll);
     m_window->toolWriteMemory();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(Kind::Error), 1);
     QCOMPARE(m_window->document().baselineOrigin(), origin);
     QVERIFY2(newestBackup().contains(QLatin1String("_before-write_memory")),
@@ -291,7 +300,8 @@ void TestWriteChangesWindow::readBackMismatchSaysSo()
     const int address = ChannelAddress(3);
     const QString written = EncodeChannelRecord(m_window->document().image(), 3);
     bool lost = false;
-    connect(&m_window->transfers(), &TransferController::progressMoved, this, [&] {
+    // Looked at as each answer goes out: before the read-back of the record can come in.
+    connect(m_receiver.get(), &VirtualReceiver::output, this, [&] {
         if (!lost && m_receiver->block(address) == written) {
             m_receiver->setBlock(address, QString(32, QLatin1Char('F')));
             lost = true;
@@ -300,6 +310,7 @@ void TestWriteChangesWindow::readBackMismatchSaysSo()
     const QString origin = m_window->document().baselineOrigin();
     m_messages.answers = {Answer::Ok};
     m_window->toolWriteChanges();
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(lost);
     QCOMPARE(m_messages.count(Kind::Error), 1);
     QCOMPARE(m_messages.shown.last().text, QStringLiteral("Verify Error"));
@@ -331,6 +342,7 @@ void TestWriteChangesWindow::baselineOutlivesARestart()
     doc.announce(Document::Everything);
     m_messages.answers = {Answer::Cancel};
     m_window->toolWriteChanges();
+    QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.lastText().contains(QStringLiteral("Against the receiver's memory as of backup ") + backup));
     QVERIFY(m_messages.lastText().contains(QLatin1String("1 channel: ")));
 
@@ -338,6 +350,7 @@ void TestWriteChangesWindow::baselineOutlivesARestart()
     m_messages.clear();
     m_messages.answers = {Answer::Ok};
     m_window->toolWriteChanges();
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(Kind::Error), 0);
     const QString written = newestBackup();
     QVERIFY(written.contains(QLatin1String("_before-write_changes")));

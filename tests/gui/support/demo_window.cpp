@@ -57,6 +57,11 @@ std::function<QString(bool save)> ScriptedPathChooser(QStringList &answers, QLis
     };
 }
 
+bool WaitForJob(MainWindow &window, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return !window.isTransferRunning(); }, timeoutMs);
+}
+
 QString MemoryGridCell(MainWindow &window, int row, int column)
 {
     return window.memoryPage()->grid()->model()->index(row - 1, column).data().toString();

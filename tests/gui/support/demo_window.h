@@ -35,6 +35,9 @@ MainWindowOptions DemoWindowOptions(const QTemporaryDir &dir);
 // cancelled dialog) and appends to `asked` whether each call was for saving.
 std::function<QString(bool save)> ScriptedPathChooser(QStringList &answers, QList<bool> &asked);
 
+// Waits until the window's transfer job has ended (its end handled: the image handed back,
+// the messages shown); the window's thread runs its events meanwhile. False on a time-out.
+bool WaitForJob(MainWindow &window, int timeoutMs = 60000);
 // The memory grid's text in data row 1.. and field column 0..
 QString MemoryGridCell(MainWindow &window, int row, int column);
 
