@@ -65,10 +65,6 @@ public:
     {
         post([memory = half == AllHalf::Memory](JobRunner *r) { emit r->halfStarted(memory); });
     }
-    void deviceTried(int index, int count, const QString &path) override
-    {
-        post([index, count, path](JobRunner *r) { emit r->deviceTried(index, count, path); });
-    }
 
 private:
     template <typename F>

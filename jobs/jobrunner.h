@@ -70,8 +70,6 @@ signals:
     void failed(tqm4::LinkResult result, const QString &detail);
     void partBusy(tqm4::TransferObserver::Buttons which, bool busy);
     void blocksWritten(const QList<int> &addresses);
-    // Detect tries device `index` of `count`.
-    void deviceTried(int index, int count, const QString &path);
     // The job has ended; isRunning() is false already.
     void finished(const tqm4::JobResult &result);
 

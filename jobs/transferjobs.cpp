@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "jobs/transferjobs.h"
 
-#include "link/detect.h"
 #include "link/seriallink.h"
 #include "link/transfers.h"
 #include "model/memoryview.h"
@@ -17,7 +16,7 @@ using Parts = Document::BaselineParts;
 constexpr Parts NoParts = {};
 
 // clang-format off
-const std::array<JobEntry, 11> Jobs = {{
+const std::array<JobEntry, 10> Jobs = {{
     {JobKind::ReadMemory,    QT_TRANSLATE_NOOP("tqm4::Jobs", "Read Memory"),    false, true,  JobPage::Memory,   BackupKind::ReadMemory,    Document::BaselineFlags | Document::BaselineBanks},
     {JobKind::WriteMemory,   QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Memory"),   true,  true,  JobPage::Memory,   BackupKind::WriteMemory,   Document::BaselineMemory},
     {JobKind::ReadBank,      QT_TRANSLATE_NOOP("tqm4::Jobs", "Read Bank"),      false, true,  JobPage::None,     BackupKind::ReadBank,      Document::BaselineBanks},
@@ -28,7 +27,6 @@ const std::array<JobEntry, 11> Jobs = {{
     {JobKind::WriteAll,      QT_TRANSLATE_NOOP("tqm4::Jobs", "Write ALL"),      true,  true,  JobPage::None,     BackupKind::WriteAll,      Document::BaselineMemory | Document::BaselineSettings},
     {JobKind::WriteChanges,  QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Changes"),  true,  false, JobPage::Memory,   BackupKind::WriteChanges,  Document::BaselineMemory},
     {JobKind::Verify,        QT_TRANSLATE_NOOP("tqm4::Jobs", "Verify"),         false, false, JobPage::Memory,   BackupKind::ReadMemory,    NoParts},
-    {JobKind::Detect,        QT_TRANSLATE_NOOP("tqm4::Jobs", "Detect"),         false, false, JobPage::None,     BackupKind::ReadMemory,    NoParts},
 }};
 // clang-format on
 
@@ -68,7 +66,6 @@ public:
         written = addresses;
         m_next.blocksMayHaveBeenWritten(addresses);
     }
-    void deviceTried(int index, int count, const QString &path) override { m_next.deviceTried(index, count, path); }
 
     bool failed = false;
     LinkResult result = LinkResult::Ok;
@@ -129,21 +126,6 @@ void runTransfer(JobRequest &request, JobResult &result, SerialLink &link, Trans
     case JobKind::Verify:
         result.verify = VerifyView(image, view, link, observer);
         return;
-    case JobKind::Detect: {
-        const int count = int(request.candidates.size());
-        result.detected = DetectReceiver(
-            request.candidates,
-            [&](int index, const QString &path) {
-                if (link.stopRequested() || link.isCancelled())
-                    return false;
-                observer.deviceTried(index, count, path);
-                return true;
-            },
-            request.probeBudgetMs);
-        if (result.detected >= 0)
-            result.detectedPath = request.candidates.at(result.detected);
-        return;
-    }
     }
 }
 
@@ -160,7 +142,6 @@ bool succeeded(const JobResult &result)
                || result.changes.status == WriteChangesResult::Status::NothingToWrite
                || result.changes.status == WriteChangesResult::Status::VerifyFailed;
     case JobKind::Verify: return result.verify.status != VerifyResult::Status::TransferFailed;
-    case JobKind::Detect: return true;
     default: return result.memoryMoved;
     }
 }
@@ -279,8 +260,7 @@ void TakeIntoBaseline(Document &document, const JobResult &result)
         if (result.changes.status == WriteChangesResult::Status::Written)
             document.takeIntoBaseline(entry.parts, 0, RadioSlotCount, QCoreApplication::translate("tqm4::Jobs", "Write changes"));
         return;
-    case JobKind::Verify:
-    case JobKind::Detect: return;
+    case JobKind::Verify: return;
     }
 }
 

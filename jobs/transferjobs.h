@@ -47,7 +47,6 @@ enum class JobKind {
     WriteAll,
     WriteChanges,
     Verify,
-    Detect,
 };
 
 // The page a job's progress and data are on.
@@ -58,8 +57,6 @@ struct JobRequest {
     int view = 0;               // the view of a memory job (the bank selector's entry)
     CloneImage image;           // what the job reads into or writes from (a copy)
     CloneImage baseline;        // Write changes: the receiver's memory as last read or written
-    QStringList candidates;     // Detect: the devices to try, in order
-    int probeBudgetMs = 1000;   // Detect: time spent on each device at most
 };
 
 struct JobResult {
@@ -76,8 +73,6 @@ struct JobResult {
     SlotRange range;            // the slots of the view as the job took it
     VerifyResult verify;        // Verify
     WriteChangesResult changes; // Write changes
-    int detected = -1;          // Detect: the index of the candidate that answered
-    QString detectedPath;
 };
 
 struct JobEntry {

@@ -58,13 +58,6 @@ public:
     // differ from what the receiver held before; a new write, or Write changes, mends it.
     // Comes just before transferError() (and, for a stopped write, instead of it).
     virtual void blocksMayHaveBeenWritten(const QList<int> &addresses) { Q_UNUSED(addresses); }
-    // Detect is about to try device `index` of `count`.
-    virtual void deviceTried(int index, int count, const QString &path)
-    {
-        Q_UNUSED(index);
-        Q_UNUSED(count);
-        Q_UNUSED(path);
-    }
 };
 
 // How each half of Read ALL or Write ALL ended.
