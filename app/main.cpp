@@ -15,7 +15,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QSplashScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -205,29 +204,30 @@ int main(int argc, char *argv[])
         window.jobs().setDevice(inProcessDemo);
     window.load();
 
-    // The start-up pause with the splash window showing.
+    // The start-up pause with the splash window showing; the rest of the start follows in
+    // the program's event loop.
     const int pause = std::max(0, parser.value(splashOption).toInt());
-    qint64 paused = 0;
-    if (pause > 0) {
-        QElapsedTimer p;
-        p.start();
-        QEventLoop loop;
-        QTimer::singleShot(pause, &loop, &QEventLoop::quit);
-        loop.exec();
-        paused = p.elapsed();
-    }
-    window.finishLoad(argument);
+    QElapsedTimer p;
+    p.start();
+    const auto finishStartup = [&, pause] {
+        const qint64 paused = pause > 0 ? p.elapsed() : 0;
+        window.finishLoad(argument);
 
-    // 5..7. Splash gone, the main window shown (the edit dialog exists already, hidden).
-    splash.finish(&window);
-    window.show();
-    if (parser.isSet(startupTimeOption)) {
-        app.processEvents();
-        printf("startup_ms %lld\n", static_cast<long long>(started.elapsed() - paused));
-        fflush(stdout);
-    }
-    if (!demoError.isEmpty())
-        messages.error(&window, QStringLiteral("ERROR"), QStringLiteral("COM Port Error"),
-                       QCoreApplication::translate("Startup", "The virtual receiver could not start: %1").arg(demoError));
+        // 5..7. Splash gone, the main window shown (the edit dialog exists already, hidden).
+        splash.finish(&window);
+        window.show();
+        if (parser.isSet(startupTimeOption)) {
+            app.processEvents();
+            printf("startup_ms %lld\n", static_cast<long long>(started.elapsed() - paused));
+            fflush(stdout);
+        }
+        if (!demoError.isEmpty())
+            messages.error(&window, QStringLiteral("ERROR"), QStringLiteral("COM Port Error"),
+                           QCoreApplication::translate("Startup", "The virtual receiver could not start: %1").arg(demoError));
+    };
+    if (pause > 0)
+        QTimer::singleShot(pause, &window, finishStartup);
+    else
+        finishStartup();
     return app.exec();
 }
