@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/aboutdialog.h"
 #include "app/artwork.h"
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 #include "model/cloneimage.h"
 
 #include <QFrame>

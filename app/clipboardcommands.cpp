@@ -6,7 +6,7 @@
 #include "editor/document.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/extras.h"
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -11,7 +11,7 @@
 #include "files/ui/printdialog.h"
 #include "model/compare.h"
 #include "model/memoryview.h"
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -5,7 +5,7 @@
 #include "files/clonefile.h"
 #include "files/importreport.h"
 #include "files/ui/freqlistpreview.h"
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -4,7 +4,7 @@
 #include "app/artwork.h"
 #include "app/demoimage.h"
 #include "app/mainwindow.h"
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 #include "app/stringtable.h"
 #include "app/translations.h"
 #include "jobs/jobrunner.h"

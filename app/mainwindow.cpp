@@ -8,7 +8,7 @@
 #include "app/freqlistcommands.h"
 #include "app/transfercontroller.h"
 #include "app/translations.h"
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 #include "editor/document.h"
 #include "model/memoryview.h"
 #include "editor/ui/bankpagewidget.h"

@@ -9,7 +9,7 @@
 #include "files/backups.h"
 #include "link/writechanges.h"
 #include "model/memoryview.h"
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 
 #include <QApplication>
 #include <QStatusBar>

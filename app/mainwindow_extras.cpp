@@ -8,7 +8,7 @@
 #include "app/transfercontroller.h"
 #include "editor/consistency.h"
 #include "editor/document.h"
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 #include "model/memoryview.h"
 #include "editor/ui/memorypage.h"
 #include "files/clonefile.h"

@@ -6,6 +6,7 @@
 #                     are the widgets' and printing's side of files/)
 #   the core          (model, link, editor, settings, files outside ui/ and print/)
 #                     includes no widget folder and not app/
+#   jobs/             the transfers as jobs: the core below them, no widgets, no app/
 #   every ui/ folder  includes nothing from app/
 # Prints each include that breaks a rule and exits 1 when there is one.
 set -uo pipefail
@@ -36,12 +37,14 @@ while IFS= read -r -d '' f; do
         check "$f" 'editor/|link/|app/|ui/|[a-z]+/ui/' 'printing uses the core of files/' ;;
     files/*)
         check "$f" 'editor/|link/|app/|ui/|cli/|[a-z]+/ui/' 'files/ uses model/ and settings/ only' ;;
-    editor/ui/* | settings/ui/* | ui/*)
+    editor/ui/* | settings/ui/*)
         check "$f" 'app/' 'no ui/ folder includes app/' ;;
+    jobs/*)
+        check "$f" 'app/|cli/|[a-z]+/ui/' 'the jobs include no widgets and no program' ;;
     editor/* | settings/*)
-        check "$f" 'app/|ui/|cli/|[a-z]+/ui/' 'the core includes no widgets' ;;
+        check "$f" 'app/|jobs/|cli/|[a-z]+/ui/' 'the core includes no widgets' ;;
     esac
-done < <(find model link files editor settings ui -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
+done < <(find model link files editor settings jobs -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
 
 if [ "$status" -eq 0 ]; then
     echo "include rules: kept"

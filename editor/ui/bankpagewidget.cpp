@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/bankpagewidget.h"
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 #include "editor/bankpage.h"
 #include "editor/document.h"
 #include "model/bankstate.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/memorypage.h"
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 #include "editor/document.h"
 #include "editor/find.h"
 #include "editor/ui/findbar.h"

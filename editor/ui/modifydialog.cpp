@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/modifydialog.h"
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 #include "editor/document.h"
 
 #include <QButtonGroup>

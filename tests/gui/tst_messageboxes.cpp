@@ -2,7 +2,7 @@
 // The program's own message boxes: wide enough for their whole title, and the question
 // that does not wait (what runs behind it runs on; its buttons answer it; deleting it
 // withdraws it unanswered).
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 #pragma once
 // A message-box double for the window tests and benchmarks.
 
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/messageboxes.h"
+#include "editor/ui/messageboxes.h"
 
 #include <QApplication>
 #include <QFontMetrics>
