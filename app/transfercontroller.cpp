@@ -72,6 +72,7 @@ bool TransferController::run(const QString &stepName, const std::function<bool(C
         return false;
     }
     m_running = true;
+    m_link.clearStop(); // a stop asked for an earlier transfer is no part of this one
     setCommandsEnabled(false);
     emit started();
 

@@ -13,8 +13,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
@@ -27,6 +29,11 @@ namespace tqm4::cli {
 
 namespace {
 volatile std::sig_atomic_t g_stopRequested = 0;
+// The link of the running transfer: the handler ends its waits itself (the transfer may
+// block the thread that would run the event loop). Its stop and cancel are lock-free
+// atomic stores, safe in a signal handler.
+std::atomic<SerialLink *> g_stopLink{nullptr};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<SerialLink *>::is_always_lock_free);
 #ifdef Q_OS_UNIX
 int g_signalFd[2] = {-1, -1};
 #endif
@@ -34,6 +41,10 @@ int g_signalFd[2] = {-1, -1};
 void onSignal(int)
 {
     g_stopRequested = 1;
+    if (SerialLink *link = g_stopLink.load()) {
+        link->requestStop();
+        link->cancel();
+    }
 #ifdef Q_OS_UNIX
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalFd[1], &byte, 1);
@@ -92,6 +103,8 @@ StopOnSignal::~StopOnSignal()
 
 TransferInterrupt::TransferInterrupt(SerialLink &link) : m_link(link)
 {
+    m_link.clearStop();
+    g_stopLink = &m_link;
     m_signal.start([this] {
         // Every wait ends at once, the exchange in progress too: a read keeps nothing, and
         // a write's last block is among those that may have been written.
@@ -103,8 +116,21 @@ TransferInterrupt::TransferInterrupt(SerialLink &link) : m_link(link)
     });
 }
 
+TransferInterrupt::~TransferInterrupt()
+{
+    g_stopLink = nullptr;
+}
+
+bool TransferInterrupt::stopped() const
+{
+    return m_stopped || m_link.stopRequested();
+}
+
 int TransferInterrupt::finish(bool writing)
 {
+    // A signal that came while the transfer blocked: its event comes only now.
+    if (!std::exchange(m_stopped, true))
+        printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "stopping"));
     if (!writing) {
         printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "stopped; nothing was saved"));
         return ExitInterrupted;

@@ -93,7 +93,10 @@ private:
 class TransferInterrupt {
 public:
     explicit TransferInterrupt(SerialLink &link);
-    bool stopped() const { return m_stopped; }
+    ~TransferInterrupt();
+    TransferInterrupt(const TransferInterrupt &) = delete;
+    TransferInterrupt &operator=(const TransferInterrupt &) = delete;
+    bool stopped() const;
     // For a stopped transfer: says what is left (a read: nothing saved; a write: the
     // blocks that may differ now) and returns ExitInterrupted.
     int finish(bool writing);

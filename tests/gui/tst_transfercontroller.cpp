@@ -7,7 +7,7 @@
 #include "editor/document.h"
 #include "link/seriallink.h"
 #include "link/transfers.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 #include "model/memorymap.h"
 #include "scriptedmessageboxes.h"
 #include "settings/defaults.h"

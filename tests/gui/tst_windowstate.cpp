@@ -12,7 +12,7 @@
 #include "editor/ui/memorypage.h"
 #include "files/clonefile.h"
 #include "link/seriallink.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 #include "model/codecs.h"
 #include "model/memoryview.h"
 #include "model_fixtures.h"

@@ -8,7 +8,7 @@
 #include "demo_window.h"
 #include "document_fixture.h"
 #include "editor/document.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 #include "model/codecs.h"
 #include "model/memoryview.h"
 #include "model_fixtures.h"
