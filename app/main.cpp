@@ -9,7 +9,7 @@
 #include "app/translations.h"
 #include "jobs/jobrunner.h"
 #include "link/seriallink.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -182,8 +182,8 @@ int main(int argc, char *argv[])
     VirtualReceiverDevice *inProcessDemo = nullptr;
     if (parser.isSet(demoOption)) {
         const int demoBaud = std::max(0, parser.value(demoBaudOption).toInt());
-        if (VirtualReceiverPty *demo = StartDemoReceiver(&app, demoBaud, &demoError)) {
-            demo->receiver().loadImage(DemoImage());
+        if (ThreadedReceiverPty *demo = StartDemoReceiver(&app, demoBaud, &demoError)) {
+            demo->onReceiver([](VirtualReceiver &receiver) { receiver.loadImage(DemoImage()); });
             options.deviceOverride = demo->devicePath();
             options.overrideNote = QCoreApplication::translate("Startup", "Demo: this run talks to the built-in virtual "
                                                                           "receiver on %1.")

@@ -137,6 +137,7 @@ MainWindow::MainWindow(MessageBoxes &messages, const MainWindowOptions &options,
     m_mapping = std::make_unique<PortMapping>(m_options.configFolder);
     m_jobs = new JobRunner(this);
     m_transfers = new TransferController(*m_document, *m_jobs, this);
+    m_transfers->setBackupFolder(backupFolder());
     m_files = new FileCommands(*m_document, m_messages, this);
 
     m_tabs = new QTabWidget(this);
@@ -659,6 +660,7 @@ void MainWindow::fileExit()
 
 void MainWindow::transferStarted()
 {
+    m_focusBeforeJob = QApplication::focusWidget();
     commandStarting();
     updateTabCommands();
     updateHistoryCommands();
@@ -684,6 +686,16 @@ void MainWindow::transferFinished(const JobResult &result)
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
+    // The keyboard goes on where it was (the pages were locked meanwhile), or on the page
+    // the job showed.
+    if (isVisible() && !focusWidget()) {
+        QWidget *back = m_focusBeforeJob.data();
+        if (back && back->isVisible() && back->isEnabled() && back->window() == this)
+            back->setFocus(Qt::OtherFocusReason);
+        else
+            m_tabs->setFocus(Qt::OtherFocusReason);
+    }
+    m_focusBeforeJob.clear();
     reportJob(result);
 }
 

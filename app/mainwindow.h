@@ -256,6 +256,7 @@ private:
     CutShort m_cutShort = CutShort::None;
     QList<int> m_stoppedAfter;           // the blocks a stopped write had sent
     QPointer<QObject> m_stopQuestion;    // "Stop it and close?" while it is open
+    QPointer<QWidget> m_focusBeforeJob;  // where the keyboard was when the job started
     QString writeStoppedText() const;
 };
 

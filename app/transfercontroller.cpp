@@ -84,14 +84,13 @@ bool TransferController::start(JobKind kind, int view)
     if (entry.writes)
         m_writeBackup = keepBackup(request.image, entry.backup,
                                    kind == JobKind::WriteMemory ? request.view : ViewAll);
-    setCommandsEnabled(false);
-    emit started(kind);
     if (!m_jobs.start(std::move(request))) {
         m_document.endTransfer();
-        setCommandsEnabled(true);
         QApplication::beep();
         return false;
     }
+    setCommandsEnabled(false);
+    emit started(kind);
     return true;
 }
 

@@ -13,8 +13,8 @@
 
 #include "link/seriallink.h"
 #include "link/transfers.h"
-#include "link/virtualreceiver.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiver.h"
+#include "receiver/virtualreceiverdevice.h"
 #include "model/codecs.h"
 #include "model/memoryview.h"
 #include "settings/defaults.h"

@@ -11,7 +11,7 @@
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
 #include "jobs/jobrunner.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 #include "model/memoryview.h"
 #include "scriptedmessageboxes.h"
 

@@ -13,7 +13,7 @@
 
 #include "files/clonefile.h"
 #include "settings/defaults.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 
 #include <QCoreApplication>
 #include <QDir>

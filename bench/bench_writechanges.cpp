@@ -6,7 +6,7 @@
 
 #include "link/seriallink.h"
 #include "link/transfers.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 #include "link/writechanges.h"
 #include "model/codecs.h"
 #include "settings/defaults.h"

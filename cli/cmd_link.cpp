@@ -11,7 +11,7 @@
 #include "link/seriallink.h"
 #include "link/transfers.h"
 #include "link/writechanges.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 
 #include <QCoreApplication>
 #include <QFile>

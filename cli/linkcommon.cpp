@@ -13,8 +13,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
@@ -96,6 +98,7 @@ JobResult runJob(JobRequest request, const QString &devicePath, bool readTwice, 
     JobRunner runner;
     runner.setPortName(devicePath);
     runner.setReadTwice(readTwice);
+    runner.setProgressInterval(0);   // the terminal's bar draws what it needs itself
     FollowJob(runner, observer);
     bool stopped = false;
     StopOnSignal signal;

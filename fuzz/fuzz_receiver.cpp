@@ -14,7 +14,7 @@
 
 #include "fuzz_support.h"
 
-#include "link/virtualreceiver.h"
+#include "receiver/virtualreceiver.h"
 
 #include <QCoreApplication>
 #include <QHash>

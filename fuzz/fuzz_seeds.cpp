@@ -20,8 +20,8 @@
 #include "link/seriallink.h"
 #include "link/transfers.h"
 #include "link/verify.h"
-#include "link/virtualreceiver.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiver.h"
+#include "receiver/virtualreceiverdevice.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "model/memorymap.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include <cstring>
 
@@ -137,6 +138,20 @@ bool ScriptedLine::open(OpenMode mode)
 qint64 ScriptedLine::bytesAvailable() const
 {
     return m_in.size() + QIODevice::bytesAvailable();
+}
+
+bool ScriptedLine::waitForReadyRead(int msecs)
+{
+    if (!m_in.isEmpty())
+        return true;
+    if (!isOpen())
+        return false;
+    QEventLoop loop;
+    connect(this, &QIODevice::readyRead, &loop, &QEventLoop::quit);
+    connect(this, &QIODevice::aboutToClose, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::max(0, msecs), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !m_in.isEmpty();
 }
 
 qint64 ScriptedLine::readData(char *data, qint64 maxSize)

@@ -84,6 +84,8 @@ public:
     bool isSequential() const override { return true; }
     bool open(OpenMode mode) override;
     qint64 bytesAvailable() const override;
+    // The script's chunks come from this thread's timer, which runs while the wait lasts.
+    bool waitForReadyRead(int msecs) override;
 
     // What the host read since its last command was written, and whether the device
     // vanished since then (with what had been read up to that moment).

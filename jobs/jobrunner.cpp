@@ -14,14 +14,12 @@
 namespace tqm4 {
 
 namespace {
-constexpr int ProgressIntervalMs = 100;
-
 // The job's observer on the worker: what the caller's thread is to hear goes there queued.
 // Progress is passed on a few times a second (and always its last value); the texts of a
 // failure are not made here.
 class WorkerObserver : public TransferObserver {
 public:
-    explicit WorkerObserver(JobRunner *runner) : m_runner(runner) {}
+    WorkerObserver(JobRunner *runner, int intervalMs) : m_runner(runner), m_intervalMs(intervalMs) {}
 
     void transferError(const QString &, const QString &detail) override
     {
@@ -42,13 +40,13 @@ public:
     void progressStarted(int maximum) override
     {
         m_max = std::max(maximum, 0);
-        m_shown = 0;
+        m_shown = -1;
         m_clock.start();
         post([maximum = m_max](JobRunner *r) { emit r->progressShown(maximum); });
     }
     void progressChanged(int value) override
     {
-        if (value != m_max && m_clock.isValid() && m_clock.elapsed() < ProgressIntervalMs)
+        if (value != m_max && m_clock.isValid() && m_clock.elapsed() < m_intervalMs)
             return;
         m_clock.restart();
         if (value == m_shown)
@@ -74,6 +72,7 @@ private:
             m_runner, [runner = m_runner, f] { f(runner); }, Qt::QueuedConnection);
     }
     JobRunner *m_runner;
+    int m_intervalMs;
     int m_max = 0;
     int m_shown = -1;
     QElapsedTimer m_clock;
@@ -157,7 +156,7 @@ bool JobRunner::start(JobRequest request)
         // A stop asked before the job began holds for it.
         if (m_stopAsked)
             m_link->requestStop();
-        WorkerObserver observer(this);
+        WorkerObserver observer(this, m_progressIntervalMs);
         JobResult result = RunJob(std::move(*shared), *m_link, observer);
         auto done = std::make_shared<JobResult>(std::move(result));
         QMetaObject::invokeMethod(

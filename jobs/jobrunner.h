@@ -39,6 +39,9 @@ public:
     void setDevice(QIODevice *device);
     void setReadTwice(bool on);
     void setReplyTimeout(int ms);
+    // How often progress is passed on at most (100 ms: a few times a second, for the
+    // window); 0 passes on every value (the command line's plain lines count quarters).
+    void setProgressInterval(int ms) { m_progressIntervalMs = ms; }
     // Closes the port (a new port chosen, the window closing).
     void closePort();
 
@@ -84,6 +87,7 @@ private:
     JobKind m_kind = JobKind::ReadMemory;
     std::atomic<bool> m_stopAsked{false};
     std::atomic<int> m_queued{0};
+    std::atomic<int> m_progressIntervalMs{100};
 };
 
 // Tells `observer`, on the runner's thread, what the runner's jobs report, as the transfers

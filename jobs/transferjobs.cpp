@@ -176,7 +176,10 @@ JobResult RunJob(JobRequest request, SerialLink &link, TransferObserver &observe
             heard.transferFailed(LinkResult::InternalError, QStringLiteral("An exception."));
     }
     TransferOutcome &outcome = result.outcome;
+    // A write that failed or was stopped: the blocks whose command went out.
     outcome.written = heard.written;
+    if (outcome.written.isEmpty() && JobFor(request.kind).writes && !busy)
+        outcome.written = link.writtenBlocks();
     if (busy || (request.kind == JobKind::WriteChanges && result.changes.status == WriteChangesResult::Status::Busy))
         outcome.result = LinkResult::Busy;
     else if (heard.failed)
@@ -184,6 +187,8 @@ JobResult RunJob(JobRequest request, SerialLink &link, TransferObserver &observe
     else if (!succeeded(result))
         // A step that fails without a message was stopped or cancelled.
         outcome.result = LinkResult::Cancelled;
+    if (outcome.ok())
+        outcome.written.clear();
     result.vfoRead = heard.vfoRead;
     if (JobFor(request.kind).handsBackImage)
         result.image = std::move(request.image);

@@ -14,12 +14,12 @@ enum class LinkResult {
     CommunicationFailure, // a step failed ten times, or could not be confirmed: "Communication Error"
     InternalError,        // a fault of the program itself (an exception): "Internal Error"
     NoEcho,               // a write on a cable that does not echo: nothing is written
-    Cancelled,            // stopped or cancelled on the user's word: no message is due
-    Busy,                 // another transfer holds the link: nothing was sent
+    Cancelled,            // stopped or cancelled on request: no message
+    Busy,                 // a transfer holds the link already: no message, nothing sent
 };
 
 // "COM Port Error", "Communication Error", "Internal Error", the cable without echo; empty
-// for Ok.
+// for Ok, Cancelled and Busy.
 QString LinkResultMessage(LinkResult result);
 
 } // namespace tqm4

@@ -5,9 +5,9 @@
 #include "link/linewake.h"
 #include "link/transfers.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,7 +78,7 @@ QString LinkResultMessage(LinkResult result)
     case LinkResult::CommunicationFailure: return CommunicationErrorMessage;
     case LinkResult::InternalError: return InternalErrorMessage;
     case LinkResult::NoEcho: return NoEchoMessage;
-    case LinkResult::Cancelled:
+    case LinkResult::Cancelled: break;
     case LinkResult::Busy: break;
     }
     return QString();
@@ -96,13 +96,6 @@ QString WriteCommand(int address, const QString &hex32)
 
 SerialLink::SerialLink(QObject *parent) : QObject(parent)
 {
-    // A coarse timer may end the wait up to 5 % early or late; the time-out is 500 ms.
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &SerialLink::onReplyTimer);
-    m_quietTimer.setSingleShot(true);
-    m_quietTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_quietTimer, &QTimer::timeout, this, &SerialLink::onQuietTimer);
     m_clock.start();
 }
 
@@ -159,6 +152,11 @@ bool SerialLink::open()
     if (missingDevice(m_portName)) {
         m_errorDetail = tr("No such device: %1.").arg(m_portName);
         return false;
+    }
+    if (m_port && m_port->thread() != QThread::currentThread()) {
+        // Made on another thread (the link has moved since): made again on this one.
+        delete m_port;
+        m_port = nullptr;
     }
     if (!m_port)
         m_port = new QSerialPort(this);
@@ -232,7 +230,11 @@ void SerialLink::attachDevice()
             // unavailable", "Inappropriate ioctl for device"): the detail says first what
             // happened, then the system's text.
             const QString system = tr("%1: %2").arg(m_portName, m_port->errorString());
-            if (error == QSerialPort::ResourceError && missingDevice(m_portName))
+            // A device that has gone is said as such, whichever error saw it first (a
+            // read that blocked on the port sees it as a read error).
+            const bool failing = error == QSerialPort::ResourceError || error == QSerialPort::ReadError
+                || error == QSerialPort::WriteError;
+            if (failing && missingDevice(m_portName))
                 onDeviceFailed(unpluggedText(system));
             else if (error == QSerialPort::ResourceError)
                 onDeviceFailed(tr("The port stopped working: another program may have taken it, or the cable "
@@ -263,8 +265,6 @@ void SerialLink::onDeviceFailed(const QString &why)
         return;
     m_deviceFailed = true;
     m_errorDetail = why;
-    if (m_loop)
-        m_loop->quit();
 }
 
 void SerialLink::resetLine()
@@ -475,56 +475,27 @@ void SerialLink::setWakeThreshold(int characters)
         m_wakeThreshold = characters;
 }
 
-void SerialLink::onReplyTimer()
+void SerialLink::waitOnLine(qint64 ms)
 {
-    if (!m_loop || m_phase != Phase::Waiting)
+    // One slice of a wait: blocks on the device until characters come or the slice is
+    // over, so that a stop or a cancel is seen at the end of the slice at the latest.
+    QIODevice *device = m_attached.data();
+    if (!device || m_deviceFailed)
         return;
-    // Characters the kernel holds below the wake threshold count as received.
-    if (m_wakeThreshold > 1) {
-        setWakeThreshold(0);
-        if (m_port && m_attached == m_port)
-            m_port->waitForReadyRead(0);
-    }
-    if (m_loop)
-        m_loop->quit();
+    const int slice = int(std::clamp<qint64>(ms, 1, WaitSliceMs));
+    QElapsedTimer took;
+    took.start();
+    if (!device->waitForReadyRead(slice) && took.elapsed() < slice / 2 && !m_deviceFailed)
+        QThread::msleep(1); // a device that does not wait: no busy loop
 }
 
 void SerialLink::onReadyRead()
 {
-    switch (m_phase) {
-    case Phase::Waiting:
-        drain();
-        if (replyComplete()) {
-            m_timer.stop();
-            if (m_loop)
-                m_loop->quit();
-        } else {
-            setWakeThreshold(charactersBeforeComplete());
-        }
-        return;
-    case Phase::Settling:
+    // Characters while no exchange waits (the link's thread runs its events between
+    // transfers): only a whole answer among them means anything (a surplus, or an answer
+    // owed that came late). While a wait runs, the wait reads what comes.
+    if (m_phase == Phase::Idle)
         readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
-        if (m_settleUntilPaid && m_owed == 0 && m_loop)
-            m_loop->quit();
-        return;
-    case Phase::Idle:
-        // Characters while no exchange waits: only a whole answer among them means
-        // anything (a surplus, or an answer owed that came late).
-        readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
-        return;
-    }
-}
-
-void SerialLink::onQuietTimer()
-{
-    if (m_phase != Phase::Settling || !m_loop)
-        return;
-    const qint64 left = m_settleQuietMs - quietForMs();
-    if (left <= 0 || m_settleDeadline.hasExpired()) {
-        m_loop->quit();
-        return;
-    }
-    m_quietTimer.start(int(std::min<qint64>(left, std::max<qint64>(1, m_settleDeadline.remainingTime()))));
 }
 
 SerialLink::Settled SerialLink::settle(int quietMs, bool untilPaid)
@@ -533,27 +504,22 @@ SerialLink::Settled SerialLink::settle(int quietMs, bool untilPaid)
     // been sent or received for quietMs (or, untilPaid, until nothing is owed any more);
     // gives up when the line does not fall quiet within a step's time more.
     m_settleAnswers = 0;
-    if (m_cancelled || m_stopRequested)
+    if (stopping())
         return Settled::Failed;
     if (!isOpen() || m_deviceFailed)
         return Settled::Quiet; // nothing is heard on a closed port; the exchange opens it
-    m_settleQuietMs = quietMs;
-    m_settleUntilPaid = untilPaid;
-    m_settleDeadline = QDeadlineTimer(qint64(quietMs) + qint64(MaxAttempts) * m_timeoutMs, Qt::PreciseTimer);
+    const QDeadlineTimer deadline(qint64(quietMs) + qint64(MaxAttempts) * m_timeoutMs, Qt::PreciseTimer);
     m_phase = Phase::Settling;
-    readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
-    if (quietForMs() < quietMs && !(untilPaid && m_owed == 0) && !m_deviceFailed && !m_cancelled) {
-        QEventLoop loop;
-        m_loop = &loop;
-        // The first look once the quiet can be over (a quit before exec() would be lost).
-        m_quietTimer.start(int(std::max<qint64>(1, quietMs - quietForMs())));
-        loop.exec();
-        m_loop = nullptr;
+    auto scanLine = [this] { readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); }); };
+    scanLine();
+    while (quietForMs() < quietMs && !(untilPaid && m_owed == 0) && !m_deviceFailed && !stopping()
+           && !deadline.hasExpired()) {
+        // The next look once the quiet can be over, or sooner when characters come.
+        waitOnLine(std::min<qint64>(quietMs - quietForMs(), deadline.remainingTime()));
+        scanLine();
     }
-    m_quietTimer.stop();
     m_phase = Phase::Idle;
-    m_settleUntilPaid = false;
-    if (m_deviceFailed || m_cancelled || m_stopRequested)
+    if (m_deviceFailed || stopping())
         return Settled::Failed;
     if (untilPaid && m_owed == 0)
         return Settled::Quiet;
@@ -567,25 +533,21 @@ SerialLink::Settled SerialLink::watch(int ms, int *answersHeard)
     // The line watched for ms: the whole answers that come meanwhile (nothing else counts).
     m_settleAnswers = 0;
     *answersHeard = 0;
-    if (m_cancelled || m_stopRequested)
+    if (stopping())
         return Settled::Failed;
     if (!isOpen() || m_deviceFailed)
         return Settled::Quiet;
     m_phase = Phase::Settling;
-    m_settleQuietMs = ms;
-    m_settleDeadline = QDeadlineTimer(ms, Qt::PreciseTimer);
-    readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
-    if (!m_deviceFailed && !m_cancelled) {
-        QEventLoop loop;
-        m_loop = &loop;
-        QTimer::singleShot(std::max(1, ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-        m_loop = nullptr;
+    const QDeadlineTimer deadline(std::max(1, ms), Qt::PreciseTimer);
+    auto scanLine = [this] { readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); }); };
+    scanLine();
+    while (!deadline.hasExpired() && !m_deviceFailed && !stopping()) {
+        waitOnLine(deadline.remainingTime());
+        scanLine();
     }
-    readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
     m_phase = Phase::Idle;
     *answersHeard = m_settleAnswers;
-    if (m_deviceFailed || m_cancelled || m_stopRequested)
+    if (m_deviceFailed || stopping())
         return Settled::Failed;
     return Settled::Quiet;
 }
@@ -611,9 +573,6 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
         {
             link->m_waiting = false;
             link->m_phase = Phase::Idle;
-            link->m_loop = nullptr;
-            link->m_timer.stop();
-            link->m_quietTimer.stop();
             link->setWakeThreshold(0); // between exchanges every character is seen
         }
     } reset{this};
@@ -656,17 +615,26 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
         }
         m_lastActivity.restart();
         if (device == m_port)
-            m_port->flush(); // hand the line to the driver now rather than on the next turn
-        m_timer.start(m_timeoutMs);
+            m_port->flush(); // hand the line to the driver now
+        // The reply's deadline: the time-out after the line went out.
+        const QDeadlineTimer deadline(m_timeoutMs, Qt::PreciseTimer);
         drain();
-        if (!replyComplete() && !m_deviceFailed && !m_cancelled) {
+        while (!replyComplete() && !m_deviceFailed && !m_cancelled) {
+            if (deadline.hasExpired()) {
+                // Characters the kernel holds below the wake threshold count as received.
+                if (m_wakeThreshold > 1) {
+                    setWakeThreshold(0);
+                    if (m_port && m_attached == m_port) {
+                        m_port->waitForReadyRead(0);
+                        drain();
+                    }
+                }
+                break;
+            }
             setWakeThreshold(charactersBeforeComplete());
-            QEventLoop loop;
-            m_loop = &loop;
-            loop.exec();
-            m_loop = nullptr;
+            waitOnLine(deadline.remainingTime());
+            drain();
         }
-        m_timer.stop();
         m_phase = Phase::Idle;
         result.elapsedMs = took.elapsed();
     }
@@ -950,7 +918,7 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
 
     if (m_stopRequested && m_busy) {
         m_cancelled = true; // stopped between exchanges: no message
-        return StepResult::PortFailure;
+        return StepResult::Cancelled;
     }
     if (write && m_echoShape == EchoShape::Absent)
         return StepResult::NoEcho;
@@ -1135,6 +1103,11 @@ SerialLink::StepResult SerialLink::probeRead(int address, int budgetMs, QByteArr
 
 SerialLink::StepResult SerialLink::confirmRecentSteps()
 {
+    return stoppedAs(confirmRecentStepsNow());
+}
+
+SerialLink::StepResult SerialLink::confirmRecentStepsNow()
+{
     StepResult result = payOwed();
     if (result != StepResult::Ok)
         return result;
@@ -1163,19 +1136,23 @@ bool SerialLink::confirmRecentSteps(TransferObserver &observer)
 
 SerialLink::StepResult SerialLink::readStepResult(const QString &command, QString *reply)
 {
-    return runStep(command, Expect::Read, reply);
+    return stoppedAs(runStep(command, Expect::Read, reply));
 }
 
 SerialLink::StepResult SerialLink::writeStepResult(const QString &command)
 {
-    return runStep(command, Expect::Write, nullptr);
+    return stoppedAs(runStep(command, Expect::Write, nullptr));
+}
+
+SerialLink::StepResult SerialLink::stoppedAs(StepResult result) const
+{
+    // A wait ended by a stop or a cancel ends the step as Cancelled, never as a fault.
+    return result == StepResult::PortFailure && stopping() ? StepResult::Cancelled : result;
 }
 
 void SerialLink::reportFailure(StepResult result, TransferObserver &observer)
 {
-    if (m_cancelled || result == StepResult::Ok)
-        return;
-    if (m_stopRequested && result == StepResult::PortFailure)
+    if (m_cancelled || result == StepResult::Ok || result == StepResult::Cancelled || result == StepResult::Busy)
         return; // stopped on request: the caller says what is left
     if (!m_writtenBlocks.isEmpty())
         observer.blocksMayHaveBeenWritten(m_writtenBlocks);
@@ -1198,40 +1175,35 @@ bool SerialLink::writeStep(const QString &command, TransferObserver &observer)
 
 void SerialLink::requestStop()
 {
+    // A quiet wait or a watch is no exchange: it ends within its slice.
     m_stopRequested = true;
-    // A quiet wait or a watch is no exchange: it ends at once.
-    if (m_loop && m_phase == Phase::Settling)
-        m_loop->quit();
 }
 
 void SerialLink::cancel()
 {
-    if (!m_busy && !m_waiting)
-        return;
     m_cancelled = true;
-    if (m_loop)
-        m_loop->quit();
+}
+
+void SerialLink::clearStop()
+{
+    m_stopRequested = false;
+    m_cancelled = false;
 }
 
 TransferLock::TransferLock(SerialLink &link) : m_link(link)
 {
-    if (link.m_busy)
+    bool idle = false;
+    if (!link.m_busy.compare_exchange_strong(idle, true))
         return;
-    link.m_busy = true;
-    link.m_cancelled = false;
     link.m_taken.clear(); // what an earlier transfer took was watched at its end
     link.m_writtenBlocks.clear();
-    link.m_stopRequested = false;
     m_owns = true;
 }
 
 TransferLock::~TransferLock()
 {
-    if (!m_owns)
-        return;
-    m_link.m_busy = false;
-    m_link.m_cancelled = false;
-    m_link.m_stopRequested = false;
+    if (m_owns)
+        m_link.m_busy = false;
 }
 
 } // namespace tqm4

@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial link to the receiver: one command line out, the reply collected until it is
-// complete or the reply timer ends the wait. Works on any QIODevice: a QSerialPort for a
-// real cable (9600 bit/s, 8N1, no flow control), or an injected device in tests and demos.
+// complete or the reply's deadline ends the wait. Works on any QIODevice: a QSerialPort
+// for a real cable (9600 bit/s, 8N1, no flow control), or an injected device in tests and
+// demos (which must implement waitForReadyRead).
 //
-// The wait runs a local event loop (the user interface stays responsive) that ends on the
-// readyRead that completes the reply, on the single-shot reply timer (a precise timer:
-// retries are 500 ms apart to the millisecond), or at once when the device fails (a
-// vanished cable). Nothing polls. While a reply comes in at the pace of the line, one
-// character after the other, the port is looked at only once enough characters can have
-// come to complete it (the line's minimum read count, set in linewake.cpp through the
-// port's public native handle where the platform has one), so that the wait costs a few
-// wake-ups a reply. The port is used through its public API only.
+// The link runs on one thread at a time, which may be a worker thread: its transfers run
+// there to completion, and every wait (the reply, a quiet wait, a watch) blocks on the
+// device (waitForReadyRead) in slices of at most WaitSliceMs, with no event loop of its
+// own. A wait ends when the characters that complete the reply have come, at its deadline
+// (on the steady clock: retries are 500 ms apart to the millisecond), at once when the
+// device fails (a vanished cable), and at the end of the slice in progress when the
+// transfer is cancelled or, for quiet waits and watches, stopped. requestStop() and
+// cancel() may be called from any thread. The port is made on the thread that opens it;
+// the link owns no timer. While a reply comes in at the pace of the line, one character
+// after the other, the port wakes the wait only once enough characters can have come to
+// complete it (the line's minimum read count, set in linewake.cpp through the port's
+// public native handle where the platform has one; the tty's poll honours it), so that
+// the wait costs a few wake-ups a reply besides those of the slices. The port is used
+// through its public API only.
 //
 // Which reply answers which command. The line is a loop-back cable: the echo of every
 // character comes back as it is sent, and the receiver's answers share the wire. The link
@@ -48,11 +55,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
+
+#include <atomic>
 
 #include "link/linkresult.h"
 
-class QEventLoop;
 class QIODevice;
 class QSerialPort;
 
@@ -82,6 +89,9 @@ public:
     static constexpr int MaxAttempts = 10;
     static constexpr int ReadReplyLength = 36;
     static constexpr int WriteReplyLength = 46;
+    // The longest a blocking wait on the device lasts before the link looks at its stop
+    // and cancel flags again.
+    static constexpr int WaitSliceMs = 10;
 
     explicit SerialLink(QObject *parent = nullptr);
     ~SerialLink() override;
@@ -163,15 +173,14 @@ public:
     // order: all acknowledged but perhaps the last (see TransferObserver).
     QList<int> writtenBlocks() const { return m_writtenBlocks; }
     // Stops the running transfer at the end of the exchange in progress: its next step
-    // fails without a message, as a cancelled one. Quiet waits and watches end at once.
+    // ends as Cancelled, without a message. Quiet waits and watches end at once. Any
+    // thread may ask; the request holds (also for a transfer about to start) until
+    // clearStop().
     void requestStop();
     bool stopRequested() const { return m_stopRequested; }
-    // Forgets a stop or cancel asked before (a new job begins).
-    void clearStop()
-    {
-        m_stopRequested = false;
-        m_cancelled = false;
-    }
+    // Forgets a stop or cancel asked before: called (on the link's thread) before a
+    // transfer runs. A transfer's lock leaves them as they are.
+    void clearStop();
 
     // Reads every block twice, isolated, and takes it only when both agree (a bit error
     // inside a data digit, or a well-framed answer carrying other data, is caught only
@@ -191,8 +200,10 @@ public:
 
     // Only one transfer at a time (see TransferLock).
     bool isBusy() const { return m_busy; }
-    // Ends every wait of the running transfer at once; its current step fails as a port
-    // failure without a message and the transfer stops (the main window closing, Ctrl+C).
+    // Ends every wait of the running transfer at once (within a wait slice); its current
+    // step ends as Cancelled, without a message, and the transfer stops (the main window
+    // closing, Ctrl+C). Any thread may call it; it holds until clearStop(). True once a
+    // cancel or a stop has taken effect.
     void cancel();
     bool isCancelled() const { return m_cancelled; }
 
@@ -242,13 +253,15 @@ private:
     bool suspicious(const QByteArray &data, bool write) const;
     void noteCleanExchange(qint64 elapsedMs, int lineCharacters);
     static StepResult fromSettled(Settled settled);
+    StepResult stoppedAs(StepResult result) const;
+    StepResult confirmRecentStepsNow();
     void scan(const char *buffer, qint64 n);
     void heardAnswer();
     void attachDevice();
     void detachDevice();
     void onReadyRead();
-    void onQuietTimer();
-    void onReplyTimer();
+    void waitOnLine(qint64 ms);
+    bool stopping() const { return m_cancelled || m_stopRequested; }
     int charactersBeforeComplete() const;
     void setWakeThreshold(int characters);
     void onDeviceFailed(const QString &why);
@@ -265,9 +278,6 @@ private:
     QPointer<QIODevice> m_attached;       // the device whose signals are connected
     QString m_portName;
     QString m_errorDetail;
-    QTimer m_timer;                       // the reply timer
-    QTimer m_quietTimer;                  // the settle's next look at the line
-    QEventLoop *m_loop = nullptr;         // the running wait, if any
     Expect m_expect = Expect::Read;
     Phase m_phase = Phase::Idle;
 
@@ -301,9 +311,6 @@ private:
     bool m_complete = false;              // the grammar took the reply
     qint64 m_total = 0;
     int m_settleAnswers = 0;              // whole answers heard during the last settle or watch
-    int m_settleQuietMs = 0;
-    bool m_settleUntilPaid = false;
-    QDeadlineTimer m_settleDeadline;
 
     // Measured clean exchanges (milliseconds from the line sent to the answer complete).
     QList<int> m_cleanMs;
@@ -318,19 +325,20 @@ private:
     QElapsedTimer m_lastSent;             // since the last line went out
     bool m_lastAttemptClean = true;
     bool m_followsClean = true;
-    bool m_stopRequested = false;
+    std::atomic<bool> m_stopRequested{false};
     bool m_readTwice = false;
-    bool m_waiting = false;
+    std::atomic<bool> m_waiting{false};
     int m_wakeThreshold = 0;              // characters the port waits for before it wakes
     bool m_deviceFailed = false;
-    bool m_busy = false;
-    bool m_cancelled = false;
+    std::atomic<bool> m_busy{false};
+    std::atomic<bool> m_cancelled{false};
     int m_timeoutMs = DefaultReplyTimeoutMs;
     qint64 m_exchanges = 0;
 };
 
 // Holds the link for one transfer: `TransferLock lock(link); if (!lock) return false;`
-// A second transfer while one runs gets a false lock and must return at once.
+// A second transfer while one runs gets a false lock and must return at once. Taking it
+// leaves a stop asked before as it is (see SerialLink::clearStop).
 class TransferLock {
 public:
     explicit TransferLock(SerialLink &link);

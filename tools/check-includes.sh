@@ -3,7 +3,9 @@
 # Keeps the include arrows pointing one way:
 #   model/            includes only model/
 #   link/, files/     include neither editor/ nor each other (files/print and files/ui
-#                     are the widgets' and printing's side of files/)
+#                     are the widgets' and printing's side of files/); link/ holds the
+#                     link alone: nothing of the virtual receiver, its counterpart
+#   receiver/         the virtual receiver: model/ and settings/ only
 #   the core          (model, link, editor, settings, files outside ui/ and print/)
 #                     includes no widget folder and not app/
 #   jobs/             the transfers as jobs: the core below them, no widgets, no app/
@@ -30,7 +32,9 @@ while IFS= read -r -d '' f; do
     model/*)
         check "$f" 'link/|files/|editor/|settings/|app/|ui/|cli/' 'model/ stands alone' ;;
     link/*)
-        check "$f" 'editor/|files/|app/|ui/|cli/|[a-z]+/ui/' 'link/ uses model/ and settings/ only' ;;
+        check "$f" 'editor/|files/|receiver/|app/|ui/|cli/|[a-z]+/ui/' 'link/ uses model/ and settings/ only' ;;
+    receiver/*)
+        check "$f" 'link/|editor/|files/|app/|ui/|cli/|[a-z]+/ui/' 'receiver/ uses model/ and settings/ only' ;;
     files/ui/*)
         check "$f" 'app/' 'no ui/ folder includes app/' ;;
     files/print/*)
@@ -44,7 +48,7 @@ while IFS= read -r -d '' f; do
     editor/* | settings/*)
         check "$f" 'app/|jobs/|cli/|[a-z]+/ui/' 'the core includes no widgets' ;;
     esac
-done < <(find model link files editor settings jobs -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
+done < <(find model link receiver files editor settings jobs -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
 
 if [ "$status" -eq 0 ]; then
     echo "include rules: kept"

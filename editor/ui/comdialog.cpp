@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,10 +17,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace tqm4 {
 
@@ -121,7 +124,18 @@ ComDialog::ComDialog(PortMapping &mapping, QWidget *parent)
     findLayout->addLayout(detectRow);
     findLayout->addWidget(m_detectStatus);
     m_lister = [] { return ListSerialDevices(); };
-    m_prober = [](const QString &path, int budgetMs) { return ProbeDevice(path, budgetMs); };
+    m_prober = [](const QString &path, int budgetMs) {
+        // The probe blocks on the port: it runs on a thread of its own while the window's
+        // events run here.
+        ProbeResult result;
+        std::unique_ptr<QThread> probe(QThread::create([&] { result = ProbeDevice(path, budgetMs); }));
+        QEventLoop loop;
+        connect(probe.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        probe->start();
+        loop.exec();
+        probe->wait();
+        return result;
+    };
     // The list follows cables plugged in or out, re-listed each second while shown.
     m_refresh = new QTimer(this);
     m_refresh->setInterval(1000);

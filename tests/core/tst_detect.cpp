@@ -110,7 +110,7 @@ void TestDetect::detectFindsTheDeviceThatAnswers()
 #ifndef Q_OS_LINUX
     QSKIP("the virtual receiver's pseudo-terminal is Linux-only");
 #else
-    VirtualReceiverPty pty;
+    ThreadedReceiverPty pty; // the link blocks on its port: the receiver runs beside it
     if (!pty.open())
         QSKIP("no pseudo-terminal here");
     QTemporaryDir dir;

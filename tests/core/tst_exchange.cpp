@@ -10,6 +10,12 @@
 #include <QPointer>
 #include <QTest>
 
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace tqm4;
 using namespace tqm4::test;
 using Fault = VirtualReceiver::Fault;
@@ -35,6 +41,10 @@ private slots:
     void oneTransferAtATime();
     void inProcessDemoReceiver();
     void characterPacedSerialLine();
+    void aLinkOnAWorkerThread_data();
+    void aLinkOnAWorkerThread();
+    void aCancelFromAnotherThreadEndsABlockingWait();
+    void aStopAskedBeforeTheTransferIsKept();
 };
 
 static const QString Block40 = QStringLiteral("A500FF8100060000FFFFFFFF00011E03");
@@ -208,10 +218,10 @@ void TestExchange::closingDuringAWaitEndsTheStep()
 void TestExchange::pulledCableOnASerialPort()
 {
     // Through a real serial port on a pseudo-terminal: the far end goes away mid-transfer.
-    VirtualReceiverPty pty;
+    ThreadedReceiverPty pty; // the link blocks on its port: the receiver runs beside it
     if (!pty.open())
         QSKIP("no pseudo-terminal");
-    pty.receiver().setHangUpAfter(2);
+    pty.onReceiver([](VirtualReceiver &r) { r.setHangUpAfter(2); });
     SerialLink link;
     link.setPortName(pty.devicePath());
     link.setReplyTimeout(2000);
@@ -219,7 +229,7 @@ void TestExchange::pulledCableOnASerialPort()
     QVERIFY(link.readStep(ReadCommand(0x0040), nullptr, observer));
     QVERIFY(link.readStep(ReadCommand(0x0050), nullptr, observer));
     QVERIFY(!link.readStep(ReadCommand(0x0C00), nullptr, observer));
-    QCOMPARE(pty.receiver().commandCount(), qint64(3));
+    QCOMPARE(pty.onReceiver([](VirtualReceiver &r) { return r.commandCount(); }), qint64(3));
     QCOMPARE(observer.errors, QStringList{QStringLiteral("COM Port Error")});
     // The detail says what happened in the user's words, then the system's own text.
     const QStringList detail = observer.details.first().split(QLatin1Char('\n'));
@@ -231,7 +241,7 @@ void TestExchange::pulledCableOnASerialPort()
 
 void TestExchange::busySerialPort()
 {
-    VirtualReceiverPty pty;
+    ThreadedReceiverPty pty;
     if (!pty.open())
         QSKIP("no pseudo-terminal");
     SerialLink first;
@@ -243,7 +253,8 @@ void TestExchange::busySerialPort()
     QVERIFY2(second.lastErrorDetail().contains(QLatin1String("in use")), qPrintable(second.lastErrorDetail()));
     // The first link still works.
     first.setReplyTimeout(2000);
-    QCOMPARE(ReplyData(first.SendReadCommand(ReadCommand(0x0040))), pty.receiver().block(0x0040));
+    QCOMPARE(ReplyData(first.SendReadCommand(ReadCommand(0x0040))),
+             pty.onReceiver([](VirtualReceiver &r) { return r.block(0x0040); }));
 }
 
 void TestExchange::oneTransferAtATime()
@@ -291,17 +302,20 @@ void TestExchange::characterPacedSerialLine()
     // A receiver that hands over one character at a time at 9600 bit/s, through a real
     // serial port: the link looks at the port only when a reply can be complete, and
     // still gets every reply whole.
-    VirtualReceiverPty pty;
+    ThreadedReceiverPty pty;
     if (!pty.open())
         QSKIP("no pseudo-terminal");
-    pty.receiver().loadImage(SampleImage());
-    pty.receiver().setBaud(9600);
-    pty.receiver().setCharacterPacing(true);
-    qsizetype handOvers = 0;
-    qsizetype longest = 0;
-    connect(&pty.receiver(), &VirtualReceiver::output, this, [&](const QByteArray &bytes) {
-        ++handOvers;
-        longest = std::max(longest, bytes.size());
+    std::atomic<qsizetype> handOvers = 0;
+    std::atomic<qsizetype> longest = 0;
+    pty.onReceiver([&](VirtualReceiver &r) {
+        r.loadImage(SampleImage());
+        r.setBaud(9600);
+        r.setCharacterPacing(true);
+        // Counted on the receiver's thread, as each piece goes out.
+        connect(&r, &VirtualReceiver::output, &r, [&](const QByteArray &bytes) {
+            ++handOvers;
+            longest = std::max(longest.load(), bytes.size());
+        });
     });
     SerialLink link;
     link.setPortName(pty.devicePath());
@@ -309,14 +323,124 @@ void TestExchange::characterPacedSerialLine()
     CloneImage image = StartupImage();
     QVERIFY(MemoryRead(image, ViewPriority, link, observer));
     QVERIFY(observer.errors.isEmpty());
+    const QStringList held = pty.onReceiver([](VirtualReceiver &r) {
+        QStringList blocks;
+        for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
+            blocks << r.block(ChannelAddress(s));
+        return blocks;
+    });
     for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
-        QCOMPARE(EncodeChannelRecord(image, s), pty.receiver().block(ChannelAddress(s)));
-    QCOMPARE(longest, qsizetype(1));
-    QCOMPARE(handOvers, qsizetype(28 * (10 + 36))); // 28 reads: echo and reply
+        QCOMPARE(EncodeChannelRecord(image, s), held.at(s - FirstPrioritySlot));
+    QCOMPARE(longest.load(), qsizetype(1));
+    QCOMPARE(handOvers.load(), qsizetype(28 * (10 + 36))); // 28 reads: echo and reply
     // And a write's acknowledgements.
     image.MemEnable[1201] = !image.MemEnable[1201];
     QVERIFY(MemoryWrite(image, ViewPriority, link, observer));
     QVERIFY(observer.errors.isEmpty());
+}
+
+void TestExchange::aLinkOnAWorkerThread_data()
+{
+    QTest::addColumn<bool>("pseudoTerminal"); // else the in-process device
+    QTest::newRow("in-process device") << false;
+    QTest::newRow("serial port on a pseudo-terminal") << true;
+}
+
+void TestExchange::aLinkOnAWorkerThread()
+{
+    // The link made here and moved to a worker that runs a whole transfer there, blocking,
+    // while the receiver runs on this thread (the window's demo, a transfer job).
+    QFETCH(bool, pseudoTerminal);
+    VirtualReceiver receiver;
+    receiver.loadImage(SampleImage());
+    VirtualReceiverDevice device(&receiver);
+    VirtualReceiverPty pty;
+    if (pseudoTerminal) {
+        if (!pty.open())
+            QSKIP("no pseudo-terminal");
+        pty.receiver().loadImage(SampleImage());
+    }
+    VirtualReceiver &far = pseudoTerminal ? pty.receiver() : receiver;
+    far.setBaud(115200);
+    SerialLink link;
+    if (pseudoTerminal)
+        link.setPortName(pty.devicePath());
+    else
+        link.setDevice(&device);
+    link.setReplyTimeout(200);
+    QThread worker;
+    link.moveToThread(&worker);
+    worker.start();
+    CloneImage image = StartupImage();
+    RecordingObserver observer;
+    std::atomic<int> ended = -1;
+    QMetaObject::invokeMethod(&link, [&] {
+        const bool ok = MemoryRead(image, ViewPriority, link, observer);
+        link.close(); // on the thread that opened it
+        ended = ok ? 1 : 0;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return ended >= 0; }, 20000));
+    worker.quit();
+    worker.wait();
+    QCOMPARE(ended.load(), 1);
+    QVERIFY2(observer.errors.isEmpty(), qPrintable(observer.errors.join(',')));
+    for (int s = FirstPrioritySlot; s < RadioSlotCount; ++s)
+        QCOMPARE(EncodeChannelRecord(image, s), far.block(ChannelAddress(s)));
+    QCOMPARE(link.confirmationCount(), qint64(0)); // every step clean: taken at once
+}
+
+void TestExchange::aCancelFromAnotherThreadEndsABlockingWait()
+{
+    // A receiver that stays silent and a time-out of a minute: a cancel from another thread
+    // ends the wait within a slice, the step ends as Cancelled, and nothing is said.
+    ThreadedReceiverPty pty;
+    if (!pty.open())
+        QSKIP("no pseudo-terminal");
+    pty.onReceiver([](VirtualReceiver &r) { r.injectFault(Fault::Silent, 0x0040, 10); });
+    SerialLink link;
+    link.setPortName(pty.devicePath());
+    link.setReplyTimeout(60000);
+    RecordingObserver observer;
+    TransferLock lock(link);
+    QElapsedTimer clock;
+    std::atomic<qint64> cancelledAtMs = -1;
+    clock.start();
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        cancelledAtMs = clock.elapsed();
+        link.cancel();
+    });
+    QString reply;
+    const LinkResult result = link.readStepResult(ReadCommand(0x0040), &reply);
+    const qint64 endedMs = clock.elapsed();
+    canceller.join();
+    QCOMPARE(result, LinkResult::Cancelled);
+    QVERIFY(cancelledAtMs >= 0);
+    QVERIFY2(endedMs - cancelledAtMs < 200, qPrintable(QStringLiteral("%1 ms after the cancel").arg(endedMs - cancelledAtMs)));
+    QVERIFY(link.isCancelled());
+    QVERIFY(LinkResultMessage(result).isEmpty());
+}
+
+void TestExchange::aStopAskedBeforeTheTransferIsKept()
+{
+    // Asked (from any thread) just before a transfer takes the link: the transfer sends
+    // nothing and says nothing; clearStop() lets the next one run.
+    LinkRig rig;
+    rig.receiver.loadImage(SampleImage());
+    std::thread([&] { rig.link.requestStop(); }).join();
+    CloneImage image = StartupImage();
+    QVERIFY(!MemoryRead(image, ViewPriority, rig.link, rig.observer));
+    QCOMPARE(rig.receiver.commandCount(), qint64(0));
+    QVERIFY(rig.observer.errors.isEmpty());
+    QVERIFY(rig.link.stopRequested());
+    {
+        TransferLock lock(rig.link);
+        QString reply;
+        QCOMPARE(rig.link.readStepResult(ReadCommand(0x0040), &reply), LinkResult::Cancelled);
+    }
+    rig.link.clearStop();
+    QVERIFY(MemoryRead(image, ViewPriority, rig.link, rig.observer));
+    QVERIFY(rig.observer.errors.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestExchange)

@@ -597,6 +597,13 @@ void TestTransfers::cancelStopsQuietly()
     QVERIFY(rig.link.lineUnsettled());
     rig.link.setReplyTimeout(20);
     rig.receiver.clearFaults();
+    // The cancel holds until it is cleared: a transfer started meanwhile sends nothing.
+    QVERIFY(rig.link.isCancelled());
+    const qint64 sent = rig.receiver.commandCount();
+    QVERIFY(!MemoryRead(image, ViewPriority, rig.link, observer));
+    QCOMPARE(rig.receiver.commandCount(), sent);
+    QVERIFY(observer.errors.isEmpty());
+    rig.link.clearStop();
     QVERIFY(MemoryRead(image, ViewPriority, rig.link, observer));
 }
 

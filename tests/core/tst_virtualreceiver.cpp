@@ -3,7 +3,7 @@
 // answer latency, one answer behind, a stale answer, reply shapes, stray bytes and a lost
 // echo character, alone and together with the older faults.
 
-#include "link/virtualreceiver.h"
+#include "receiver/virtualreceiver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

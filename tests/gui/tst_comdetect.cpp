@@ -6,7 +6,7 @@
 #include "editor/ui/comdialog.h"
 #include "link/detect.h"
 #include "link/portsettings.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -16,7 +16,7 @@
 #include "files/clonefile.h"
 #include "model/compare.h"
 #include "link/seriallink.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 #include "model_fixtures.h"
 #include "settings/ui/settingspages.h"
 

@@ -326,7 +326,12 @@ void TestKeyboard::walkWithoutAMouse()
 
     // Tool > Read > ALL.
     menuKeys('T', "RA");
-    QTRY_VERIFY(!m_window->isTransferRunning());
+    QVERIFY(testing::WaitForJob(*m_window));
+    // The offscreen platform hands the activation to the closed submenu while the read runs
+    // on; a desktop gives it back to the window.
+    if (!m_window->isActiveWindow())
+        m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QCOMPARE(m_messages.count(Kind::Error), 0);
     QCOMPARE(EncodeChannelRecord(m_window->image(), 3), m_parts.receiver->block(ChannelAddress(3)));
     QVERIFY(m_window->image().MemValue[3][FieldFrequency] != 433.5);
@@ -372,7 +377,7 @@ void TestKeyboard::walkWithoutAMouse()
     // Tool > Write > ALL: the receiver holds both changes.
     m_messages.answers = {Answer::Ok, Answer::Ok};
     menuKeys('T', "WA");
-    QTRY_VERIFY(!m_window->isTransferRunning());
+    QVERIFY(testing::WaitForJob(*m_window));
     QCOMPARE(m_messages.count(Kind::Error), 0);
     for (int slot : {3, 20})
         QCOMPARE(m_parts.receiver->block(ChannelAddress(slot)), EncodeChannelRecord(m_window->image(), slot));

@@ -17,7 +17,7 @@
 #include "files/clonefile.h"
 #include "link/portsettings.h"
 #include "link/seriallink.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 #include "model/codecs.h"
 #include "model/memorymap.h"
 #include "model_fixtures.h"

@@ -6,7 +6,7 @@
 #include "document_fixture.h"
 #include "app/transfercontroller.h"
 #include "editor/document.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 #include "model/bankstate.h"
 #include "model/memorymap.h"
 #include "model/memoryview.h"
@@ -14,6 +14,8 @@
 #include "settings/defaults.h"
 
 #include <QAction>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,13 +70,16 @@ void TestTransferController::cleanup()
 
 JobResult TestTransferController::waitForEnd()
 {
+    // The receiver answers on this thread: its events run without pause meanwhile.
     JobResult ended;
-    bool done = false;
+    QEventLoop loop;
     const auto connection = connect(m_controller, &TransferController::finished, this, [&](const JobResult &result) {
         ended = result;
-        done = true;
+        loop.quit();
     });
-    QTest::qWaitFor([&] { return done; }, 20000);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (m_controller->isRunning())
+        loop.exec();
     disconnect(connection);
     return ended;
 }

@@ -162,7 +162,7 @@ void TestUndoMenu::waitsDuringATransfer()
     });
     probe.start(2);
     QTest::mouseClick(button("cmbRxData"), Qt::LeftButton);
-    QVERIFY(testing::WaitForJob(*m_window));
+    QVERIFY(testing::WaitForJob(window()));
     probe.stop();
     QVERIFY(checked);
     QVERIFY(disabledMeanwhile);

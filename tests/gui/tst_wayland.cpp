@@ -169,7 +169,7 @@ void TestWayland::windowReadsAndSaves()
     auto *read = window.findChild<QAbstractButton *>(QStringLiteral("cmbRxData"));
     QVERIFY(read);
     QTest::mouseClick(read, Qt::LeftButton);
-    QTRY_VERIFY(!window.isTransferRunning());
+    QVERIFY(testing::WaitForJob(window));
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.isEmpty() ? QString() : messages.shown.first().text));
 
     // File > Save, to a new clone file.

@@ -12,7 +12,7 @@
 #include "editor/ui/memorypage.h"
 #include "files/clonefile.h"
 #include "link/seriallink.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 #include "model/codecs.h"
 #include "model/memoryview.h"
 #include "model_fixtures.h"
@@ -263,7 +263,7 @@ void TestWindowState::waitingCommandsDisabledDuringTransfer()
                                }
                                m_window->action(QStringLiteral("mnuToolsCheck"))->trigger();
                            }));
-    QCOMPARE(enabledDuring, QStringList());
+    QVERIFY2(enabledDuring.isEmpty(), qPrintable(enabledDuring.join(u',')));
     QVERIFY(m_messages.shown.isEmpty());   // Check did not report on a half-read image
     QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("dlgCheck")));
     for (const char *name : WaitingCommands)

@@ -8,7 +8,7 @@
 #include "demo_window.h"
 #include "document_fixture.h"
 #include "editor/document.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 #include "model/codecs.h"
 #include "model/memoryview.h"
 #include "model_fixtures.h"
@@ -98,6 +98,8 @@ bool TestWindowTruth::closeWhileRunning(const std::function<void()> &start)
     // The transfer runs beside the window: the window is closed while it runs, then the
     // test waits for the transfer's end.
     start();
+    // A few exchanges first, as a user closes a little after the start.
+    QTest::qWaitFor([&] { return m_receiver->commandCount() >= 3 || !m_window->isTransferRunning(); }, 10000);
     const bool closed = m_window->isTransferRunning();
     if (closed)
         m_window->close();

@@ -5,8 +5,8 @@
 
 #include "link/seriallink.h"
 #include "link/transfers.h"
-#include "link/virtualreceiver.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiver.h"
+#include "receiver/virtualreceiverdevice.h"
 #include "model/memorymap.h"
 
 #include <QList>

@@ -2,12 +2,15 @@
 #include "document_fixture.h"
 #include "demo_window.h"
 
+#include "app/transfercontroller.h"
 #include "jobs/jobrunner.h"
 #include "link/seriallink.h"
 #include "model_fixtures.h"
 
 #include <QAbstractItemModel>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
@@ -59,7 +62,15 @@ std::function<QString(bool save)> ScriptedPathChooser(QStringList &answers, QLis
 
 bool WaitForJob(MainWindow &window, int timeoutMs)
 {
-    return QTest::qWaitFor([&] { return !window.isTransferRunning(); }, timeoutMs);
+    // The window's thread runs its events without pause meanwhile: the in-process receiver
+    // answers on it.
+    if (!window.isTransferRunning())
+        return true;
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QObject::connect(&window.transfers(), &TransferController::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    loop.exec();
+    return !window.isTransferRunning();
 }
 
 QString MemoryGridCell(MainWindow &window, int row, int column)

@@ -5,7 +5,7 @@
 // configuration and backups folders.
 
 #include "app/mainwindow.h"
-#include "link/virtualreceiverdevice.h"
+#include "receiver/virtualreceiverdevice.h"
 
 #include <QList>
 #include <QString>

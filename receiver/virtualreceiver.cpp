@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "link/virtualreceiver.h"
+#include "receiver/virtualreceiver.h"
 
 #include "model/bankstate.h"
 #include "model/codecs.h"
