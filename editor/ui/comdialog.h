@@ -4,10 +4,11 @@
 // each the device its COM number stands for on this machine, and a way to point the
 // selected number at a detected port or a typed path. OK takes the choice.
 //
-// "Detect" tries each serial device there is with one harmless read (about 1 s a device)
-// on a thread of the dialog's own, one device after the other, and selects the device
-// that answered; the window stays free meanwhile and follows the search through queued
-// signals. The device list follows cables plugged in or out while the dialog is open.
+// "Detect" tries each serial device there is with one harmless read (about 1 s a device),
+// one device after the other, each on a thread the dialog starts for it, and selects the
+// device that answered; the window's thread stays free meanwhile and follows the search
+// through queued signals. The device list follows cables plugged in or out while the
+// dialog is open.
 
 #include "link/detect.h"
 
@@ -66,16 +67,16 @@ public:
     void setDetectCaptions(const QString &detect, const QString &stop);
     // Where the devices come from (ListSerialDevices() unless tests say otherwise) and how
     // one is tried (ProbeDevice() unless tests say otherwise). The prober runs on the
-    // dialog's search thread, not on the window's: it must not touch widgets, and guards
-    // itself whatever it shares with the window's thread. A device is tried by the prober
-    // set when its probe begins.
+    // thread that tries the device, not on the window's: it must not touch widgets, and
+    // guards itself whatever it shares with the window's thread. A device is tried by the
+    // prober set when its probe begins.
     void setDeviceLister(std::function<QList<SerialDevice>()> lister);
     void setProber(std::function<ProbeResult(const QString &path, int budgetMs)> prober);
     void setProbeBudget(int ms) { m_probeBudgetMs = ms; }
     // A device of this run (--device, the demo's virtual receiver): listed and tried first.
     void setRunDevice(const QString &path);
     // Starts the search and returns at once: the devices are tried one after the other,
-    // each on the search thread, until one answers or stopDetect() is asked for, and
+    // each on a thread of its own, until one answers or stopDetect() is asked for, and
     // detectFinished() says the device that answered ("" for none). With no device at all
     // the search ends before this returns (detectFinished("") said already). False, and
     // nothing happens, while a search runs.
@@ -108,8 +109,8 @@ private:
     // Checks the COM button standing for `path` (or its by-id name), else points the
     // selected number at it; returns the port number.
     int selectDevice(const QString &path, const QString &byId);
-    // The search's steps on the window's thread: the next device handed to the search
-    // thread, the answer of one taken back, the outcome shown.
+    // The search's steps on the window's thread: the next device handed to a thread that
+    // tries it, its answer taken back, the outcome shown.
     void probeNext();
     void probeDone(const ProbeResult &result);
     void finishDetect(int found);

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// COM Port Setup's Detect: each device there is is tried with one harmless read on the
-// dialog's search thread, the window's thread staying free and the progress shown; the
-// device that answered is selected (the COM number already standing for it, or the
-// selected number pointed at it); a port in use, a silent device and no device at all each
-// say so; Stop, closing and destroying the dialog mid-probe end the search safely; the list
-// follows cables.
+// COM Port Setup's Detect: each device there is is tried with one harmless read off the
+// window's thread, which stays free and shows the progress; the device that answered is
+// selected (the COM number already standing for it, or the selected number pointed at
+// it); a port in use, a silent device and no device at all each say so; Stop, closing and
+// destroying the dialog mid-probe end the search safely; the list follows cables.
 #include "editor/ui/comdialog.h"
 #include "link/detect.h"
 #include "link/portsettings.h"
