@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace tqm4 {
 
@@ -167,6 +167,14 @@ ComDialog::ComDialog(PortMapping &mapping, QWidget *parent)
     layout->addWidget(m_note);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+ComDialog::~ComDialog()
+{
+    // The device being tried is let finish (the probe keeps to its budget); what it
+    // answers is posted to this dialog, and dropped with it.
+    if (m_probeThread)
+        m_probeThread->wait();
 }
 
 void ComDialog::setOverrideNote(const QString &note)
@@ -373,59 +381,84 @@ int ComDialog::selectDevice(const QString &path, const QString &byId)
     return m_group->checkedId() + 1;
 }
 
-QString ComDialog::detect()
+bool ComDialog::detect()
 {
     if (m_detecting)
-        return {};
+        return false;
     refreshDevices();
     const QList<SerialDevice> devices = m_shownDevices;
     if (devices.isEmpty()) {
         setDetectStatus(tr("No serial device was found on this computer. Plug the cable in: "
                                        "the list follows by itself."));
         emit detectFinished(QString());
-        return {};
+        return true;
     }
     emit detectStarted();
     m_detecting = true;
     m_stopRequested = false;
+    m_searchDevices = devices;
+    m_searchIndex = 0;
+    m_tried = 0;
+    m_problems.clear();
     m_detect->setEnabled(false);
     m_stop->setEnabled(true);
     m_detectBar->setRange(0, int(devices.size()));
     m_detectBar->setFormat(QStringLiteral("%v / %m"));
     m_detectBar->setValue(0);
     m_detectBar->setVisible(true);
+    probeNext();
+    return true;
+}
 
-    // The dialog may go while a device is tried (the window closing): nothing here
-    // touches it then.
-    const QPointer<ComDialog> self(this);
-    QStringList problems;
-    int found = -1;
-    int tried = 0;
-    for (int i = 0; i < devices.size(); ++i) {
-        if (m_stopRequested)
-            break;
-        const SerialDevice &d = devices.at(i);
-        const QString name = d.byId.isEmpty() ? d.path
-                                              : d.path + QStringLiteral(" (") + QFileInfo(d.byId).fileName()
-                                                    + QLatin1Char(')');
-        setDetectStatus(tr("Trying %1 ...").arg(name));
-        m_detectBar->setValue(i);
-        emit detectProgress(i, int(devices.size()), d.path);
-        const ProbeResult r = m_prober(d.path, m_probeBudgetMs);
-        if (!self)
-            return {};
-        ++tried;
-        if (r.status == ProbeResult::Status::Answered) {
-            found = i;
-            break;
-        }
-        if (r.status == ProbeResult::Status::CannotOpen && !r.detail.isEmpty())
-            problems << r.detail;
-        else if (r.status == ProbeResult::Status::CannotOpen)
-            problems << tr("%1 cannot be opened.").arg(d.path);
-        else if (r.status == ProbeResult::Status::Garbled)
-            problems << tr("%1 answered, but not as the receiver does.").arg(d.path);
+void ComDialog::probeNext()
+{
+    const int i = m_searchIndex;
+    const SerialDevice &d = m_searchDevices.at(i);
+    const QString name = d.byId.isEmpty() ? d.path
+                                          : d.path + QStringLiteral(" (") + QFileInfo(d.byId).fileName()
+                                                + QLatin1Char(')');
+    setDetectStatus(tr("Trying %1 ...").arg(name));
+    m_detectBar->setValue(i);
+    emit detectProgress(i, int(m_searchDevices.size()), d.path);
+    // The device is tried on a thread of its own; its answer comes back queued. The
+    // dialog waits for that thread before it goes, so the answer never finds it gone.
+    m_probeThread.reset(QThread::create([this, prober = m_prober, path = d.path, budget = m_probeBudgetMs] {
+        const ProbeResult result = prober ? prober(path, budget) : ProbeResult{};
+        QMetaObject::invokeMethod(this, [this, result] { probeDone(result); }, Qt::QueuedConnection);
+    }));
+    m_probeThread->setObjectName(QStringLiteral("tqm4 detect"));
+    m_probeThread->start();
+}
+
+void ComDialog::probeDone(const ProbeResult &r)
+{
+    // The thread has nothing left to do but end.
+    m_probeThread->wait();
+    m_probeThread.reset();
+    const SerialDevice &d = m_searchDevices.at(m_searchIndex);
+    ++m_tried;
+    if (r.status == ProbeResult::Status::Answered) {
+        finishDetect(m_searchIndex);
+        return;
     }
+    if (r.status == ProbeResult::Status::CannotOpen && !r.detail.isEmpty())
+        m_problems << r.detail;
+    else if (r.status == ProbeResult::Status::CannotOpen)
+        m_problems << tr("%1 cannot be opened.").arg(d.path);
+    else if (r.status == ProbeResult::Status::Garbled)
+        m_problems << tr("%1 answered, but not as the receiver does.").arg(d.path);
+    ++m_searchIndex;
+    if (m_stopRequested || m_searchIndex >= m_searchDevices.size())
+        finishDetect(-1);
+    else
+        probeNext();
+}
+
+void ComDialog::finishDetect(int found)
+{
+    const QList<SerialDevice> devices = std::exchange(m_searchDevices, {});
+    const QStringList problems = std::exchange(m_problems, {});
+    const int tried = m_tried;
     const bool stopped = m_stopRequested && found < 0;
     m_detecting = false;
     m_stopRequested = false;
@@ -476,7 +509,6 @@ QString ComDialog::detect()
         setDetectStatus(text);
     }
     emit detectFinished(answered);
-    return answered;
 }
 
 } // namespace tqm4

@@ -5,9 +5,10 @@
 // selected number at a detected port or a typed path. OK takes the choice.
 //
 // "Detect" tries each serial device there is with one harmless read (about 1 s a device),
-// the window staying live (the link's waits run a local event loop), and selects the
-// device that answered. The device list follows cables plugged in or out while the dialog
-// is open.
+// one device after the other, each on a thread the dialog starts for it, and selects the
+// device that answered; the window's thread stays free meanwhile and follows the search
+// through queued signals. The device list follows cables plugged in or out while the
+// dialog is open.
 
 #include "link/detect.h"
 
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -26,6 +28,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QThread;
 class QTimer;
 
 namespace tqm4 {
@@ -37,6 +40,9 @@ class ComDialog : public QDialog {
 public:
     static constexpr int PortCount = 14;
     explicit ComDialog(PortMapping &mapping, QWidget *parent = nullptr);
+    // A device being tried is let finish first (at most about the probe budget); its
+    // answer goes nowhere.
+    ~ComDialog() override;
 
     // Caption of button i: "COM", a blank and the number right-aligned in two characters.
     static QString ButtonCaption(int index);
@@ -60,15 +66,22 @@ public:
     // The captions of the Detect and Stop buttons (the window's language).
     void setDetectCaptions(const QString &detect, const QString &stop);
     // Where the devices come from (ListSerialDevices() unless tests say otherwise) and how
-    // one is tried (ProbeDevice() unless tests say otherwise).
+    // one is tried (ProbeDevice() unless tests say otherwise). The prober runs on the
+    // thread that tries the device, not on the window's: it must not touch widgets, and
+    // guards itself whatever it shares with the window's thread. A device is tried by the
+    // prober set when its probe begins.
     void setDeviceLister(std::function<QList<SerialDevice>()> lister);
     void setProber(std::function<ProbeResult(const QString &path, int budgetMs)> prober);
     void setProbeBudget(int ms) { m_probeBudgetMs = ms; }
     // A device of this run (--device, the demo's virtual receiver): listed and tried first.
     void setRunDevice(const QString &path);
-    // Tries the devices one after the other until one answers or stop() is asked for;
-    // returns the device that answered ("" for none).
-    QString detect();
+    // Starts the search and returns at once: the devices are tried one after the other,
+    // each on a thread of its own, until one answers or stopDetect() is asked for, and
+    // detectFinished() says the device that answered ("" for none). With no device at all
+    // the search ends before this returns (detectFinished("") said already). False, and
+    // nothing happens, while a search runs.
+    bool detect();
+    // The search ends once the device being tried has answered or given up.
     void stopDetect();
     bool isDetecting() const { return m_detecting; }
     // What the search says now ("Trying /dev/ttyUSB0 ...", its outcome).
@@ -96,6 +109,11 @@ private:
     // Checks the COM button standing for `path` (or its by-id name), else points the
     // selected number at it; returns the port number.
     int selectDevice(const QString &path, const QString &byId);
+    // The search's steps on the window's thread: the next device handed to a thread that
+    // tries it, its answer taken back, the outcome shown.
+    void probeNext();
+    void probeDone(const ProbeResult &result);
+    void finishDetect(int found);
 
     PortMapping &m_mapping;
     QButtonGroup *m_group;
@@ -120,6 +138,13 @@ private:
     int m_probeBudgetMs = 1000;
     bool m_detecting = false;
     bool m_stopRequested = false;
+    // The search in progress: its devices, the one being tried, how many were, what the
+    // ports that could not be tried said; the thread trying the current one.
+    QList<SerialDevice> m_searchDevices;
+    int m_searchIndex = 0;
+    int m_tried = 0;
+    QStringList m_problems;
+    std::unique_ptr<QThread> m_probeThread;
 };
 
 } // namespace tqm4

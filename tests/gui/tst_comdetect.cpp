@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// COM Port Setup's Detect: each device there is is tried with one harmless read, the
-// window staying live and the progress shown; the device that answered is selected (the
-// COM number already standing for it, or the selected number pointed at it); a port in
-// use, a silent device and no device at all each say so; the list follows cables.
+// COM Port Setup's Detect: each device there is is tried with one harmless read off the
+// window's thread, which stays free and shows the progress; the device that answered is
+// selected (the COM number already standing for it, or the selected number pointed at
+// it); a port in use, a silent device and no device at all each say so; Stop, closing and
+// destroying the dialog mid-probe end the search safely; the list follows cables.
 #include "editor/ui/comdialog.h"
 #include "link/detect.h"
 #include "link/portsettings.h"
@@ -13,11 +14,14 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 
 using namespace tqm4;
@@ -33,9 +37,15 @@ private slots:
     void nothingFoundSaysWhy();
     void runDeviceIsTriedFirst();
     void stopEndsTheSearch();
+    void windowThreadStaysFreeDuringAProbe();
+    void closingOrDestroyingDuringAProbe_data();
+    void closingOrDestroyingDuringAProbe();
     void listFollowsTheCables();
 
 private:
+    // Guards against a probe that is never released (the search then on the wrong
+    // thread): the waits give up after this, and the test fails.
+    static constexpr int DeadlockGuardMs = 10000;
     // A virtual receiver on a pseudo-terminal, or a skip where there is none.
     bool startPty();
     SerialDevice deviceAt(const QString &path) const { return SerialDevice{path, {}, {}, {}, -1, -1}; }
@@ -112,10 +122,12 @@ void TestComDetect::findsTheReceiverOnAPseudoTerminal()
     QSignalSpy started(m_dialog.get(), &ComDialog::detectStarted);
     QSignalSpy finished(m_dialog.get(), &ComDialog::detectFinished);
     m_dialog->findChild<QPushButton *>(QStringLiteral("cmdDetect"))->click();
+    QCOMPARE(started.size(), 1);   // at once, before any device is tried
+    QVERIFY(m_dialog->isDetecting());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, DeadlockGuardMs);
     ticker.stop();
 
     QCOMPARE(started.size(), 1);
-    QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toString(), pty);
     QCOMPARE(said, (QStringList{QStringLiteral("Trying %1 ...").arg(missingDevice()),
                                 QStringLiteral("Trying %1 ...").arg(pty)}));
@@ -170,8 +182,9 @@ void TestComDetect::nothingFoundSaysWhy()
     m_dialog->setDeviceLister([&] { return devices; });
     m_dialog->openFor(1);
     QSignalSpy finished(m_dialog.get(), &ComDialog::detectFinished);
-    QCOMPARE(m_dialog->detect(), QString());
-    QCOMPARE(finished.size(), 1);
+    QVERIFY(m_dialog->detect());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, DeadlockGuardMs);
+    QVERIFY(!m_dialog->isDetecting());
     QCOMPARE(finished.first().first().toString(), QString());
     QVERIFY2(m_dialog->detectStatus().contains(says), qPrintable(m_dialog->detectStatus()));
     // Nothing was pointed anywhere.
@@ -192,7 +205,10 @@ void TestComDetect::runDeviceIsTriedFirst()
     QCOMPARE(m_dialog->deviceLines().size(), 2);
     QVERIFY(m_dialog->deviceLines().first().startsWith(m_pty->devicePath()));
     QSignalSpy progress(m_dialog.get(), &ComDialog::detectProgress);
-    QCOMPARE(m_dialog->detect(), m_pty->devicePath());
+    QSignalSpy finished(m_dialog.get(), &ComDialog::detectFinished);
+    QVERIFY(m_dialog->detect());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, DeadlockGuardMs);
+    QCOMPARE(finished.first().first().toString(), m_pty->devicePath());
     QCOMPARE(progress.size(), 1);
     // It goes with the run: no COM number is pointed at it, OK keeps nothing of it.
     const QString before = m_mapping->device(4);
@@ -211,27 +227,122 @@ void TestComDetect::runDeviceIsTriedFirst()
 
 void TestComDetect::stopEndsTheSearch()
 {
-    // Three devices; Stop pressed while the first is tried.
+    // Three devices; Stop pressed while the first is tried: the search ends once that
+    // probe has given up, the others untried.
     m_dialog->setDeviceLister([&] {
         return QList<SerialDevice>{deviceAt(QStringLiteral("/dev/ttyUSB0")), deviceAt(QStringLiteral("/dev/ttyUSB1")),
                                    deviceAt(QStringLiteral("/dev/ttyUSB2"))};
     });
-    QStringList tried;
+    QStringList tried;   // the prober's only; read once the search has ended
+    QSemaphore entered, release;
     m_dialog->setProber([&](const QString &path, int) {
         tried << path;
-        m_dialog->findChild<QPushButton *>(QStringLiteral("cmdStopDetect"))->click();
+        entered.release();
+        release.tryAcquire(1, DeadlockGuardMs);
         return ProbeResult{ProbeResult::Status::NoAnswer, {}};
     });
     m_dialog->openFor(1);
-    QCOMPARE(m_dialog->detect(), QString());
+    QSignalSpy finished(m_dialog.get(), &ComDialog::detectFinished);
+    QVERIFY(m_dialog->detect());
+    QVERIFY(entered.tryAcquire(1, DeadlockGuardMs));
+    auto *stop = m_dialog->findChild<QPushButton *>(QStringLiteral("cmdStopDetect"));
+    QVERIFY(stop->isEnabled());
+    stop->click();
+    QVERIFY(m_dialog->isDetecting());   // the probe in progress is let finish
+    release.release();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, DeadlockGuardMs);
+    QCOMPARE(finished.first().first().toString(), QString());
     QCOMPARE(tried, QStringList{QStringLiteral("/dev/ttyUSB0")});
     QVERIFY2(m_dialog->detectStatus().startsWith(QStringLiteral("Stopped after 1 of 3 devices")),
              qPrintable(m_dialog->detectStatus()));
+    QVERIFY(!stop->isEnabled());
 
     // The Japanese captions.
     m_dialog->setDetectCaptions(QStringLiteral("検出"), QStringLiteral("中止"));
     QCOMPARE(m_dialog->findChild<QPushButton *>(QStringLiteral("cmdDetect"))->text(), QStringLiteral("検出"));
     QCOMPARE(m_dialog->findChild<QPushButton *>(QStringLiteral("cmdStopDetect"))->text(), QStringLiteral("中止"));
+}
+
+void TestComDetect::windowThreadStaysFreeDuringAProbe()
+{
+    // The probe waits until a timer of the window's thread lets it go: that timer can only
+    // fire while the window's thread is free. Detect returns with the probe still waiting,
+    // and the dialog shows the device being tried meanwhile.
+    m_dialog->setDeviceLister([&] { return QList<SerialDevice>{deviceAt(QStringLiteral("/dev/ttyUSB0"))}; });
+    QSemaphore release;
+    std::atomic<bool> released{false};
+    std::atomic<bool> onWindowThread{true};
+    m_dialog->setProber([&](const QString &, int) {
+        onWindowThread = QThread::currentThread() == qApp->thread();
+        released = release.tryAcquire(1, DeadlockGuardMs);
+        return ProbeResult{ProbeResult::Status::NoAnswer, {}};
+    });
+    m_dialog->openFor(1);
+    QSignalSpy finished(m_dialog.get(), &ComDialog::detectFinished);
+    bool sawProbeWaiting = false;
+    QTimer::singleShot(0, this, [&] {
+        sawProbeWaiting = m_dialog->isDetecting()
+                          && m_dialog->detectStatus() == QStringLiteral("Trying /dev/ttyUSB0 ...")
+                          && !m_dialog->findChild<QPushButton *>(QStringLiteral("cmdDetect"))->isEnabled();
+        release.release();
+    });
+    QVERIFY(m_dialog->detect());
+    QVERIFY(finished.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, DeadlockGuardMs);
+    QVERIFY2(released, "the probe was let go by the window's thread");
+    QVERIFY(!onWindowThread);
+    QVERIFY(sawProbeWaiting);
+    QVERIFY2(m_dialog->detectStatus().startsWith(QStringLiteral("No receiver answered on the 1 device tried.")),
+             qPrintable(m_dialog->detectStatus()));
+}
+
+void TestComDetect::closingOrDestroyingDuringAProbe_data()
+{
+    QTest::addColumn<bool>("destroy");
+    QTest::newRow("closed") << false;
+    QTest::newRow("destroyed") << true;
+}
+
+void TestComDetect::closingOrDestroyingDuringAProbe()
+{
+    // The window closes while the first of two devices is tried. Closed, the dialog ends
+    // the search once that probe has given up. Destroyed, the dialog goes while the probe
+    // still runs (it gives up on its own after its budget, as a real one does): the dialog
+    // lets it finish, and the answer posted to it goes nowhere (the sanitizers watch).
+    QFETCH(bool, destroy);
+    m_dialog->setDeviceLister([&] {
+        return QList<SerialDevice>{deviceAt(QStringLiteral("/dev/ttyUSB0")), deviceAt(QStringLiteral("/dev/ttyUSB1"))};
+    });
+    std::atomic<int> probes{0};
+    std::atomic<bool> returned{false};
+    QSemaphore entered, release;
+    const int budgetMs = destroy ? 300 : DeadlockGuardMs;
+    m_dialog->setProber([&, budgetMs](const QString &, int) {
+        ++probes;
+        entered.release();
+        release.tryAcquire(1, budgetMs);
+        returned = true;
+        return ProbeResult{ProbeResult::Status::NoAnswer, {}};
+    });
+    m_dialog->openFor(1);
+    QSignalSpy finished(m_dialog.get(), &ComDialog::detectFinished);
+    QVERIFY(m_dialog->detect());
+    QVERIFY(entered.tryAcquire(1, DeadlockGuardMs));
+    if (destroy) {
+        m_dialog.reset();
+        QVERIFY(returned);
+        QCoreApplication::sendPostedEvents();   // what the probe posted to the dialog, dropped with it
+        QCOMPARE(finished.size(), 0);
+    } else {
+        m_dialog->reject();
+        QVERIFY(!m_dialog->isVisible());
+        release.release();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, DeadlockGuardMs);
+        QVERIFY(!m_dialog->isDetecting());
+        QVERIFY2(m_dialog->detectStatus().startsWith(QStringLiteral("Stopped after 1 of 2 devices")),
+                 qPrintable(m_dialog->detectStatus()));
+    }
+    QCOMPARE(probes.load(), 1);
 }
 
 void TestComDetect::listFollowsTheCables()
