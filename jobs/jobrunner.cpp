@@ -139,7 +139,13 @@ void JobRunner::setReplyTimeout(int ms)
 
 void JobRunner::closePort()
 {
-    onWorker([link = m_link] { link->close(); });
+    if (m_running) {
+        onWorker([link = m_link] { link->close(); });
+        return;
+    }
+    // No job runs: the port is closed when this returns (another program, or the search
+    // for the receiver, may open it next).
+    QMetaObject::invokeMethod(m_context, [link = m_link] { link->close(); }, Qt::BlockingQueuedConnection);
 }
 
 bool JobRunner::start(JobRequest request)

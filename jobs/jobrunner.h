@@ -42,7 +42,8 @@ public:
     // How often progress is passed on at most (100 ms: a few times a second, for the
     // window); 0 passes on every value (the command line's plain lines count quarters).
     void setProgressInterval(int ms) { m_progressIntervalMs = ms; }
-    // Closes the port (a new port chosen, the window closing).
+    // Closes the port (a new port chosen, the window closing, Detect): at once when no job
+    // runs, else after the job.
     void closePort();
 
     // Starts a job; false (and nothing happens) while one runs.

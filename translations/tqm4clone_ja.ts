@@ -1199,6 +1199,69 @@ No: each channel to the channel of its Location.</source>
         </message>
     </context>
     <context>
+        <name>tqm4::Jobs</name>
+        <message>
+            <source>Read Memory</source>
+            <translation>ﾒﾓﾘｰの読み出し</translation>
+        </message>
+        <message>
+            <source>Write Memory</source>
+            <translation>ﾒﾓﾘｰの書き込み</translation>
+        </message>
+        <message>
+            <source>Read Bank</source>
+            <translation>ﾊﾞﾝｸの読み出し</translation>
+        </message>
+        <message>
+            <source>Write Bank</source>
+            <translation>ﾊﾞﾝｸの書き込み</translation>
+        </message>
+        <message>
+            <source>Read Settings</source>
+            <translation>設定の読み出し</translation>
+        </message>
+        <message>
+            <source>Write Settings</source>
+            <translation>設定の書き込み</translation>
+        </message>
+        <message>
+            <source>Read ALL</source>
+            <translation>すべて読み出し</translation>
+        </message>
+        <message>
+            <source>Write ALL</source>
+            <translation>すべて書き込み</translation>
+        </message>
+        <message>
+            <source>Write Changes</source>
+            <translation>変更分の書き込み</translation>
+        </message>
+        <message>
+            <source>Verify</source>
+            <translation>照合</translation>
+        </message>
+        <message>
+            <source>Memory read of %1</source>
+            <translation>%1 のﾒﾓﾘｰ読み出し</translation>
+        </message>
+        <message>
+            <source>Memory write of %1</source>
+            <translation>%1 のﾒﾓﾘｰ書き込み</translation>
+        </message>
+        <message>
+            <source>Settings write</source>
+            <translation>設定の書き込み</translation>
+        </message>
+        <message>
+            <source>Settings read</source>
+            <translation>設定の読み出し</translation>
+        </message>
+        <message>
+            <source>Write changes</source>
+            <translation>変更分の書き込み</translation>
+        </message>
+    </context>
+    <context>
         <name>tqm4::MainWindow</name>
         <message>
             <source>Unsaved changes</source>
@@ -1301,46 +1364,6 @@ About %3 exchanges; every block written is read back and compared.</source>
             <translation>ｽﾛｯﾄ %1 を表示するﾒﾓﾘｰ表の表示はありません。</translation>
         </message>
         <message>
-            <source>Memory read of %1</source>
-            <translation>%1 のﾒﾓﾘｰ読み出し</translation>
-        </message>
-        <message>
-            <source>Memory write of %1</source>
-            <translation>%1 のﾒﾓﾘｰ書き込み</translation>
-        </message>
-        <message>
-            <source>Settings read</source>
-            <translation>設定の読み出し</translation>
-        </message>
-        <message>
-            <source>Settings write</source>
-            <translation>設定の書き込み</translation>
-        </message>
-        <message>
-            <source>Read ALL</source>
-            <translation>すべて読み出し</translation>
-        </message>
-        <message>
-            <source>Write ALL</source>
-            <translation>すべて書き込み</translation>
-        </message>
-        <message>
-            <source>Write changes</source>
-            <translation>変更分の書き込み</translation>
-        </message>
-        <message>
-            <source>Read Bank</source>
-            <translation>ﾊﾞﾝｸの読み出し</translation>
-        </message>
-        <message>
-            <source>Read Settings</source>
-            <translation>設定の読み出し</translation>
-        </message>
-        <message>
-            <source>Read Memory</source>
-            <translation>ﾒﾓﾘｰの読み出し</translation>
-        </message>
-        <message>
             <source>the receiver now holds part of the new data and part of the old. Write the image to it again.</source>
             <translation>受信機には新しいﾃﾞｰﾀの一部と古いﾃﾞｰﾀが混在しています。もう一度書き込んでください。</translation>
         </message>
@@ -1391,6 +1414,14 @@ About %3 exchanges; every block written is read back and compared.</source>
         <message>
             <source>&amp;Redo</source>
             <translation>やり直し(&amp;R)</translation>
+        </message>
+        <message>
+            <source>The cable does not echo: writing needs the loop-back clone cable</source>
+            <translation>ｹｰﾌﾞﾙがｴｺｰを返しません。書き込みにはﾙｰﾌﾟﾊﾞｯｸのｸﾛｰﾝ ｹｰﾌﾞﾙが必要です</translation>
+        </message>
+        <message>
+            <source>Blocks %1 may have been written and may differ from what the receiver held. A new write, or Write Changes, mends it.</source>
+            <translation>ﾌﾞﾛｯｸ %1 が書き込まれ、受信機の以前の内容と異なっている可能性があります。もう一度書き込むか、「Write Changes」で直せます。</translation>
         </message>
     </context>
     <context>
@@ -1473,17 +1504,6 @@ About %3 exchanges; every block written is read back and compared.</source>
         <message>
             <source>The port stopped working: another program may have taken it, or the cable or its adapter failed.</source>
             <translation>ﾎﾟｰﾄが動かなくなりました。別のﾌﾟﾛｸﾞﾗﾑが使っているか、ｹｰﾌﾞﾙかｱﾀﾞﾌﾟﾀｰが故障した可能性があります。</translation>
-        </message>
-    </context>
-    <context>
-        <name>tqm4::TransferController</name>
-        <message>
-            <source>Blocks %1 may have been written and may differ from what the receiver held. A new write, or Write Changes, mends it.</source>
-            <translation>ﾌﾞﾛｯｸ %1 が書き込まれ、受信機の以前の内容と異なっている可能性があります。もう一度書き込むか、「Write Changes」で直せます。</translation>
-        </message>
-        <message>
-            <source>The cable does not echo: writing needs the loop-back clone cable</source>
-            <translation>ｹｰﾌﾞﾙがｴｺｰを返しません。書き込みにはﾙｰﾌﾟﾊﾞｯｸのｸﾛｰﾝ ｹｰﾌﾞﾙが必要です</translation>
         </message>
     </context>
     <context>
