@@ -66,7 +66,8 @@ bool TransferController::run(const QString &stepName, const std::function<bool(C
     }
     // What the user typed and did not confirm yet goes in first, with its rules.
     m_document.commitPendingEdits();
-    CloneImage *image = m_document.takeForTransfer();
+    CloneImage copy;
+    CloneImage *image = m_document.takeForTransfer(&copy) ? &copy : nullptr;
     if (!image) {
         QApplication::beep();
         return false;
@@ -80,7 +81,7 @@ bool TransferController::run(const QString &stepName, const std::function<bool(C
     const bool ok = RunGuarded(*this, [&] { return body(*image); });
 
     m_running = false;
-    m_document.handBack(stepName);
+    m_document.handBack(copy, stepName);
     setCommandsEnabled(true);
     emit finished(ok);
     return ok;

@@ -35,21 +35,41 @@ QString commandStepName(ChannelCommand command)
     return {};
 }
 
-// What a save of the image would write.
-QByteArray savedDataOf(const CloneImage &image)
+// The merge id of the moves of one settings field: where the field lies in the settings.
+template <typename T>
+int settingMergeId(T RadioSettings::*field)
 {
-    CloneImage copy = image;   // encoding cuts sizes and fills blocks: never on the image
-    return CloneFileData(copy);
+    static const RadioSettings probe{};
+    return 0x10000
+           + int(reinterpret_cast<const char *>(&(probe.*field)) - reinterpret_cast<const char *>(&probe));
 }
 } // namespace
 
 // One step of the history: the change, put back or done again. Pushing a step does not
-// do it again (the edit is done already).
+// do it again (the edit is done already). Steps with the same merge id (the moves of one
+// settings control) merge while the document keeps that id open.
 class Document::Step : public QUndoCommand {
 public:
-    Step(Document &document, const QString &name, ImageChange change)
-        : QUndoCommand(name), m_document(document), m_change(std::move(change))
+    Step(Document &document, const QString &name, ImageChange change, int mergeId = -1)
+        : QUndoCommand(name), m_document(document), m_change(std::move(change)), m_mergeId(mergeId)
     {
+    }
+    int id() const override { return m_mergeId; }
+    // `other` is done already and follows this step: the merged step goes from the image
+    // before this one to the image now. Back where it started, it is no step at all.
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        if (m_mergeId < 0 || m_document.m_openMerge != m_mergeId)
+            return false;
+        const auto *later = static_cast<const Step *>(other);
+        if (later->m_paths || m_paths)
+            return false;
+        CloneImage start = m_document.m_image;
+        later->m_change.apply(start, true);
+        m_change.apply(start, true);
+        m_change = ImageChange::between(start, m_document.m_image);
+        setObsolete(m_change.isEmpty());
+        return true;
     }
     void undo() override { m_document.applyChange(m_change, true, m_paths ? &m_pathBefore : nullptr, m_pathAfter); }
     void redo() override
@@ -71,11 +91,18 @@ public:
 private:
     Document &m_document;
     ImageChange m_change;
+    int m_mergeId = -1;
     bool m_pushed = false;
     bool m_paths = false;
     QString m_pathBefore;
     QString m_pathAfter;
 };
+
+QByteArray Document::savedDataOf(const CloneImage &image)
+{
+    CloneImage copy = image;   // encoding cuts sizes and fills blocks: never on the image
+    return CloneFileData(copy);
+}
 
 Document::Document(QObject *parent) : QObject(parent)
 {
@@ -90,40 +117,48 @@ Document::~Document() = default;
 
 void Document::refreshModified()
 {
-    const bool modified = savedDataOf(m_image) != m_savedData;
-    m_image.Modified = modified;
+    m_modified = savedDataOf(m_image) != m_savedData;
 }
 
 void Document::startFresh()
 {
+    closeMerge();
     m_history->clear();
     m_savedData = savedDataOf(m_image);
-    m_image.Modified = false;
+    m_modified = false;
     emit historyChanged();
 }
 
 void Document::markClean()
 {
+    if (refuses())
+        return;
     const FileState before = fileState();
+    closeMerge();
     m_savedData = savedDataOf(m_image);
-    m_image.Modified = false;
+    m_modified = false;
     announceFileState(before);
 }
 
-bool Document::pushStep(const QString &name, const CloneImage &before)
+bool Document::pushStep(const QString &name, const CloneImage &before, int mergeId)
 {
     ImageChange change = ImageChange::between(before, m_image);
     if (change.isEmpty())
         return false;
-    m_history->push(new Step(*this, name, std::move(change)));
+    if (mergeId < 0)
+        closeMerge();
+    m_history->push(new Step(*this, name, std::move(change), mergeId));
+    m_openMerge = mergeId;
     return true;
 }
 
-bool Document::recordEdit(const QString &name, const std::function<void(CloneImage &)> &edit)
+bool Document::recordEdit(const QString &name, const std::function<void(CloneImage &)> &edit, int mergeId)
 {
+    if (refuses())
+        return false;
     const CloneImage before = m_image;
     edit(m_image);
-    const bool changed = pushStep(name, before);
+    const bool changed = pushStep(name, before, mergeId);
     refreshModified();
     return changed;
 }
@@ -156,15 +191,17 @@ int Document::historyCount() const { return m_history->count(); }
 
 void Document::undo()
 {
-    if (isLocked() || !canUndo())
+    if (refuses() || !canUndo())
         return;
+    closeMerge();
     m_history->undo();
 }
 
 void Document::redo()
 {
-    if (isLocked() || !canRedo())
+    if (refuses() || !canRedo())
         return;
+    closeMerge();
     m_history->redo();
 }
 
@@ -178,32 +215,50 @@ qsizetype Document::historyBytes() const
 
 // ---- Transfers ------------------------------------------------------------------------------
 
-CloneImage *Document::takeForTransfer()
+bool Document::takeForTransfer(CloneImage *copy)
 {
-    if (isLocked())
-        return nullptr;
-    m_transferStart = m_image;
-    m_transferImage = &m_image;
-    return m_transferImage;
+    if (refuses() || !copy)
+        return false;
+    *copy = m_image;
+    m_transferring = true;
+    closeMerge();
+    return true;
 }
 
-void Document::handBack(const QString &name)
+void Document::handBack(const CloneImage &image, const QString &name)
 {
-    if (!m_transferImage)
+    if (!m_transferring)
         return;
-    m_transferImage = nullptr;
-    const CloneImage start = std::move(m_transferStart);
-    m_transferStart = CloneImage();
-    if (!name.isEmpty())
-        pushStep(name, start);
-    refreshModified();
-    if (start.Modified != m_image.Modified)
-        emit modifiedChanged(m_image.Modified);
+    m_transferring = false;
+    if (!name.isEmpty()) {
+        ImageChange change = ImageChange::between(m_image, image);
+        if (!change.isEmpty()) {
+            applyChange(change, false);   // the image becomes the transfer's, announced
+            auto *step = new Step(*this, name, std::move(change));
+            m_history->push(step);        // done already: the push does not do it again
+        }
+    }
+    runPendingBaseline(image);
+}
+
+void Document::endTransfer()
+{
+    if (!m_transferring)
+        return;
+    m_transferring = false;
+    runPendingBaseline(m_image);
+}
+
+void Document::runPendingBaseline(const CloneImage &image)
+{
+    const auto pending = std::exchange(m_pendingBaseline, {});
+    for (const auto &take : pending)
+        take(image);
 }
 
 Document::FileState Document::fileState() const
 {
-    return {m_image.Modified, m_filePath, m_image.Settings.model, m_image.ModelIndex};
+    return {m_modified, m_filePath, m_image.Settings.model, m_image.ModelIndex};
 }
 
 void Document::announceFileState(const FileState &before)
@@ -212,8 +267,8 @@ void Document::announceFileState(const FileState &before)
         emit modelChanged();
     if (before.path != m_filePath)
         emit filePathChanged(m_filePath);
-    if (before.modified != m_image.Modified)
-        emit modifiedChanged(m_image.Modified);
+    if (before.modified != m_modified)
+        emit modifiedChanged(m_modified);
 }
 
 void Document::setSelectedView(int view)
@@ -235,6 +290,8 @@ void Document::commitPendingEdits()
 
 void Document::resetToStartup()
 {
+    if (refuses())
+        return;
     const FileState before = fileState();
     m_image = StartupImage();
     m_filePath.clear();
@@ -245,7 +302,7 @@ void Document::resetToStartup()
 
 void Document::newImage()
 {
-    if (isLocked())
+    if (refuses())
         return;
     const FileState before = fileState();
     NewCloneImage(m_image);
@@ -258,7 +315,7 @@ void Document::newImage()
 
 void Document::replaceImage(const CloneImage &image)
 {
-    if (isLocked())
+    if (refuses())
         return;
     const FileState before = fileState();
     m_image = image;
@@ -270,7 +327,7 @@ void Document::replaceImage(const CloneImage &image)
 
 FileResult Document::open(const QString &path)
 {
-    if (isLocked())
+    if (refuses())
         return FileResult::FileOpenError;
     const FileState before = fileState();
     const QByteArray saved = m_savedData;
@@ -292,21 +349,18 @@ FileResult Document::open(const QString &path)
 
 FileResult Document::save(const QString &path)
 {
-    if (isLocked())
+    if (refuses())
         return FileResult::FileOpenError;
     const FileState before = fileState();
-    const auto sizes = m_image.BankSizes;
-    const auto checks = m_image.LinkFlags;
-    const FileResult result = SaveCloneFile(m_image, path);
-    // Encoding the bank table may cut the sizes to 1000 in all.
-    if (sizes != m_image.BankSizes || checks != m_image.LinkFlags)
-        announce(Banks);
+    // The encoding (the bank table cut to 1000 channels, the blocks filled) works on a
+    // copy: the image is not changed by a save.
+    const QByteArray data = savedDataOf(m_image);
+    const FileResult result = WriteWholeFile(path, data);
     if (result == FileResult::Ok) {
+        closeMerge();   // a move after the save is a step of its own
         m_filePath = path;
-        m_savedData = savedDataOf(m_image);
-        m_image.Modified = false;
-    } else {
-        refreshModified();
+        m_savedData = data;
+        m_modified = false;
     }
     announceFileState(before);
     return result;
@@ -314,10 +368,11 @@ FileResult Document::save(const QString &path)
 
 FileResult Document::exportCsv(const QString &path)
 {
-    if (isLocked())
+    if (refuses())
         return FileResult::FileOpenError;
     const FileState before = fileState();
-    const FileResult result = ExportCsv(m_image, path);
+    CloneImage copy = m_image;   // the export never changes the image
+    const FileResult result = ExportCsv(copy, path);
     // A CSV file holds neither the bank table nor the settings: what is in no clone file
     // stays an unsaved change.
     refreshModified();
@@ -327,7 +382,7 @@ FileResult Document::exportCsv(const QString &path)
 
 FileResult Document::importCsv(const QString &path, CsvImportReport *report)
 {
-    if (isLocked())
+    if (refuses())
         return FileResult::FileOpenError;
     const FileState before = fileState();
     FileResult result = FileResult::Ok;
@@ -346,7 +401,7 @@ FileResult Document::importCsv(const QString &path, CsvImportReport *report)
 
 FileResult Document::importChannelList(const QString &path, int firstSlot, ChannelListReport *report)
 {
-    if (m_locked)
+    if (refuses())
         return FileResult::FileOpenError;
     const ChannelListImport import = ReadChannelList(path, m_image.ModelIndex, firstSlot);
     if (report)
@@ -359,7 +414,7 @@ FileResult Document::importChannelList(const QString &path, int firstSlot, Chann
 
 void Document::applyChannelList(const ChannelListImport &import)
 {
-    if (m_locked || !import.ok() || import.channels.isEmpty())
+    if (refuses() || !import.ok() || import.channels.isEmpty())
         return;
     const FileState before = fileState();
     recordEdit(QCoreApplication::translate("Document", "Import Channel List"), [&](CloneImage &image) { ApplyChannelList(image, import); });
@@ -369,7 +424,7 @@ void Document::applyChannelList(const ChannelListImport &import)
 
 void Document::applyFrequencyList(const ChannelListImport &import)
 {
-    if (m_locked || !import.ok() || import.channels.isEmpty())
+    if (refuses() || !import.ok() || import.channels.isEmpty())
         return;
     const FileState before = fileState();
     recordEdit(QCoreApplication::translate("Document", "Import Frequency List"),
@@ -384,7 +439,7 @@ void Document::applyFrequencyList(const ChannelListImport &import)
 
 void Document::commitEdit(const EditContext &context, const EditForm &form)
 {
-    if (isLocked())
+    if (refuses())
         return;
     const FileState before = fileState();
     recordEdit(context.kind == EditVfo ? QCoreApplication::translate("Document", "Edit VFO Band") : QCoreApplication::translate("Document", "Edit Channel"),
@@ -398,7 +453,7 @@ void Document::commitEdit(const EditContext &context, const EditForm &form)
 
 void Document::runChannelCommand(ChannelCommand command, int view, int row)
 {
-    if (isLocked())
+    if (refuses())
         return;
     const FileState before = fileState();
     bool redraw = false;
@@ -422,7 +477,7 @@ void Document::runChannelCommand(ChannelCommand command, int view, int row)
 
 void Document::runChannelCommandOnSlots(ChannelCommand command, const QList<int> &slotList)
 {
-    if (isLocked())
+    if (refuses())
         return;
     const FileState before = fileState();
     QList<int> drawn;
@@ -435,7 +490,7 @@ void Document::runChannelCommandOnSlots(ChannelCommand command, const QList<int>
 BankBoxOutcome Document::leaveBankBox(int bank, const QString &typed,
                                       const std::array<QString, BankCount> &boxTexts, bool edited)
 {
-    if (isLocked())
+    if (refuses())
         return {m_image.BankText[std::clamp(bank, 0, BankCount - 1)], false, false};
     const FileState before = fileState();
     const auto sizes = m_image.BankSizes;
@@ -451,7 +506,7 @@ BankBoxOutcome Document::leaveBankBox(int bank, const QString &typed,
 
 bool Document::clickBankLink(int bank, bool checked, const QString &boxText)
 {
-    if (isLocked())
+    if (refuses())
         return bank >= 0 && bank < BankCount && m_image.LinkFlags[bank];
     const FileState before = fileState();
     const auto checks = m_image.LinkFlags;
@@ -466,7 +521,7 @@ bool Document::clickBankLink(int bank, bool checked, const QString &boxText)
 
 bool Document::chooseModel(int model)
 {
-    if (isLocked())
+    if (refuses())
         return false;
     const FileState before = fileState();
     bool chosen = false;
@@ -484,11 +539,14 @@ bool Document::chooseModel(int model)
 template <typename T>
 void Document::storeSetting(T RadioSettings::*field, T value)
 {
-    if (isLocked())
+    if (refuses())
         return;
     const FileState before = fileState();
     const bool changed = m_image.Settings.*field != value;
-    recordEdit(QCoreApplication::translate("Document", "Settings"), [&](CloneImage &image) { image.Settings.*field = value; });
+    // One drag of a slider is one step: the moves of one field merge while nothing else
+    // comes in between.
+    recordEdit(QCoreApplication::translate("Document", "Settings"), [&](CloneImage &image) { image.Settings.*field = value; },
+               settingMergeId(field));
     if (changed)
         emit settingsChanged();
     announceFileState(before);
@@ -514,7 +572,7 @@ void Document::announceSlotList(const QList<int> &slotList)
 
 QString Document::cutSlots(const QList<int> &slotList)
 {
-    if (isLocked())
+    if (refuses())
         return {};
     const FileState before = fileState();
     QString text;
@@ -526,7 +584,7 @@ QString Document::cutSlots(const QList<int> &slotList)
 
 PasteResult Document::paste(int view, int firstSlot, const QString &text)
 {
-    if (isLocked()) {
+    if (refuses()) {
         PasteResult refused;
         refused.ok = false;
         return refused;
@@ -541,7 +599,7 @@ PasteResult Document::paste(int view, int firstSlot, const QString &text)
 
 bool Document::replaceSlots(int firstSlot, const QList<SlotContent> &contents, const QString &name)
 {
-    if (isLocked() || firstSlot < 0 || firstSlot >= SlotCount || contents.isEmpty())
+    if (refuses() || firstSlot < 0 || firstSlot >= SlotCount || contents.isEmpty())
         return false;
     const FileState before = fileState();
     const int count = int(std::min<qsizetype>(contents.size(), SlotCount - firstSlot));
@@ -572,8 +630,6 @@ QString Document::baselineOrigin() const
 void Document::setBaseline(const CloneImage &baseline, const QString &source, const QDateTime &when)
 {
     m_baseline = baseline;
-    // File state is no part of what the receiver holds.
-    m_baseline.Modified = false;
     m_hasBaseline = true;
     m_baselineSource = source;
     m_baselineTime = when;
@@ -582,16 +638,31 @@ void Document::setBaseline(const CloneImage &baseline, const QString &source, co
 
 void Document::takeBaseline(const QString &source, const QDateTime &when)
 {
+    if (m_transferring) {
+        m_pendingBaseline.push_back([this, source, when](const CloneImage &image) { setBaseline(image, source, when); });
+        return;
+    }
     setBaseline(m_image, source, when);
 }
 
 void Document::takeIntoBaseline(BaselineParts parts, int firstSlot, int slotCount, const QString &source,
                                 const QDateTime &when)
 {
+    if (m_transferring) {
+        m_pendingBaseline.push_back([=, this](const CloneImage &image) {
+            takeIntoBaselineFrom(image, parts, firstSlot, slotCount, source, when);
+        });
+        return;
+    }
+    takeIntoBaselineFrom(m_image, parts, firstSlot, slotCount, source, when);
+}
+
+void Document::takeIntoBaselineFrom(const CloneImage &i, BaselineParts parts, int firstSlot, int slotCount,
+                                    const QString &source, const QDateTime &when)
+{
     if (!m_hasBaseline)
         return;
     CloneImage &b = m_baseline;
-    const CloneImage &i = m_image;
     const int first = std::clamp(firstSlot, 0, SlotCount);
     const int end = std::clamp(firstSlot + std::max(slotCount, 0), first, SlotCount);
     for (int s = first; s < end; ++s) {
