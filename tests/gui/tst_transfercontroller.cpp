@@ -134,7 +134,7 @@ void TestTransferController::observerSaysWhichTablesChanged()
         observer.channelsChanged();
         observer.settingsChanged();
         observer.vfoChanged();
-        DocumentFixture::image(*m_doc).Modified = true;   // as a read sets it
+        DocumentFixture::setModified(*m_doc, true);   // as a read sets it
         return true;
     });
     QCOMPARE(banks.size(), 2);
