@@ -68,7 +68,10 @@ public:
         later->m_change.apply(start, true);
         m_change.apply(start, true);
         m_change = ImageChange::between(start, m_document.m_image);
-        setObsolete(m_change.isEmpty());
+        if (m_change.isEmpty()) {
+            setObsolete(true);   // the stack drops it; the run ends with it
+            m_document.m_mergeEnded = true;
+        }
         return true;
     }
     void undo() override { m_document.applyChange(m_change, true, m_paths ? &m_pathBefore : nullptr, m_pathAfter); }
@@ -147,8 +150,9 @@ bool Document::pushStep(const QString &name, const CloneImage &before, int merge
         return false;
     if (mergeId < 0)
         closeMerge();
+    m_mergeEnded = false;
     m_history->push(new Step(*this, name, std::move(change), mergeId));
-    m_openMerge = mergeId;
+    m_openMerge = m_mergeEnded ? -1 : mergeId;
     return true;
 }
 

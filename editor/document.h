@@ -293,6 +293,7 @@ private:
     QByteArray m_savedData;                  // the clone file the image counts as
     bool m_modified = false;                 // the image differs from m_savedData
     int m_openMerge = -1;                    // the merge id the top step still takes
+    bool m_mergeEnded = false;               // a merge just came back to no change
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Document::Tables)

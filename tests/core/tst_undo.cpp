@@ -514,6 +514,12 @@ void TestUndo::oneDragIsOneStep()
     QCOMPARE(m_doc->historyCount(), 2);
     QVERIFY(!m_doc->isModified());
     QCOMPARE(m_doc->image().Settings.volume, 30);
+    // The step before the save is not taken into the next move either.
+    m_doc->setSetting(&RadioSettings::volume, 32);
+    QCOMPARE(m_doc->historyCount(), 3);
+    m_doc->undo();
+    QCOMPARE(m_doc->image().Settings.volume, 30);
+    QVERIFY(!m_doc->isModified());
 }
 
 void TestUndo::freshHistoryAfterNewAndOpen()

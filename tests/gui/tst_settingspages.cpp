@@ -376,7 +376,6 @@ void TestSettingsPages::decodedModelChange()
 void TestSettingsPages::transferButtons()
 {
     Pages p(StartupImage());
-    CloneImage &image = p.image();
     QSignalSpy read1(p.page1, &Settings1Page::readSettingsRequested);
     QSignalSpy write1(p.page1, &Settings1Page::writeSettingsRequested);
     QSignalSpy read2(p.page2, &Settings2Page::readSettingsRequested);
