@@ -374,14 +374,9 @@ FileResult Document::exportCsv(const QString &path)
 {
     if (refuses())
         return FileResult::FileOpenError;
-    const FileState before = fileState();
-    CloneImage copy = m_image;   // the export never changes the image
-    const FileResult result = ExportCsv(copy, path);
-    // A CSV file holds neither the bank table nor the settings: what is in no clone file
-    // stays an unsaved change.
-    refreshModified();
-    announceFileState(before);
-    return result;
+    // The export changes nothing: a CSV file holds neither the bank table nor the
+    // settings, so what is in no clone file stays an unsaved change.
+    return ExportCsv(m_image, path);
 }
 
 FileResult Document::importCsv(const QString &path, CsvImportReport *report)

@@ -176,8 +176,8 @@ public:
     // Clear, Enable or Disable on every slot of a multi-row selection (Clear's one
     // confirmation answered before); one slotsChanged for the whole selection.
     void runChannelCommandOnSlots(ChannelCommand command, const QList<int> &slotList);
-    // Leaving size box `bank`; `edited` tells whether the user changed its text (only
-    // an edit sets Modified; the size rule runs either way).
+    // Leaving size box `bank` (`edited`: the user changed its text). The size rule runs
+    // either way; Modified follows what it did to the image.
     BankBoxOutcome leaveBankBox(int bank, const QString &typed,
                                 const std::array<QString, BankCount> &boxTexts, bool edited);
     // A click on link check box `bank`; returns the box's state afterwards.
