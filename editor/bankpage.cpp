@@ -28,12 +28,11 @@ int RecountBanks(CloneImage &image)
 }
 
 BankBoxOutcome LeaveBankBox(CloneImage &image, int bank, const QString &typed,
-                            const std::array<QString, BankCount> &boxTexts, bool edited)
+                            const std::array<QString, BankCount> &boxTexts, bool /*edited*/)
 {
     BankBoxOutcome out;
     if (bank < 0 || bank >= BankCount)
         return out;
-    const qint16 sizeBefore = image.BankSizes[bank];
     const int v = BankBoxValue(typed);
     if (v > MemoryChannelCount || v < 0) {
         out.text = image.BankText[bank];
@@ -54,8 +53,6 @@ BankBoxOutcome LeaveBankBox(CloneImage &image, int bank, const QString &typed,
         out.linkCleared = true;
     }
     RecountBanks(image);
-    if (edited || out.linkCleared || image.BankSizes[bank] != sizeBefore)
-        image.Modified = true;
     return out;
 }
 
@@ -74,7 +71,6 @@ bool ClickBankLink(CloneImage &image, int bank, bool checked, const QString &box
         return false;
     }
     image.LinkFlags[bank] = checked;
-    image.Modified = true;
     return checked;
 }
 

@@ -27,15 +27,15 @@ struct BankBoxOutcome {
 
 // Size box `bank` loses the focus holding `typed`; `boxTexts` are the texts of all 50
 // boxes at that moment (the box being left with `typed`). Accepts or refuses the size,
-// clears the link of an empty bank and recounts. Modified is set when the user edited
-// the box (`edited`), or when leaving it changed a size or a link; passing through a box
-// without typing is no edit.
+// clears the link of an empty bank and recounts. Whether that left anything unsaved is
+// the document's to tell (it compares the image with the saved file); `edited` (the user
+// typed in the box) no longer changes what the rule does.
 BankBoxOutcome LeaveBankBox(CloneImage &image, int bank, const QString &typed,
                             const std::array<QString, BankCount> &boxTexts, bool edited = true);
 
 // The user clicked link check box `bank` into `checked` while its size box shows
 // `boxText`. Returns the check box's state afterwards (a link on an empty bank clears
-// itself without setting Modified).
+// itself).
 bool ClickBankLink(CloneImage &image, int bank, bool checked, const QString &boxText);
 
 // BankSizes item 50 from the sum of banks 0..49; returns the sum (the total label).

@@ -59,7 +59,6 @@ int SlotOfRow(const CloneImage &image, int view, int row)
 
 bool RunChannelCommand(CloneImage &image, ChannelCommand command, int view, int row)
 {
-    image.Modified = true;
     const SlotRange range = ViewRange(image, view);
     const int slot = SlotOfRow(image, view, row);
     switch (command) {
@@ -97,7 +96,6 @@ QList<int> RunChannelCommandOnSlots(CloneImage &image, ChannelCommand command, c
     if (command != ChannelCommand::Clear && command != ChannelCommand::Enable
         && command != ChannelCommand::Disable)
         return drawn;
-    image.Modified = true;
     for (int slot : slotList) {
         if (slot < 0 || slot >= SlotCount)
             continue;

@@ -28,10 +28,10 @@ void ClearSlot(CloneImage &image, int slot);
 int SlotOfRow(const CloneImage &image, int view, int row);
 
 // Runs a command (after its confirmation was answered OK) on the current row `row` of
-// view `view`; sets Modified. Returns true when the grid is to be redrawn.
+// view `view`. Returns true when the grid is to be redrawn.
 bool RunChannelCommand(CloneImage &image, ChannelCommand command, int view, int row);
 // Clear, Enable or Disable on each slot of a selection of rows (after Clear's one
-// confirmation was answered OK); sets Modified. The range commands act on their view
+// confirmation was answered OK). The range commands act on their view
 // instead and are not run here. Returns the slots whose rows are to be drawn again:
 // every slot but those Enable found empty.
 QList<int> RunChannelCommandOnSlots(CloneImage &image, ChannelCommand command, const QList<int> &slotList);

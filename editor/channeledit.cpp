@@ -343,7 +343,6 @@ void commitCommon(FieldRow row, const EditForm &form, bool memory)
 
 void CommitForm(CloneImage &image, const EditContext &context, const EditForm &form)
 {
-    image.Modified = true;
     if (context.kind != EditVfo) {
         const int slot = context.slot();
         if (slot < 0 || slot >= SlotCount)

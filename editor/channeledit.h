@@ -103,7 +103,7 @@ bool PrepareVfoForm(EditForm &form, EditContext &context, const CloneImage &imag
 FieldCheck CheckFrequency(const CloneImage &image, const EditContext &context, const QString &text);
 FieldCheck CheckOffset(const CloneImage &image, const EditContext &context, const QString &text);
 
-// OK: Modified, then the row of the slot or band from the form (both boxes validated
+// OK: the row of the slot or band from the form (both boxes validated
 // before). Fields whose group has no selected item stay as they are.
 void CommitForm(CloneImage &image, const EditContext &context, const EditForm &form);
 

@@ -55,7 +55,6 @@ QString CutSlots(CloneImage &image, const QList<int> &slotList)
         if (slot < 0 || slot >= RadioSlotCount)
             continue;
         ClearSlot(image, slot);
-        image.Modified = true;
     }
     return text;
 }
@@ -126,7 +125,6 @@ PasteResult PasteSlotsText(CloneImage &image, int view, int firstSlot, const QSt
             image.MemValue[slot] = converted.MemValue[from];
             image.MemText[slot] = converted.MemText[from];
             image.MemEnable[slot] = converted.MemEnable[from];
-            image.Modified = true;
             pasted.outcome = PastedRecord::Outcome::Pasted;
         }
         result.records << pasted;

@@ -20,8 +20,8 @@ namespace tqm4 {
 // each followed by CR LF. "" when none.
 QString CopySlotsText(const CloneImage &image, const QList<int> &slotList);
 
-// Copy, then clear each slot as Clear does (every field, the note and the enable flag);
-// sets Modified when a slot was cleared. Returns the copied text.
+// Copy, then clear each slot as Clear does (every field, the note and the enable flag).
+// Returns the copied text.
 QString CutSlots(CloneImage &image, const QList<int> &slotList);
 
 // What became of one pasted record.
@@ -54,7 +54,7 @@ struct PasteResult {
 // values, texts (the note in upper case, as the import makes it) and the enable flag. A
 // record the checks refuse leaves its slot as it was; records past the view's last slot
 // are not stored. firstSlot must lie in the view (else nothing is pasted and every record
-// is NoSlot). Sets Modified when a slot was stored. Text that ends inside a record or in
+// is NoSlot). Text that ends inside a record or in
 // an open quote changes nothing.
 PasteResult PasteSlotsText(CloneImage &image, int view, int firstSlot, const QString &text);
 

@@ -35,21 +35,44 @@ QString commandStepName(ChannelCommand command)
     return {};
 }
 
-// What a save of the image would write.
-QByteArray savedDataOf(const CloneImage &image)
+// The merge id of the moves of one settings field: where the field lies in the settings.
+template <typename T>
+int settingMergeId(T RadioSettings::*field)
 {
-    CloneImage copy = image;   // encoding cuts sizes and fills blocks: never on the image
-    return CloneFileData(copy);
+    static const RadioSettings probe{};
+    return 0x10000
+           + int(reinterpret_cast<const char *>(&(probe.*field)) - reinterpret_cast<const char *>(&probe));
 }
 } // namespace
 
 // One step of the history: the change, put back or done again. Pushing a step does not
-// do it again (the edit is done already).
+// do it again (the edit is done already). Steps with the same merge id (the moves of one
+// settings control) merge while the document keeps that id open.
 class Document::Step : public QUndoCommand {
 public:
-    Step(Document &document, const QString &name, ImageChange change)
-        : QUndoCommand(name), m_document(document), m_change(std::move(change))
+    Step(Document &document, const QString &name, ImageChange change, int mergeId = -1)
+        : QUndoCommand(name), m_document(document), m_change(std::move(change)), m_mergeId(mergeId)
     {
+    }
+    int id() const override { return m_mergeId; }
+    // `other` is done already and follows this step: the merged step goes from the image
+    // before this one to the image now. Back where it started, it is no step at all.
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        if (m_mergeId < 0 || m_document.m_openMerge != m_mergeId)
+            return false;
+        const auto *later = static_cast<const Step *>(other);
+        if (later->m_paths || m_paths)
+            return false;
+        CloneImage start = m_document.m_image;
+        later->m_change.apply(start, true);
+        m_change.apply(start, true);
+        m_change = ImageChange::between(start, m_document.m_image);
+        if (m_change.isEmpty()) {
+            setObsolete(true);   // the stack drops it; the run ends with it
+            m_document.m_mergeEnded = true;
+        }
+        return true;
     }
     void undo() override { m_document.applyChange(m_change, true, m_paths ? &m_pathBefore : nullptr, m_pathAfter); }
     void redo() override
@@ -71,11 +94,18 @@ public:
 private:
     Document &m_document;
     ImageChange m_change;
+    int m_mergeId = -1;
     bool m_pushed = false;
     bool m_paths = false;
     QString m_pathBefore;
     QString m_pathAfter;
 };
+
+QByteArray Document::savedDataOf(const CloneImage &image)
+{
+    CloneImage copy = image;   // encoding cuts sizes and fills blocks: never on the image
+    return CloneFileData(copy);
+}
 
 Document::Document(QObject *parent) : QObject(parent)
 {
@@ -90,40 +120,49 @@ Document::~Document() = default;
 
 void Document::refreshModified()
 {
-    const bool modified = savedDataOf(m_image) != m_savedData;
-    m_image.Modified = modified;
+    m_modified = savedDataOf(m_image) != m_savedData;
 }
 
 void Document::startFresh()
 {
+    closeMerge();
     m_history->clear();
     m_savedData = savedDataOf(m_image);
-    m_image.Modified = false;
+    m_modified = false;
     emit historyChanged();
 }
 
 void Document::markClean()
 {
+    if (refuses())
+        return;
     const FileState before = fileState();
+    closeMerge();
     m_savedData = savedDataOf(m_image);
-    m_image.Modified = false;
+    m_modified = false;
     announceFileState(before);
 }
 
-bool Document::pushStep(const QString &name, const CloneImage &before)
+bool Document::pushStep(const QString &name, const CloneImage &before, int mergeId)
 {
     ImageChange change = ImageChange::between(before, m_image);
     if (change.isEmpty())
         return false;
-    m_history->push(new Step(*this, name, std::move(change)));
+    if (mergeId < 0)
+        closeMerge();
+    m_mergeEnded = false;
+    m_history->push(new Step(*this, name, std::move(change), mergeId));
+    m_openMerge = m_mergeEnded ? -1 : mergeId;
     return true;
 }
 
-bool Document::recordEdit(const QString &name, const std::function<void(CloneImage &)> &edit)
+bool Document::recordEdit(const QString &name, const std::function<void(CloneImage &)> &edit, int mergeId)
 {
+    if (refuses())
+        return false;
     const CloneImage before = m_image;
     edit(m_image);
-    const bool changed = pushStep(name, before);
+    const bool changed = pushStep(name, before, mergeId);
     refreshModified();
     return changed;
 }
@@ -156,15 +195,17 @@ int Document::historyCount() const { return m_history->count(); }
 
 void Document::undo()
 {
-    if (isLocked() || !canUndo())
+    if (refuses() || !canUndo())
         return;
+    closeMerge();
     m_history->undo();
 }
 
 void Document::redo()
 {
-    if (isLocked() || !canRedo())
+    if (refuses() || !canRedo())
         return;
+    closeMerge();
     m_history->redo();
 }
 
@@ -182,16 +223,17 @@ void Document::setLocked(bool locked)
 {
     const bool before = isLocked();
     m_locked = locked;
-    if (before != isLocked())
+    if (isLocked() != before)
         emit lockChanged(isLocked());
 }
 
 bool Document::takeForTransfer(CloneImage *copy)
 {
-    if (isLocked())
+    if (refuses() || !copy)
         return false;
     *copy = m_image;
     m_transferring = true;
+    closeMerge();
     emit lockChanged(true);
     return true;
 }
@@ -201,15 +243,15 @@ void Document::handBack(const CloneImage &image, const QString &name)
     if (!m_transferring)
         return;
     m_transferring = false;
-    const FileState before = fileState();
-    const CloneImage start = m_image;
-    m_image = image;
-    m_image.Modified = start.Modified;
-    if (!name.isEmpty())
-        pushStep(name, start);
-    refreshModified();
-    announce(Everything);
-    announceFileState(before);
+    if (!name.isEmpty()) {
+        ImageChange change = ImageChange::between(m_image, image);
+        if (!change.isEmpty()) {
+            applyChange(change, false);   // the image becomes the transfer's, announced
+            auto *step = new Step(*this, name, std::move(change));
+            m_history->push(step);        // done already: the push does not do it again
+        }
+    }
+    runPendingBaseline(image);
     emit lockChanged(isLocked());
 }
 
@@ -218,12 +260,20 @@ void Document::endTransfer()
     if (!m_transferring)
         return;
     m_transferring = false;
+    runPendingBaseline(m_image);
     emit lockChanged(isLocked());
+}
+
+void Document::runPendingBaseline(const CloneImage &image)
+{
+    const auto pending = std::exchange(m_pendingBaseline, {});
+    for (const auto &take : pending)
+        take(image);
 }
 
 Document::FileState Document::fileState() const
 {
-    return {m_image.Modified, m_filePath, m_image.Settings.model, m_image.ModelIndex};
+    return {m_modified, m_filePath, m_image.Settings.model, m_image.ModelIndex};
 }
 
 void Document::announceFileState(const FileState &before)
@@ -232,8 +282,8 @@ void Document::announceFileState(const FileState &before)
         emit modelChanged();
     if (before.path != m_filePath)
         emit filePathChanged(m_filePath);
-    if (before.modified != m_image.Modified)
-        emit modifiedChanged(m_image.Modified);
+    if (before.modified != m_modified)
+        emit modifiedChanged(m_modified);
 }
 
 void Document::setSelectedView(int view)
@@ -255,6 +305,8 @@ void Document::commitPendingEdits()
 
 void Document::resetToStartup()
 {
+    if (refuses())
+        return;
     const FileState before = fileState();
     m_image = StartupImage();
     m_filePath.clear();
@@ -265,7 +317,7 @@ void Document::resetToStartup()
 
 void Document::newImage()
 {
-    if (isLocked())
+    if (refuses())
         return;
     const FileState before = fileState();
     NewCloneImage(m_image);
@@ -278,7 +330,7 @@ void Document::newImage()
 
 void Document::replaceImage(const CloneImage &image)
 {
-    if (isLocked())
+    if (refuses())
         return;
     const FileState before = fileState();
     m_image = image;
@@ -290,7 +342,7 @@ void Document::replaceImage(const CloneImage &image)
 
 FileResult Document::open(const QString &path)
 {
-    if (isLocked())
+    if (refuses())
         return FileResult::FileOpenError;
     const FileState before = fileState();
     const QByteArray saved = m_savedData;
@@ -312,21 +364,18 @@ FileResult Document::open(const QString &path)
 
 FileResult Document::save(const QString &path)
 {
-    if (isLocked())
+    if (refuses())
         return FileResult::FileOpenError;
     const FileState before = fileState();
-    const auto sizes = m_image.BankSizes;
-    const auto checks = m_image.LinkFlags;
-    const FileResult result = SaveCloneFile(m_image, path);
-    // Encoding the bank table may cut the sizes to 1000 in all.
-    if (sizes != m_image.BankSizes || checks != m_image.LinkFlags)
-        announce(Banks);
+    // The encoding (the bank table cut to 1000 channels, the blocks filled) works on a
+    // copy: the image is not changed by a save.
+    const QByteArray data = savedDataOf(m_image);
+    const FileResult result = WriteWholeFile(path, data);
     if (result == FileResult::Ok) {
+        closeMerge();   // a move after the save is a step of its own
         m_filePath = path;
-        m_savedData = savedDataOf(m_image);
-        m_image.Modified = false;
-    } else {
-        refreshModified();
+        m_savedData = data;
+        m_modified = false;
     }
     announceFileState(before);
     return result;
@@ -334,20 +383,16 @@ FileResult Document::save(const QString &path)
 
 FileResult Document::exportCsv(const QString &path)
 {
-    if (isLocked())
+    if (refuses())
         return FileResult::FileOpenError;
-    const FileState before = fileState();
-    const FileResult result = ExportCsv(m_image, path);
-    // A CSV file holds neither the bank table nor the settings: what is in no clone file
-    // stays an unsaved change.
-    refreshModified();
-    announceFileState(before);
-    return result;
+    // The export changes nothing: a CSV file holds neither the bank table nor the
+    // settings, so what is in no clone file stays an unsaved change.
+    return ExportCsv(m_image, path);
 }
 
 FileResult Document::importCsv(const QString &path, CsvImportReport *report)
 {
-    if (isLocked())
+    if (refuses())
         return FileResult::FileOpenError;
     const FileState before = fileState();
     FileResult result = FileResult::Ok;
@@ -366,7 +411,7 @@ FileResult Document::importCsv(const QString &path, CsvImportReport *report)
 
 FileResult Document::importChannelList(const QString &path, int firstSlot, ChannelListReport *report)
 {
-    if (m_locked)
+    if (refuses())
         return FileResult::FileOpenError;
     const ChannelListImport import = ReadChannelList(path, m_image.ModelIndex, firstSlot);
     if (report)
@@ -379,7 +424,7 @@ FileResult Document::importChannelList(const QString &path, int firstSlot, Chann
 
 void Document::applyChannelList(const ChannelListImport &import)
 {
-    if (m_locked || !import.ok() || import.channels.isEmpty())
+    if (refuses() || !import.ok() || import.channels.isEmpty())
         return;
     const FileState before = fileState();
     recordEdit(QCoreApplication::translate("Document", "Import Channel List"), [&](CloneImage &image) { ApplyChannelList(image, import); });
@@ -389,7 +434,7 @@ void Document::applyChannelList(const ChannelListImport &import)
 
 void Document::applyFrequencyList(const ChannelListImport &import)
 {
-    if (m_locked || !import.ok() || import.channels.isEmpty())
+    if (refuses() || !import.ok() || import.channels.isEmpty())
         return;
     const FileState before = fileState();
     recordEdit(QCoreApplication::translate("Document", "Import Frequency List"),
@@ -404,7 +449,7 @@ void Document::applyFrequencyList(const ChannelListImport &import)
 
 void Document::commitEdit(const EditContext &context, const EditForm &form)
 {
-    if (isLocked())
+    if (refuses())
         return;
     const FileState before = fileState();
     recordEdit(context.kind == EditVfo ? QCoreApplication::translate("Document", "Edit VFO Band") : QCoreApplication::translate("Document", "Edit Channel"),
@@ -418,7 +463,7 @@ void Document::commitEdit(const EditContext &context, const EditForm &form)
 
 void Document::runChannelCommand(ChannelCommand command, int view, int row)
 {
-    if (isLocked())
+    if (refuses())
         return;
     const FileState before = fileState();
     bool redraw = false;
@@ -442,7 +487,7 @@ void Document::runChannelCommand(ChannelCommand command, int view, int row)
 
 void Document::runChannelCommandOnSlots(ChannelCommand command, const QList<int> &slotList)
 {
-    if (isLocked())
+    if (refuses())
         return;
     const FileState before = fileState();
     QList<int> drawn;
@@ -455,7 +500,7 @@ void Document::runChannelCommandOnSlots(ChannelCommand command, const QList<int>
 BankBoxOutcome Document::leaveBankBox(int bank, const QString &typed,
                                       const std::array<QString, BankCount> &boxTexts, bool edited)
 {
-    if (isLocked())
+    if (refuses())
         return {m_image.BankText[std::clamp(bank, 0, BankCount - 1)], false, false};
     const FileState before = fileState();
     const auto sizes = m_image.BankSizes;
@@ -471,7 +516,7 @@ BankBoxOutcome Document::leaveBankBox(int bank, const QString &typed,
 
 bool Document::clickBankLink(int bank, bool checked, const QString &boxText)
 {
-    if (isLocked())
+    if (refuses())
         return bank >= 0 && bank < BankCount && m_image.LinkFlags[bank];
     const FileState before = fileState();
     const auto checks = m_image.LinkFlags;
@@ -486,7 +531,7 @@ bool Document::clickBankLink(int bank, bool checked, const QString &boxText)
 
 bool Document::chooseModel(int model)
 {
-    if (isLocked())
+    if (refuses())
         return false;
     const FileState before = fileState();
     bool chosen = false;
@@ -504,11 +549,14 @@ bool Document::chooseModel(int model)
 template <typename T>
 void Document::storeSetting(T RadioSettings::*field, T value)
 {
-    if (isLocked())
+    if (refuses())
         return;
     const FileState before = fileState();
     const bool changed = m_image.Settings.*field != value;
-    recordEdit(QCoreApplication::translate("Document", "Settings"), [&](CloneImage &image) { image.Settings.*field = value; });
+    // One drag of a slider is one step: the moves of one field merge while nothing else
+    // comes in between.
+    recordEdit(QCoreApplication::translate("Document", "Settings"), [&](CloneImage &image) { image.Settings.*field = value; },
+               settingMergeId(field));
     if (changed)
         emit settingsChanged();
     announceFileState(before);
@@ -534,7 +582,7 @@ void Document::announceSlotList(const QList<int> &slotList)
 
 QString Document::cutSlots(const QList<int> &slotList)
 {
-    if (isLocked())
+    if (refuses())
         return {};
     const FileState before = fileState();
     QString text;
@@ -546,7 +594,7 @@ QString Document::cutSlots(const QList<int> &slotList)
 
 PasteResult Document::paste(int view, int firstSlot, const QString &text)
 {
-    if (isLocked()) {
+    if (refuses()) {
         PasteResult refused;
         refused.ok = false;
         return refused;
@@ -561,7 +609,7 @@ PasteResult Document::paste(int view, int firstSlot, const QString &text)
 
 bool Document::replaceSlots(int firstSlot, const QList<SlotContent> &contents, const QString &name)
 {
-    if (isLocked() || firstSlot < 0 || firstSlot >= SlotCount || contents.isEmpty())
+    if (refuses() || firstSlot < 0 || firstSlot >= SlotCount || contents.isEmpty())
         return false;
     const FileState before = fileState();
     const int count = int(std::min<qsizetype>(contents.size(), SlotCount - firstSlot));
@@ -592,8 +640,6 @@ QString Document::baselineOrigin() const
 void Document::setBaseline(const CloneImage &baseline, const QString &source, const QDateTime &when)
 {
     m_baseline = baseline;
-    // File state is no part of what the receiver holds.
-    m_baseline.Modified = false;
     m_hasBaseline = true;
     m_baselineSource = source;
     m_baselineTime = when;
@@ -602,16 +648,31 @@ void Document::setBaseline(const CloneImage &baseline, const QString &source, co
 
 void Document::takeBaseline(const QString &source, const QDateTime &when)
 {
+    if (m_transferring) {
+        m_pendingBaseline.push_back([this, source, when](const CloneImage &image) { setBaseline(image, source, when); });
+        return;
+    }
     setBaseline(m_image, source, when);
 }
 
 void Document::takeIntoBaseline(BaselineParts parts, int firstSlot, int slotCount, const QString &source,
                                 const QDateTime &when)
 {
+    if (m_transferring) {
+        m_pendingBaseline.push_back([=, this](const CloneImage &image) {
+            takeIntoBaselineFrom(image, parts, firstSlot, slotCount, source, when);
+        });
+        return;
+    }
+    takeIntoBaselineFrom(m_image, parts, firstSlot, slotCount, source, when);
+}
+
+void Document::takeIntoBaselineFrom(const CloneImage &i, BaselineParts parts, int firstSlot, int slotCount,
+                                    const QString &source, const QDateTime &when)
+{
     if (!m_hasBaseline)
         return;
     CloneImage &b = m_baseline;
-    const CloneImage &i = m_image;
     const int first = std::clamp(firstSlot, 0, SlotCount);
     const int end = std::clamp(firstSlot + std::max(slotCount, 0), first, SlotCount);
     for (int s = first; s < end; ++s) {

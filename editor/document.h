@@ -13,14 +13,19 @@
 //   filePathChanged the clone file's path
 //   baselineChanged the baseline (below) or where it came from
 //   historyChanged  the edit history (what Undo and Redo would do)
-// While a transfer holds the image (takeForTransfer), edits are refused.
+// Every mutator goes through one guard: while a transfer runs (takeForTransfer) or the
+// window closes (setLocked), every edit, Undo, Redo, New, Open, a save, an export and an
+// import is refused and leaves the image, the history and the file state as they were.
 //
 // Every edit is one step of the edit history, and so is a read from the receiver: Undo
 // puts back exactly the image before the step, Redo the image after it. A step keeps only
 // the parts it changed (see ImageChange); the history keeps the last HistoryLimit steps.
-// New, Open and a replaced image start a fresh history. Modified is on exactly when the
-// image differs from what the last saved or opened file holds (the image of New or of
-// start-up when there is none): Undo back to it clears Modified again.
+// Consecutive moves of one settings control (a slider dragged, the same field and nothing
+// else in between) are one step: Undo gives the value before the drag.
+// New, Open and a replaced image start a fresh history. Modified belongs to the document
+// alone: it is on exactly when the image differs from what the last saved or opened file
+// holds (the image of New or of start-up when there is none), so Undo back to it clears
+// Modified again. A save encodes a copy and changes nothing in the image.
 //
 // The document also keeps a baseline: the receiver's memory as this program last read it
 // from, or wrote it to, the receiver. A whole read or write sets it whole; a read or write
@@ -44,6 +49,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 class QUndoStack;
 
@@ -90,7 +96,7 @@ public:
 
     const CloneImage &image() const { return m_image; }
 
-    bool isModified() const { return m_image.Modified; }
+    bool isModified() const { return m_modified; }
     // The image as it is now counts as saved (the end of start-up).
     void markClean();
     QString filePath() const { return m_filePath; }
@@ -98,19 +104,22 @@ public:
     int selectedView() const { return m_selectedView; }
     void setSelectedView(int view);
 
-    // Edits are refused while locked (a transfer holds the image, the window closes).
+    // Edits are refused while locked (a transfer runs, the window closes).
     bool isLocked() const { return m_locked || m_transferring; }
     void setLocked(bool locked);
 
     // ---- Transfers
-    // A transfer takes a copy of the image; every edit, Undo and Redo is refused until it
-    // ends. False (and no copy) when the document is locked already.
+    // A transfer takes a copy of the image and works on it (the views keep showing the
+    // document's image meanwhile); every edit, Undo and Redo is refused until it ends.
+    // False (and no copy) when the document is locked already.
     bool takeForTransfer(CloneImage *copy);
-    // The transfer's image becomes the document's: one step of the history named
-    // `stepName` when anything differs (a read, a write), then the tables are announced and
-    // Modified follows. Ends the lock.
+    // The transfer's image becomes the document's: one step named `stepName` when anything
+    // differs ("Read Memory", "Write Memory", "Write ALL"); "" makes no step and leaves the
+    // image as it was. Every table that differs is announced, Modified and the file state
+    // follow. Ends the lock.
     void handBack(const CloneImage &image, const QString &stepName);
-    // The transfer ends without changing the image (verify, write changes): ends the lock.
+    // The transfer ends without changing the image (verify, detect, write changes): ends
+    // the lock.
     void endTransfer();
 
     // Asks every view to commit what the user typed but did not confirm yet (a size box
@@ -126,11 +135,12 @@ public:
     // An image from elsewhere (the demo, a fixture), as if opened; no file path.
     void replaceImage(const CloneImage &image);
     FileResult open(const QString &path);
-    // Saves to `path`; on success the path is the document's and the image counts as
-    // saved. Refused (FileOpenError) while a transfer holds the image.
+    // Saves to `path` (the image itself stays as it is: the encoding that cuts the bank
+    // sizes and fills the blocks works on a copy); on success the path is the document's
+    // and the image counts as saved. Refused (FileOpenError) while locked.
     FileResult save(const QString &path);
     // Writes the CSV file; the image is no clone file for it, so Modified stays as it is.
-    // Refused (FileOpenError) while a transfer holds the image.
+    // Refused (FileOpenError) while locked.
     FileResult exportCsv(const QString &path);
     // One step of the history; records stored before an error stay. The clone file's path
     // is cleared (a later Save asks for a name).
@@ -166,8 +176,8 @@ public:
     // Clear, Enable or Disable on every slot of a multi-row selection (Clear's one
     // confirmation answered before); one slotsChanged for the whole selection.
     void runChannelCommandOnSlots(ChannelCommand command, const QList<int> &slotList);
-    // Leaving size box `bank`; `edited` tells whether the user changed its text (only
-    // an edit sets Modified; the size rule runs either way).
+    // Leaving size box `bank` (`edited`: the user changed its text). The size rule runs
+    // either way; Modified follows what it did to the image.
     BankBoxOutcome leaveBankBox(int bank, const QString &typed,
                                 const std::array<QString, BankCount> &boxTexts, bool edited);
     // A click on link check box `bank`; returns the box's state afterwards.
@@ -194,7 +204,9 @@ public:
     QString baselineSource() const { return m_baselineSource; }
     QDateTime baselineTime() const { return m_baselineTime; }
     // The image as it is now becomes the whole baseline (after a whole read or write, or a
-    // write of the changes); `source` says by what ("Read ALL").
+    // write of the changes); `source` says by what ("Read ALL"). Asked while a transfer
+    // runs, it (as takeIntoBaseline) takes from the image the transfer ends with: the one
+    // handed back, or the document's when the transfer ends without changing it.
     void takeBaseline(const QString &source, const QDateTime &when = QDateTime::currentDateTime());
     // The parts a transfer moved, and the channel records of `slots`, are taken from the
     // image into the baseline. Without a baseline nothing happens (a part alone does not
@@ -210,7 +222,7 @@ public:
     void setBaseline(const CloneImage &baseline, const QString &source, const QDateTime &when);
     void clearBaseline();
 
-    // ---- Announcements of a change a transfer made to the image it holds (and fixtures).
+    // ---- Announcements of a change made to the image in place (fixtures).
     void announce(Tables tables);
 
 signals:
@@ -225,20 +237,33 @@ signals:
     void pendingEditsRequested();
     void baselineChanged();
     void historyChanged();
-    // The document became locked (a transfer took the image, the window closes) or free.
+    // The document became locked (a transfer took the image, the window closes) or free:
+    // the pages follow.
     void lockChanged(bool locked);
 
 private:
     friend struct DocumentFixture;   // tests build their images in place
     class Step;
+    // The one guard of every mutator: true (refused) while locked.
+    bool refuses() const { return isLocked(); }
     // Runs `edit` on the image as one step named `stepName` (none when nothing changed),
     // then Modified and the file state follow. The caller announces the tables.
-    // True when a step was made.
-    bool recordEdit(const QString &stepName, const std::function<void(CloneImage &)> &edit);
-    bool pushStep(const QString &stepName, const CloneImage &before);
+    // True when a step was made. With `mergeId` (>= 0), the step merges with the one
+    // before it when that one has the same id and nothing came in between.
+    bool recordEdit(const QString &stepName, const std::function<void(CloneImage &)> &edit,
+                    int mergeId = -1);
+    bool pushStep(const QString &stepName, const CloneImage &before, int mergeId = -1);
+    // Whatever comes now ends a run of merged moves.
+    void closeMerge() { m_openMerge = -1; }
+    void takeIntoBaselineFrom(const CloneImage &image, BaselineParts parts, int firstSlot, int slotCount,
+                              const QString &source, const QDateTime &when);
+    // The baseline requests made while a transfer ran, from the image it ended with.
+    void runPendingBaseline(const CloneImage &image);
     // With `path`, the clone file's path becomes it when it is still `pathNow`.
     void applyChange(const ImageChange &change, bool undo, const QString *path = nullptr,
                      const QString &pathNow = QString());
+    // What a save of `image` would write (encoded from a copy).
+    static QByteArray savedDataOf(const CloneImage &image);
     // A fresh history; the image as it is counts as saved.
     void startFresh();
     // Modified = the image differs from the saved one.
@@ -265,9 +290,13 @@ private:
     int m_selectedView = 0;
     bool m_locked = false;
     bool m_committing = false;
-    bool m_transferring = false;             // a transfer holds a copy of the image
+    bool m_transferring = false;             // a transfer works on its copy
+    std::vector<std::function<void(const CloneImage &)>> m_pendingBaseline;
     QUndoStack *m_history = nullptr;
     QByteArray m_savedData;                  // the clone file the image counts as
+    bool m_modified = false;                 // the image differs from m_savedData
+    int m_openMerge = -1;                    // the merge id the top step still takes
+    bool m_mergeEnded = false;               // a merge just came back to no change
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Document::Tables)

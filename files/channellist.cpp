@@ -351,9 +351,8 @@ void ApplyChannelList(CloneImage &image, const ChannelListImport &import)
 {
     if (!import.ok())
         return;
-    bool stored = false;
     for (const ChannelListImport::Channel &c : import.channels)
-        stored = StoreChannelEntry(image, c.slot, c.entry, true) == EntryProblem::None || stored;
+        StoreChannelEntry(image, c.slot, c.entry, true);
     // The banks that groups became, and the channels in no bank after them.
     for (const ChannelListImport::Bank &b : import.banks) {
         if (b.bank < 0 || b.bank >= BankCount)
@@ -368,8 +367,6 @@ void ApplyChannelList(CloneImage &image, const ChannelListImport &import)
         image.BankSizes[BankCount] = qint16(std::max(0, MemoryChannelCount - total));
         image.BankText[BankCount] = QString::number(image.BankSizes[BankCount]);
     }
-    if (stored)
-        image.Modified = true;
 }
 
 FileResult ImportChannelList(CloneImage &image, const QString &path, int firstSlot, ChannelListReport *report)

@@ -34,7 +34,7 @@ const QStringList &ChannelListColumns();
 // holding a comma, a double quote or a line break is quoted, its quotes doubled.
 QByteArray ChannelListExportData(const CloneImage &image);
 // Writes the file whole or not at all (QSaveFile). The image is not changed: a channel
-// list holds only part of it, so Modified stays.
+// list holds only part of it.
 FileResult ExportChannelList(const CloneImage &image, const QString &path);
 
 // ---- Import ----------------------------------------------------------------------------
@@ -145,8 +145,8 @@ struct ChannelListImport {
 // Blank lines are passed over. A file that cannot be read whole fails and yields nothing.
 ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSlot = NoFirstSlot);
 ChannelListImport ReadChannelList(const QString &path, int modelIndex, int firstSlot = NoFirstSlot);
-// Stores every channel of a successful read, enabled; Modified goes on when any was
-// stored. The file path, bank sizes, links and settings stay.
+// Stores every channel of a successful read, enabled. The file path, bank sizes, links
+// and settings stay.
 void ApplyChannelList(CloneImage &image, const ChannelListImport &import);
 // Both, for the image's model: FileOpenError (and nothing stored) when the file cannot be
 // read whole.

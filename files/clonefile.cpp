@@ -267,7 +267,6 @@ FileResult SaveCloneFile(CloneImage &image, const QString &path)
     const FileResult written = WriteWholeFile(path, CloneFileData(image));
     if (written != FileResult::Ok)
         return written;
-    image.Modified = false;
     return FileResult::Ok;
 }
 
@@ -357,7 +356,6 @@ FileResult OpenCloneFile(CloneImage &image, QIODevice &file)
     image.LinkBlock = block(LinkLine);
     DecodeLinkBlock(image);
     LinksToChecks(image);
-    image.Modified = false;
     return FileResult::Ok;
 }
 
@@ -378,7 +376,6 @@ void NewCloneImage(CloneImage &image)
     }
     image.BankSizes[BankCount] = MemoryChannelCount;
     image.BankText[BankCount] = QString::number(MemoryChannelCount);
-    image.Modified = false;
 }
 
 } // namespace tqm4

@@ -47,17 +47,17 @@ QString BoundedNote(const QString &note);
 QStringList CloneFileLines(CloneImage &image);
 // The whole file as saving writes it: the lines in UTF-8, each ended by CR LF.
 QByteArray CloneFileData(CloneImage &image);
-// Encodes and writes the file through QSaveFile (a failed save leaves the previous file
-// whole); on success Modified off.
+// Encodes (in the image: the bank table cut, the blocks filled) and writes the file
+// through QSaveFile (a failed save leaves the previous file whole).
 FileResult SaveCloneFile(CloneImage &image, const QString &path);
 // Reads a clone file into the image. DataError changes nothing; FileOpenError for a file
-// that cannot be read or ends early. On success Modified off.
+// that cannot be read or ends early.
 FileResult OpenCloneFile(CloneImage &image, const QString &path);
 // The same from a device open for reading (standard input); on success no file path.
 FileResult OpenCloneFile(CloneImage &image, QIODevice &device);
 // The core of File > New: default settings block 1 of the current model, VFO factory
-// defaults, every slot cleared, all banks 0 (1000 channels in no bank), links off,
-// Modified off (the window shows the view "All", with no file).
+// defaults, every slot cleared, all banks 0 (1000 channels in no bank), links off (the
+// window shows the view "All", with no file).
 void NewCloneImage(CloneImage &image);
 
 } // namespace tqm4

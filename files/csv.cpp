@@ -430,13 +430,9 @@ QByteArray CsvExportData(const CloneImage &image)
     return data;
 }
 
-FileResult ExportCsv(CloneImage &image, const QString &path)
+FileResult ExportCsv(const CloneImage &image, const QString &path)
 {
-    const FileResult written = WriteWholeFile(path, CsvExportData(image));
-    if (written != FileResult::Ok)
-        return written;
-    image.Modified = false;
-    return FileResult::Ok;
+    return WriteWholeFile(path, CsvExportData(image));
 }
 
 int CsvImportReport::storedCount() const
@@ -541,7 +537,6 @@ FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *repo
         if (report)
             account.records << record;
     }
-    image.Modified = false;
     return FileResult::Ok;
 }
 

@@ -38,9 +38,9 @@ QStringList CsvExportRecords(const CloneImage &image);
 // The whole file: the records as UTF-8, each followed by CR LF.
 QByteArray CsvExportData(const CloneImage &image);
 // Writes the file through QSaveFile (a failed export leaves any previous file whole).
-// On success Modified is cleared (the document's file state follows its own rule; the
-// CSV file never becomes the target of Save). FileOpenError when the file cannot be written.
-FileResult ExportCsv(CloneImage &image, const QString &path);
+// The CSV file never becomes the target of Save. FileOpenError when the file cannot be
+// written.
+FileResult ExportCsv(const CloneImage &image, const QString &path);
 
 // ---- Import ----------------------------------------------------------------------------
 
@@ -99,9 +99,8 @@ struct CsvImportReport {
 // secret code 0..255, offset) come after the conversions, so a train value beyond 16 bits
 // stops the import in any record whose frequency is not 0 and whose mode and step are
 // known.
-// On success: Modified off, Ok (the window's clone file is then no more: the document
-// clears its path). On FileOpenError the records stored before the error stay stored,
-// Modified is left alone.
+// On success Ok (the window's clone file is then no more: the document clears its path).
+// On FileOpenError the records stored before the error stay stored.
 FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *report = nullptr);
 FileResult ImportCsv(CloneImage &image, const QString &path, CsvImportReport *report = nullptr);
 

@@ -105,8 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
     }
     if (image.BankSizes != start.BankSizes)
         fail("an import changed the banks");
-    if (image.Modified != !whole.channels.isEmpty())
-        fail("Modified does not follow the channels stored");
 
     // Export and import again: the same export (one in four inputs that stored something,
     // chosen by the input so that a finding replays).

@@ -40,7 +40,7 @@ bool sameImage(const CloneImage &a, const CloneImage &b)
         && a.BankText == b.BankText && a.LinkFlags == b.LinkFlags
         && a.FlagBlocks == b.FlagBlocks && a.LinkBlock == b.LinkBlock && a.BankBlocks == b.BankBlocks
         && a.SettingsBlock1 == b.SettingsBlock1 && a.SettingsBlock2 == b.SettingsBlock2
-        && a.Settings == b.Settings && a.Modified == b.Modified;
+        && a.Settings == b.Settings;
 }
 
 bool writeTemp(QTemporaryFile &file, const QByteArray &data)
@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
 
     static const CloneImage base = [] {
         CloneImage image = StartupImage();
-        image.Modified = true;
         return image;
     }();
     CloneImage image = base;
@@ -71,9 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
             fail("a refused file changed the image");
         return 0;
     }
-    if (image.Modified)
-        fail("an opened file must clear Modified");
-
     const QStringList first = CloneFileLines(image);
     if (first.size() != 2530)
         fail("a saved file has 2530 lines");

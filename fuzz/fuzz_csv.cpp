@@ -75,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
 
     static const CloneImage start = [] {
         CloneImage image = StartupImage();
-        image.Modified = true;
         return image;
     }();
     CloneImage whole = start;
@@ -97,10 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
         fail("an import changed settings, banks or links");
     if ((wholeResult == FileResult::Ok) != (wholeReport.error == CsvError::None))
         fail("result and account disagree");
-    if (wholeResult == FileResult::Ok && whole.Modified)
-        fail("a finished import clears Modified");
-    if (wholeResult != FileResult::Ok && !whole.Modified)
-        fail("a failed import leaves Modified");
     if (wholeReport.storedCount() + wholeReport.droppedCount() != wholeReport.records.size())
         fail("stored and dropped do not add up");
     for (const CsvRecordReport &r : wholeReport.records)

@@ -3,7 +3,7 @@
 //
 // Byte 0: the view; bytes 1 and 2: the first slot's place in the view; the rest is the
 // text (UTF-8). Checks: damaged text changes nothing; record i goes to slot first + i
-// and only into the view; nothing outside the pasted slots changes; Modified follows.
+// and only into the view; nothing outside the pasted slots changes.
 
 #include "fuzz_support.h"
 
@@ -71,7 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
     if (image.VfoText != base.VfoText || image.VfoValue != base.VfoValue || image.BankSizes != base.BankSizes
         || image.LinkFlags != base.LinkFlags || !(image.Settings == base.Settings))
         fail("a paste changed more than channel slots");
-    if (image.Modified != (result.pastedCount() > 0))
-        fail("Modified does not follow the paste");
     return 0;
 }

@@ -149,7 +149,6 @@ void InitialiseCloneImage(CloneImage &image)
     image.SettingsBlock2.clear();
     image.Settings = RadioSettings{};
     image.ModelIndex = 0;
-    image.Modified = false;
 }
 
 } // namespace tqm4

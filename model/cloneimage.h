@@ -94,6 +94,9 @@ struct CloneImage {
     RadioSettings Settings;
 
     int ModelIndex = 0;       // last of models 0..3 selected
+    // Read by nothing: whether the image holds unsaved changes is the document's alone
+    // (Document::isModified(), from the image and the file last saved or opened). The
+    // field goes once the last transfer code that still sets it stops.
     bool Modified = false;
 };
 

@@ -29,7 +29,7 @@ QString DefaultSettingsBlock1(int model);  // "" for model 4
 QString DefaultSettingsBlock2();
 // Replaces every field of image.Settings from the two blocks (SettingsBlock1 is first
 // replaced by the default of the current model when it lacks its marker) and lets
-// ModelIndex follow a model of 0..3. Does not change Modified.
+// ModelIndex follow a model of 0..3.
 void DecodeSettings(CloneImage &image);
 void EncodeSettings(CloneImage &image);
 

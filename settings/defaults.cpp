@@ -145,7 +145,6 @@ CloneImage StartupImage()
     image.SettingsBlock2 = DefaultSettingsBlock2();
     DecodeSettings(image);
     SetVFODefaults(image);
-    image.Modified = false;
     return image;
 }
 

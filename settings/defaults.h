@@ -8,7 +8,7 @@
 namespace tqm4 {
 
 // Writes the factory defaults of all 14 bands for the model in image.Settings.model.
-// Leaves notes, Modified and the grids alone.
+// Leaves notes and the grids alone.
 void SetVFODefaults(CloneImage &image);
 
 // Preset group of a model: 0 -> 0, 1 -> 1, any other -> 2.
@@ -18,7 +18,7 @@ const QStringList &PresetCommands(int group);
 
 // The image as the desktop program holds it once its main window has loaded: the
 // default settings blocks decoded for "TQ-M4 J", the VFO factory defaults, the
-// default bank layout, the default link block, Modified off.
+// default bank layout, the default link block.
 CloneImage StartupImage();
 
 } // namespace tqm4

@@ -16,7 +16,6 @@ bool ChooseModel(CloneImage &image, int model)
         return false;
     image.Settings.model = model;
     FollowModel(image);
-    image.Modified = true;
     return true;
 }
 

@@ -13,8 +13,8 @@ constexpr int ShownModelItemCount = 4;
 // ModelIndex follows a model of 0..3 and keeps its value for any other model.
 void FollowModel(CloneImage &image);
 
-// A click on model item `model` (0..3): the model field takes it, ModelIndex follows,
-// Modified is set. Values outside 0..4 are refused (nothing changes, false).
+// A click on model item `model` (0..3): the model field takes it, ModelIndex follows.
+// Values outside 0..4 are refused (nothing changes, false).
 bool ChooseModel(CloneImage &image, int model);
 
 // The "Bug Sensitive Level" frame is shown for "TQ-M4 J" only.

@@ -441,7 +441,6 @@ void TestChannelList::notAChannelList()
     QCOMPARE(image.MemText, before.MemText);
     QCOMPARE(image.MemValue, before.MemValue);
     QCOMPARE(image.MemEnable, before.MemEnable);
-    QCOMPARE(image.Modified, before.Modified);
 }
 
 void TestChannelList::firstSlotFills()
@@ -587,7 +586,6 @@ void TestChannelList::applyMergesAndFailsWhole()
     QTemporaryDir dir;
     const CloneImage base = listReadyImage();
     CloneImage image = base;
-    image.Modified = false;
     QFile good(dir.filePath(QStringLiteral("good.csv")));
     QVERIFY(good.open(QIODevice::WriteOnly));
     good.write(list({row("Location=1;Name=new")}));
@@ -596,7 +594,6 @@ void TestChannelList::applyMergesAndFailsWhole()
     QCOMPARE(ImportChannelList(image, good.fileName(), NoFirstSlot, &report), FileResult::Ok);
     QCOMPARE(report.storedCount(), 1);
     QCOMPARE(image.MemText[1][FieldNote], QStringLiteral("new"));
-    QVERIFY(image.Modified);
     for (int s = 0; s < SlotCount; ++s) {
         if (s != 1)
             QCOMPARE(image.MemText[s], base.MemText[s]);
@@ -609,10 +606,8 @@ void TestChannelList::applyMergesAndFailsWhole()
     bad.write(list({row("Location=2;Name=early"), "3,\"open"}));
     bad.close();
     CloneImage before = image;
-    image.Modified = false;
     QCOMPARE(ImportChannelList(image, bad.fileName(), NoFirstSlot, &report), FileResult::FileOpenError);
     QCOMPARE(image.MemText, before.MemText);
-    QVERIFY(!image.Modified);
     QCOMPARE(ImportChannelList(image, dir.filePath(QStringLiteral("missing.csv")), NoFirstSlot, &report),
              FileResult::FileOpenError);
     QCOMPARE(report.error, ChannelListError::OpenFailed);

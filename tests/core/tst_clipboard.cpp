@@ -53,12 +53,10 @@ void TestClipboard::roundTripIntoAnotherView()
     const QString text = CopySlotsText(image, copied);
 
     // Into the search pass view from row 10 on (slots 1110..1112).
-    image.Modified = false;
     const PasteResult result = PasteSlotsText(image, ViewSearchPass, 1110, text);
     QVERIFY(result.ok);
     QCOMPARE(result.pastedSlots(), QList<int>({1110, 1111, 1112}));
     QCOMPARE(PasteSummary(result), QStringLiteral("3 rows pasted"));
-    QVERIFY(image.Modified);
     for (int i = 0; i < copied.size(); ++i) {
         const int from = copied[i];
         const int to = 1110 + i;
@@ -110,7 +108,6 @@ void TestClipboard::pasteKeepsRowsInPlaceAndStopsAtTheViewEnd()
     const PasteResult outside = PasteSlotsText(other, 3, 10, CopySlotsText(source, {100}));
     QCOMPARE(outside.pastedCount(), 0);
     QCOMPARE(other.MemValue[10], source.MemValue[10]);
-    QCOMPARE(other.Modified, source.Modified);
 }
 
 void TestClipboard::damagedTextChangesNothing()
@@ -123,7 +120,6 @@ void TestClipboard::damagedTextChangesNothing()
     QVERIFY(!result.ok);
     QCOMPARE(result.pastedCount(), 0);
     QCOMPARE(image.MemValue[0], source.MemValue[0]);
-    QCOMPARE(image.Modified, source.Modified);
     QVERIFY(PasteSummary(result).startsWith(QStringLiteral("Nothing pasted")));
     QCOMPARE(PasteSummary(PasteSlotsText(image, ViewAll, 0, QStringLiteral("hello, world\r\n"))),
              QStringLiteral("Nothing to paste"));
@@ -133,10 +129,8 @@ void TestClipboard::cutCopiesThenClears()
 {
     CloneImage image = testing::FullImage();
     const CloneImage source = image;
-    image.Modified = false;
     const QString text = CutSlots(image, {1200, 1201});
     QCOMPARE(text, CopySlotsText(source, {1200, 1201}));
-    QVERIFY(image.Modified);
     for (int s : {1200, 1201}) {
         QCOMPARE(image.MemValue[s], FieldValues{});
         QCOMPARE(image.MemText[s], FieldTexts{});

@@ -62,12 +62,9 @@ void TestCloneFile::roundTripKeepsEverything()
 {
     CloneImage original = testing::FullImage();
     QCOMPARE(SaveCloneFile(original, path("full.QM4")), FileResult::Ok);
-    QVERIFY(!original.Modified);
 
     CloneImage loaded = StartupImage();
-    loaded.Modified = true;
     QCOMPARE(OpenCloneFile(loaded, path("full.QM4")), FileResult::Ok);
-    QVERIFY(!loaded.Modified);
     for (int s = 0; s < SlotCount; ++s) {
         QCOMPARE(loaded.MemText[s], original.MemText[s]);
         QCOMPARE(loaded.MemValue[s], original.MemValue[s]);
@@ -189,13 +186,11 @@ void TestCloneFile::damagedFiles()
     writeAll(path("damaged.QM4"), content);
     CloneImage image = StartupImage();
     image.MemText[4][FieldNote] = "keep me";
-    image.Modified = true;
     const CloneImage before = image;
     QCOMPARE(int(OpenCloneFile(image, path("damaged.QM4"))), result);
     if (result == int(FileResult::DataError)) {
         CloneImage b = before;
         QCOMPARE(CloneFileLines(image), CloneFileLines(b));
-        QVERIFY(image.Modified);
     }
 }
 
@@ -294,9 +289,7 @@ void TestCloneFile::longNotesOpenAndSaveWithinTheBound()
 void TestCloneFile::failedSaveLeavesFileAlone()
 {
     CloneImage image = StartupImage();
-    image.Modified = true;
     QCOMPARE(SaveCloneFile(image, path("no/such/folder/x.QM4")), FileResult::FileOpenError);
-    QVERIFY(image.Modified);
     // A path that is a folder cannot be written; nothing there changes.
     QCOMPARE(SaveCloneFile(image, m_dir.path()), FileResult::FileOpenError);
 }
@@ -305,7 +298,6 @@ void TestCloneFile::newImage()
 {
     CloneImage image = testing::FullImage();
     image.Settings.model = ModelK;
-    image.Modified = true;
     NewCloneImage(image);
     QCOMPARE(image.SettingsBlock1, DefaultSettingsBlock1(ModelK));
     QCOMPARE(image.VfoText[7][FieldFrequency], QStringLiteral("960.000000"));
@@ -316,7 +308,6 @@ void TestCloneFile::newImage()
     QCOMPARE(image.BankSizes[0], qint16(0));
     QCOMPARE(image.BankSizes[BankCount], qint16(1000));
     QVERIFY(!image.LinkFlags[0]);
-    QVERIFY(!image.Modified);
 }
 
 void TestCloneFile::convertReproducesFile()

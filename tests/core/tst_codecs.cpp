@@ -69,7 +69,6 @@ void TestCodecs::startupData()
     QCOMPARE(image.SettingsBlock1, QStringLiteral("A500FF8100060000FFFFFFFF00011E03"));
     QCOMPARE(image.Settings.volume, 30);
     QCOMPARE(image.VfoText[6][FieldStep], QStringLiteral("20KHz"));
-    QVERIFY(!image.Modified);
 
     QCOMPARE(StartupArgumentFrom(QStringLiteral("\"a.Q\"")), QStringLiteral("\"a.Q\""));   // 5: unchanged
     QCOMPARE(StartupArgumentFrom(QStringLiteral("\"a.QM\"")), QStringLiteral("a.QM"));     // 6: trimmed

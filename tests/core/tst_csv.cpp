@@ -226,17 +226,13 @@ void TestCsv::exportFile()
 {
     QTemporaryDir dir;
     CloneImage image = FullImage();
-    image.Modified = true;
     const QString path = dir.filePath(QStringLiteral("out.csv"));
     QCOMPARE(ExportCsv(image, path), FileResult::Ok);
-    QVERIFY(!image.Modified);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), CsvExportData(image));
 
-    image.Modified = true;
     QCOMPARE(ExportCsv(image, dir.filePath(QStringLiteral("missing/out.csv"))), FileResult::FileOpenError);
-    QVERIFY(image.Modified);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
@@ -764,13 +760,11 @@ void TestCsv::noteLineBreaks()
 void TestCsv::mergeAndEnd()
 {
     CloneImage image = FullImage();
-    image.Modified = true;
     CloneImage before = image;
     // An empty slot and an empty frequency in the file leave the slots alone.
     QByteArray data = header() + CsvMemoryRecord(QStringLiteral("10"), QString())
         + CsvMemoryRecord(QStringLiteral("11"), QStringLiteral("0.000000")) + CsvMemoryRecord(QStringLiteral("12"));
     QCOMPARE(importBytes(image, data), FileResult::Ok);
-    QVERIFY(!image.Modified);
     QCOMPARE(image.MemValue[12][FieldFrequency], 145.5);
     before.MemValue[12] = image.MemValue[12];
     before.MemText[12] = image.MemText[12];
@@ -784,9 +778,7 @@ void TestCsv::mergeAndEnd()
     QVERIFY(image.Settings == before.Settings);
 
     // No usable record at all still ends the import.
-    image.Modified = true;
     QCOMPARE(importBytes(image, header()), FileResult::Ok);
-    QVERIFY(!image.Modified);
     QCOMPARE(importBytes(image, QByteArray()), FileResult::Ok);
 }
 
@@ -882,7 +874,6 @@ void TestCsv::hostileInput()
     QFETCH(CsvError, error);
     QFETCH(int, line);
     CloneImage image = StartupImage();
-    image.Modified = true;
     CsvImportReport report;
     QCOMPARE(importBytes(image, header() + CsvMemoryRecord(QStringLiteral("1")) + tail, &report),
              FileResult::FileOpenError);
@@ -893,7 +884,6 @@ void TestCsv::hostileInput()
     QCOMPARE(image.MemValue[1][FieldFrequency], 145.5);
     QCOMPARE(image.MemValue[2][FieldFrequency], 0.0);
     QCOMPARE(image.MemValue[3][FieldFrequency], 0.0);
-    QVERIFY(image.Modified);
 }
 
 void TestCsv::binaryJunk()

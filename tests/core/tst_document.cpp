@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The document: every edit goes through it and it says what changed, and only edits and
-// reads set Modified; while a transfer holds the image, edits are refused.
+// The document: every edit goes through it and it says what changed; Modified is the
+// document's own (the image against the file last saved or opened); while a transfer runs
+// or the window closes, every mutator is refused and changes nothing.
 #include "document_fixture.h"
 #include "editor/document.h"
 #include "files/backups.h"
+#include "files/clonefile.h"
+#include "files/csv.h"
 #include "model/memoryview.h"
 #include "model_fixtures.h"
 #include "settings/defaults.h"
@@ -23,6 +26,10 @@ private slots:
     void editsSayWhatChanged();
     void leavingSizeBoxWithoutTyping();
     void lockedRefusesEdits();
+    void everyMutatorRefusedWhileLocked_data();
+    void everyMutatorRefusedWhileLocked();
+    void csvImportThatChangesTheImageIsUnsaved();
+    void baselineAskedDuringATransferTakesItsImage();
     void fileStateSignals();
     void openReplacesEverything();
     void pendingEditsRequestedOnce();
@@ -34,6 +41,9 @@ private slots:
     void startupBaselineHoldsTheWholeMemory();
 
 private:
+    // What a mutator returned that tells a refusal: Refused, Done, or Void (it returns none).
+    enum class Outcome { Refused, Done, Void };
+    Outcome runMutator(const QString &mutator, const QString &dir);
     struct Spies {
         explicit Spies(Document &d)
             : channels(&d, &Document::slotsChanged), vfo(&d, &Document::vfoChanged),
@@ -205,7 +215,259 @@ void TestDocument::lockedRefusesEdits()
     QCOMPARE(m_doc->selectedView(), int(ViewAll));
 }
 
-// Save: the path and a cleared Modified; a bank table cut to 1000 on saving is shown.
+namespace {
+QByteArray savedBytes(const CloneImage &image)
+{
+    CloneImage copy = image;
+    return CloneFileData(copy);
+}
+
+// All a mutator could change: the image (every table and what a save would write), the
+// history, the file state, the lock.
+struct DocumentState {
+    explicit DocumentState(const Document &d)
+        : bytes(savedBytes(d.image())), image(d.image()), steps(d.historyCount()), undo(d.undoText()),
+          redo(d.redoText()), canUndo(d.canUndo()), canRedo(d.canRedo()), modified(d.isModified()),
+          path(d.filePath()), view(d.selectedView()), locked(d.isLocked())
+    {
+    }
+    bool operator==(const DocumentState &o) const
+    {
+        const CloneImage &a = image;
+        const CloneImage &b = o.image;
+        return bytes == o.bytes && a.MemText == b.MemText && a.MemValue == b.MemValue && a.MemEnable == b.MemEnable
+               && a.EnableBackup == b.EnableBackup && a.VfoText == b.VfoText && a.VfoValue == b.VfoValue
+               && a.BankSizes == b.BankSizes && a.BankText == b.BankText && a.LinkFlags == b.LinkFlags
+               && a.FlagBlocks == b.FlagBlocks && a.LinkBlock == b.LinkBlock && a.BankBlocks == b.BankBlocks
+               && a.OrderBlocks == b.OrderBlocks && a.SettingsBlock1 == b.SettingsBlock1
+               && a.SettingsBlock2 == b.SettingsBlock2 && a.Settings == b.Settings && a.ModelIndex == b.ModelIndex
+               && steps == o.steps && undo == o.undo && redo == o.redo && canUndo == o.canUndo
+               && canRedo == o.canRedo && modified == o.modified && path == o.path && view == o.view
+               && locked == o.locked;
+    }
+    QByteArray bytes;
+    CloneImage image;
+    int steps;
+    QString undo, redo;
+    bool canUndo, canRedo, modified;
+    QString path;
+    int view;
+    bool locked;
+};
+
+const QStringList &everyMutator()
+{
+    static const QStringList names = {
+        "commitEdit",      "runChannelCommand", "runChannelCommandOnSlots", "leaveBankBox",
+        "clickBankLink",   "chooseModel",       "setSetting int",           "setSetting bool",
+        "cutSlots",        "paste",             "replaceSlots",             "importCsv",
+        "importChannelList", "applyChannelList", "applyFrequencyList",      "undo",
+        "redo",            "open",              "newImage",                 "replaceImage",
+        "resetToStartup",  "markClean",         "save",                     "exportCsv",
+        "takeForTransfer"};
+    return names;
+}
+} // namespace
+
+// Runs one public mutator of the document with arguments that change something when it
+// is not refused; the files it reads are made in `dir`.
+TestDocument::Outcome TestDocument::runMutator(const QString &m, const QString &dir)
+{
+    const auto said = [](bool done) { return done ? Outcome::Done : Outcome::Refused; };
+    Document &d = *m_doc;
+    const QString channelList = dir + QStringLiteral("/channels.csv");
+    if (m == "commitEdit") {
+        EditContext context;
+        EditForm form;
+        if (!MemoryEditTarget(d.image(), 1, 6, context, form))
+            qFatal("no edit target");
+        form.note = QStringLiteral("EDITED");
+        d.commitEdit(context, form);
+    } else if (m == "runChannelCommand") {
+        d.runChannelCommand(ChannelCommand::ClearAll, ViewAll, 1);
+    } else if (m == "runChannelCommandOnSlots") {
+        d.runChannelCommandOnSlots(ChannelCommand::Clear, {205});
+    } else if (m == "leaveBankBox") {
+        auto texts = boxTexts();
+        texts[0] = QString::number(d.image().BankSizes[0] - 1);
+        d.leaveBankBox(0, texts[0], texts, true);
+    } else if (m == "clickBankLink") {
+        d.clickBankLink(3, !d.image().LinkFlags[3], d.image().BankText[3]);
+    } else if (m == "chooseModel") {
+        return said(d.chooseModel(ModelT));
+    } else if (m == "setSetting int") {
+        d.setSetting(&RadioSettings::volume, d.image().Settings.volume + 1);
+    } else if (m == "setSetting bool") {
+        d.setSetting(&RadioSettings::bell, !d.image().Settings.bell);
+    } else if (m == "cutSlots") {
+        return said(!d.cutSlots({205}).isEmpty());
+    } else if (m == "paste") {
+        return said(d.paste(ViewPriority, 1201, CopySlotsText(d.image(), {205})).ok);
+    } else if (m == "replaceSlots") {
+        SlotContent c;
+        c.values[FieldFrequency] = 145.5;
+        c.texts[FieldFrequency] = FormatMHz(145.5);
+        c.enabled = true;
+        return said(d.replaceSlots(300, {c}, QStringLiteral("Replace")));
+    } else if (m == "importCsv") {
+        return said(d.importCsv(dir + QStringLiteral("/import.csv"), nullptr) == FileResult::Ok);
+    } else if (m == "importChannelList") {
+        return said(d.importChannelList(channelList, NoFirstSlot, nullptr) == FileResult::Ok);
+    } else if (m == "applyChannelList" || m == "applyFrequencyList") {
+        const ChannelListImport import = ReadChannelList(channelList, d.image().ModelIndex);
+        if (!import.ok())
+            qFatal("the channel list does not read");
+        if (m == "applyChannelList")
+            d.applyChannelList(import);
+        else
+            d.applyFrequencyList(import);
+    } else if (m == "undo") {
+        d.undo();
+    } else if (m == "redo") {
+        d.redo();
+    } else if (m == "open") {
+        return said(d.open(dir + QStringLiteral("/full.QM4")) == FileResult::Ok);
+    } else if (m == "newImage") {
+        d.newImage();
+    } else if (m == "replaceImage") {
+        d.replaceImage(testing::FullImage());
+    } else if (m == "resetToStartup") {
+        d.resetToStartup();
+    } else if (m == "markClean") {
+        d.markClean();
+    } else if (m == "save") {
+        return said(d.save(dir + QStringLiteral("/saved.QM4")) == FileResult::Ok);
+    } else if (m == "exportCsv") {
+        return said(d.exportCsv(dir + QStringLiteral("/exported.csv")) == FileResult::Ok);
+    } else if (m == "takeForTransfer") {
+        CloneImage copy;
+        copy.ModelIndex = 3;
+        const bool taken = d.takeForTransfer(&copy);
+        if (!taken && copy.ModelIndex != 3)
+            return Outcome::Done;   // a refusal that still copied counts as none
+        return said(taken);
+    } else {
+        qFatal("no such mutator");
+    }
+    return Outcome::Void;
+}
+
+void TestDocument::everyMutatorRefusedWhileLocked_data()
+{
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<QString>("mutator");
+    for (const char *lock : {"transfer", "closing"})
+        for (const QString &m : everyMutator())
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(lock), m))) << QString::fromLatin1(lock) << m;
+}
+
+// Whichever lock holds (a transfer running, the window closing), every mutator is refused:
+// the image, the history and the file state stay byte for byte, nothing is announced and
+// no file is written. Unlocked, the same call does change something (so the row tests a
+// mutator that would act).
+void TestDocument::everyMutatorRefusedWhileLocked()
+{
+    QFETCH(QString, lock);
+    QFETCH(QString, mutator);
+    QTemporaryDir dir;
+    CloneImage full = testing::FullImage();
+    QCOMPARE(SaveCloneFile(full, dir.filePath(QStringLiteral("full.QM4"))), FileResult::Ok);
+    CloneImage other = m_doc->image();
+    testing::SetChannel(other, 205, 146.0);
+    QCOMPARE(ExportCsv(other, dir.filePath(QStringLiteral("import.csv"))), FileResult::Ok);
+    QFile list(dir.filePath(QStringLiteral("channels.csv")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Location,Name,Frequency,Mode,TStep\r\n7,Club,145.500,FM,12.5\r\n");
+    list.close();
+    // A history to undo and to redo, and an unsaved change.
+    m_doc->setSetting(&RadioSettings::volume, 33);
+    m_doc->runChannelCommandOnSlots(ChannelCommand::Clear, {206});
+    m_doc->undo();
+    QVERIFY(m_doc->canUndo() && m_doc->canRedo() && m_doc->isModified());
+
+    const DocumentState before(*m_doc);
+    CloneImage transferCopy;
+    if (lock == "transfer")
+        QVERIFY(m_doc->takeForTransfer(&transferCopy));
+    else
+        m_doc->setLocked(true);
+    const DocumentState locked(*m_doc);
+    Spies spies(*m_doc);
+    QSignalSpy history(m_doc.get(), &Document::historyChanged);
+    QSignalSpy baseline(m_doc.get(), &Document::baselineChanged);
+    QVERIFY(runMutator(mutator, dir.path()) != Outcome::Done);
+    QVERIFY(DocumentState(*m_doc) == locked);
+    QCOMPARE(spies.total(), 0);
+    QCOMPARE(history.size(), 0);
+    QCOMPARE(baseline.size(), 0);
+    for (const char *written : {"saved.QM4", "exported.csv"})
+        QVERIFY(!QFile::exists(dir.filePath(QLatin1String(written))));
+
+    if (lock == "transfer")
+        m_doc->endTransfer();
+    else
+        m_doc->setLocked(false);
+    QVERIFY(DocumentState(*m_doc) == before);
+    runMutator(mutator, dir.path());
+    const bool wrote = QFile::exists(dir.filePath(QStringLiteral("saved.QM4")))
+                       || QFile::exists(dir.filePath(QStringLiteral("exported.csv")));
+    QVERIFY2(!(DocumentState(*m_doc) == before) || wrote, "unlocked, the mutator changes nothing: the row tests nothing");
+    m_doc->endTransfer();
+}
+
+// Modified is the document's: a CSV import that changes the image leaves it unsaved, even
+// right after an open (the import's own rule cleared it once).
+void TestDocument::csvImportThatChangesTheImageIsUnsaved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.QM4"));
+    QCOMPARE(m_doc->save(path), FileResult::Ok);
+    QCOMPARE(m_doc->open(path), FileResult::Ok);
+    QVERIFY(!m_doc->isModified());
+    CloneImage other = m_doc->image();
+    testing::SetChannel(other, 205, 146.0);
+    const QString csv = dir.filePath(QStringLiteral("b.csv"));
+    QCOMPARE(ExportCsv(other, csv), FileResult::Ok);
+    Spies spies(*m_doc);
+    CsvImportReport report;
+    QCOMPARE(m_doc->importCsv(csv, &report), FileResult::Ok);
+    QCOMPARE(m_doc->image().MemValue[205][FieldFrequency], 146.0);
+    QVERIFY(m_doc->isModified());
+    QCOMPARE(spies.modified.size(), 1);
+    QCOMPARE(spies.modified.first().first().toBool(), true);
+    // An import of the file the image already matches changes nothing and leaves it saved.
+    m_doc->markClean();
+    QCOMPARE(m_doc->importCsv(csv, &report), FileResult::Ok);
+    QVERIFY(!m_doc->isModified());
+}
+
+// A transfer works on its copy: the baseline it asks for while it runs is taken from the
+// image it hands back (or the document's, when it ends without one).
+void TestDocument::baselineAskedDuringATransferTakesItsImage()
+{
+    CloneImage copy;
+    QVERIFY(m_doc->takeForTransfer(&copy));
+    testing::SetChannel(copy, 300, 150.0);
+    m_doc->takeBaseline(QStringLiteral("Read ALL"));
+    m_doc->takeIntoBaseline(Document::BaselineBanks, 300, 1, QStringLiteral("Read Memory"));
+    QVERIFY(!m_doc->hasBaseline());   // not before the transfer ends
+    m_doc->handBack(copy, QStringLiteral("Read ALL"));
+    QVERIFY(m_doc->hasBaseline());
+    QCOMPARE(m_doc->baseline().MemValue[300][FieldFrequency], 150.0);
+    QCOMPARE(m_doc->baselineSource(), QStringLiteral("Read Memory"));
+    QCOMPARE(m_doc->image().MemValue[300][FieldFrequency], 150.0);
+
+    QVERIFY(m_doc->takeForTransfer(&copy));
+    testing::SetChannel(copy, 301, 151.0);
+    m_doc->takeBaseline(QStringLiteral("Write ALL"));
+    m_doc->endTransfer();
+    QCOMPARE(m_doc->baselineSource(), QStringLiteral("Write ALL"));
+    QCOMPARE(m_doc->baseline().MemValue[301][FieldFrequency], m_doc->image().MemValue[301][FieldFrequency]);
+    QVERIFY(m_doc->baseline().MemValue[301][FieldFrequency] != 151.0);
+}
+
+// Save: the path and a cleared Modified; the image is not changed by the encoding (a bank
+// table over 1000 channels stays as the user left it; the file holds it cut).
 void TestDocument::fileStateSignals()
 {
     QTemporaryDir dir;
@@ -215,12 +477,14 @@ void TestDocument::fileStateSignals()
     DocumentFixture::image(*m_doc).BankText[10] = QStringLiteral("40");
     m_doc->setSetting(&RadioSettings::volume, 21);
     Spies spies(*m_doc);
+    const auto sizes = m_doc->image().BankSizes;
     QCOMPARE(m_doc->save(path), FileResult::Ok);
     QCOMPARE(spies.path.size(), 1);
     QCOMPARE(spies.path.first().first().toString(), path);
     QCOMPARE(spies.modified.size(), 1);
     QCOMPARE(spies.modified.first().first().toBool(), false);
-    QCOMPARE(spies.banks.size(), 1);
+    QCOMPARE(spies.banks.size(), 0);
+    QCOMPARE(m_doc->image().BankSizes, sizes);
     QCOMPARE(m_doc->filePath(), path);
 
     // Export leaves Modified as it is (a CSV file is no clone file) and keeps the clone
@@ -313,12 +577,11 @@ void TestDocument::baselineTakesOnlyWhatMoved()
     QFETCH(int, parts);
     QFETCH(int, first);
     QFETCH(int, count);
-    DocumentFixture::image(*m_doc).Modified = true;
+    DocumentFixture::setModified(*m_doc, true);
     DocumentFixture::setFilePath(*m_doc, QStringLiteral("/tmp/x.QM4"));
     m_doc->takeBaseline(QStringLiteral("Read ALL"), QDateTime(QDate(2026, 12, 18), QTime(18, 20, 5)));
     QVERIFY(m_doc->hasBaseline());
     QCOMPARE(m_doc->baselineOrigin(), QStringLiteral("Read ALL, 2026-12-18 18:20:05"));
-    QVERIFY(!m_doc->baseline().Modified);   // file state is not the receiver's
     const CloneImage before = m_doc->baseline();
 
     CloneImage &image = DocumentFixture::image(*m_doc);

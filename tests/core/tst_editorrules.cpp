@@ -103,7 +103,6 @@ void TestEditorRules::bankBox()
     QCOMPARE(out.overLimit, message);
     QCOMPARE(int(image.BankSizes[bank]), size);
     QCOMPARE(image.BankText[bank], QString::number(size));
-    QVERIFY(image.Modified);   // every leave sets it, changed or not
 }
 
 void TestEditorRules::bankBoxClearsLinkOfEmptyBank()
@@ -122,10 +121,8 @@ void TestEditorRules::bankLinkClick()
 {
     CloneImage image = fresh();
     QVERIFY(!ClickBankLink(image, 20, true, QStringLiteral("0")));   // empty bank
-    QVERIFY(!image.Modified);
     QVERIFY(ClickBankLink(image, 1, true, QStringLiteral("150")));
     QVERIFY(image.LinkFlags[1]);
-    QVERIFY(image.Modified);
 }
 
 void TestEditorRules::recount()
@@ -194,7 +191,6 @@ void TestEditorRules::commands()
     SetChannel(image, slot + 1, 146.0);
     image.MemEnable[slot + 1] = true;
     QCOMPARE(RunChannelCommand(image, ChannelCommand(command), 2, 3), redraw);
-    QVERIFY(image.Modified);
     QCOMPARE(image.MemEnable[slot], enabledAfter);
     QCOMPARE(image.MemText[slot][FieldNote].isEmpty(), cleared);
     // The neighbour is never touched.
@@ -512,7 +508,6 @@ void TestEditorRules::commitMemory()
     f.note = QStringLiteral("Repeater, \"east\"");
     f.enable = false;
     CommitForm(image, context, f);
-    QVERIFY(image.Modified);
     QCOMPARE(image.MemValue[20][FieldFrequency], 439.88);
     QCOMPARE(image.MemValue[20][FieldOption], 24.0);
     QCOMPARE(image.MemText[20][FieldOption], QStringLiteral("Scrt"));
@@ -648,7 +643,6 @@ void TestEditorRules::commitVfoDefaults()
     QCOMPARE(image.VfoValue[6][FieldCarrier], 28.0);
     QCOMPARE(image.VfoText[6][FieldCarrier], QStringLiteral("JR"));
     QCOMPARE(image.VfoValue[6][FieldFrequency], 500.0);
-    QVERIFY(image.Modified);
     // A band record has no skip bit: a ticked Skip leaves the option's kind alone.
     f.skip = true;
     CommitForm(image, context, f);

@@ -3,6 +3,8 @@
 // gives back the image before it exactly (every byte a save writes, and every text and
 // value the views show), Redo the image after it; the views hear of it through the
 // document's signals, and Modified is on exactly when the image differs from the file.
+// A transfer works on a copy and hands it back as one step (a write too); a save changes
+// nothing; one drag of a settings control is one step.
 #include "document_fixture.h"
 #include "editor/document.h"
 #include "editor/imagechange.h"
@@ -82,7 +84,10 @@ private slots:
     void everySettingIsOneStep_data();
     void everySettingIsOneStep();
     void readFromTheReceiverIsOneStep();
-    void writeIsNoStep();
+    void writeThenUndoGivesTheImageBack();
+    void unnamedHandBackLeavesTheImage();
+    void saveChangesNothing();
+    void oneDragIsOneStep();
     void freshHistoryAfterNewAndOpen();
     void modifiedFollowsTheSavedFile();
     void refusedWhileTheImageIsTaken();
@@ -93,6 +98,7 @@ private slots:
     void guardOfSaveAndExportIsWhole();
 
 private:
+    void prepareEdit(const QString &edit);
     void runEdit(const QString &edit);
     std::unique_ptr<Document> m_doc;
     QTemporaryDir m_dir;
@@ -114,23 +120,44 @@ void TestUndo::everyEditIsOneStep_data()
     QTest::addColumn<bool>("vfo");
     QTest::addColumn<bool>("banks");
     QTest::addColumn<bool>("settings");
-    QTest::newRow("edit dialog, memory") << "commit slot" << "Edit Channel" << 5 << false << false << false;
-    QTest::newRow("edit dialog, VFO") << "commit band" << "Edit VFO Band" << -1 << true << false << false;
-    QTest::newRow("clear") << "clear" << "Clear" << 5 << false << false << false;
-    QTest::newRow("clear all of All") << "clear all" << "Clear All" << 1209 << false << false << false;
-    QTest::newRow("enable") << "enable" << "Enable" << -2 << false << false << false;
-    QTest::newRow("disable") << "disable" << "Disable" << -2 << false << false << false;
-    QTest::newRow("enable all") << "enable all" << "Enable All" << -2 << false << false << false;
-    QTest::newRow("disable all") << "disable all" << "Disable All" << -2 << false << false << false;
-    QTest::newRow("clear on several rows") << "clear rows" << "Clear" << 16 << false << false << false;
-    QTest::newRow("disable on several rows") << "disable rows" << "Disable" << -2 << false << false << false;
-    QTest::newRow("cut") << "cut" << "Cut" << 14 << false << false << false;
-    QTest::newRow("paste") << "paste" << "Paste" << 1201 << false << false << false;
-    QTest::newRow("bank size") << "size" << "Bank Size" << -1 << false << true << false;
-    QTest::newRow("bank link") << "link" << "Bank Link" << -1 << false << true << false;
-    QTest::newRow("model") << "model" << "Model" << -1 << true << false << true;
-    QTest::newRow("CSV import") << "import" << "Import" << 3 << true << false << false;
-    QTest::newRow("channel list import") << "channel list" << "Import Channel List" << 7 << false << false << false;
+    QTest::addColumn<bool>("saved");     // the image after the step counts as saved
+    QTest::newRow("edit dialog, memory") << "commit slot" << "Edit Channel" << 5 << false << false << false << false;
+    QTest::newRow("edit dialog, VFO") << "commit band" << "Edit VFO Band" << -1 << true << false << false << false;
+    QTest::newRow("clear") << "clear" << "Clear" << 5 << false << false << false << false;
+    QTest::newRow("clear all of All") << "clear all" << "Clear All" << 1209 << false << false << false << false;
+    QTest::newRow("enable") << "enable" << "Enable" << -2 << false << false << false << false;
+    QTest::newRow("disable") << "disable" << "Disable" << -2 << false << false << false << false;
+    QTest::newRow("enable all") << "enable all" << "Enable All" << -2 << false << false << false << false;
+    QTest::newRow("disable all") << "disable all" << "Disable All" << -2 << false << false << false << false;
+    QTest::newRow("clear on several rows") << "clear rows" << "Clear" << 16 << false << false << false << false;
+    QTest::newRow("disable on several rows") << "disable rows" << "Disable" << -2 << false << false << false << false;
+    QTest::newRow("cut") << "cut" << "Cut" << 14 << false << false << false << false;
+    QTest::newRow("paste") << "paste" << "Paste" << 1201 << false << false << false << false;
+    QTest::newRow("bank size") << "size" << "Bank Size" << -1 << false << true << false << false;
+    QTest::newRow("bank link") << "link" << "Bank Link" << -1 << false << true << false << false;
+    QTest::newRow("model") << "model" << "Model" << -1 << true << false << true << false;
+    QTest::newRow("CSV import") << "import" << "Import" << 3 << true << false << false << false;
+    QTest::newRow("channel list import") << "channel list" << "Import Channel List" << 7 << false << false << false << false;
+    // A write hands back the image as the receiver took it: the bank table cut to 1000
+    // channels, the links of the banks cut empty cleared.
+    QTest::newRow("memory write") << "write" << "Write Memory" << -1 << false << true << false << false;
+    // One drag of the volume slider from 0 to 50.
+    QTest::newRow("slider drag") << "drag" << "Settings" << -1 << true << false << true << false;
+    // An edit, then a save: Undo leaves the saved file behind, Redo comes back to it.
+    QTest::newRow("edit, then save") << "save" << "Clear" << 5 << false << false << false << true;
+}
+
+// What a row needs of the image before the step (and counts as saved).
+void TestUndo::prepareEdit(const QString &edit)
+{
+    CloneImage &image = DocumentFixture::image(*m_doc);
+    if (edit == "write") {
+        image.BankSizes[10] = qint16(image.BankSizes[10] + 40);   // 1040 channels in banks
+        image.BankText[10] = QString::number(image.BankSizes[10]);
+    } else if (edit == "drag") {
+        image.Settings.volume = 0;
+    }
+    DocumentFixture::settle(*m_doc);
 }
 
 void TestUndo::runEdit(const QString &edit)
@@ -194,6 +221,20 @@ void TestUndo::runEdit(const QString &edit)
         QCOMPARE(ExportCsv(other, path), FileResult::Ok);
         CsvImportReport report;
         QCOMPARE(d.importCsv(path, &report), FileResult::Ok);
+    } else if (edit == "write") {
+        test::LinkRig rig;
+        rig.receiver.loadImage(test::SampleImage());
+        CloneImage copy;
+        QVERIFY(d.takeForTransfer(&copy));
+        QVERIFY(MemoryWrite(copy, ViewAll, rig.link, rig.observer));
+        d.handBack(copy, QStringLiteral("Write Memory"));
+        QCOMPARE(d.image().BankSizes, copy.BankSizes);
+    } else if (edit == "drag") {
+        for (int v = 1; v <= 50; ++v)
+            d.setSetting(&RadioSettings::volume, v);
+    } else if (edit == "save") {
+        d.runChannelCommand(ChannelCommand::Clear, ViewAll, 6);
+        QCOMPARE(d.save(m_dir.filePath(QStringLiteral("edited.QM4"))), FileResult::Ok);
     } else if (edit == "channel list") {
         const QString path = m_dir.filePath(QStringLiteral("channels.csv"));
         QFile list(path);
@@ -211,6 +252,8 @@ void TestUndo::everyEditIsOneStep()
     QFETCH(QString, edit);
     QFETCH(QString, step);
     QFETCH(int, slot);
+    QFETCH(bool, saved);
+    prepareEdit(edit);
     const CloneImage before = m_doc->image();
     const QByteArray beforeBytes = savedBytes(before);
     runEdit(edit);
@@ -222,15 +265,15 @@ void TestUndo::everyEditIsOneStep()
     QVERIFY(m_doc->canUndo());
     QVERIFY(!m_doc->canRedo());
     QCOMPARE(m_doc->undoText(), step);
-    QVERIFY(m_doc->isModified());
+    QCOMPARE(m_doc->isModified(), !saved);
 
     Spies spies(*m_doc);
     m_doc->undo();
     QVERIFY(sameImage(m_doc->image(), before));
     QCOMPARE(savedBytes(m_doc->image()), beforeBytes);
-    QVERIFY(!m_doc->isModified());
+    QCOMPARE(m_doc->isModified(), saved);
     QCOMPARE(spies.modified.size(), 1);
-    QCOMPARE(spies.modified.first().first().toBool(), false);
+    QCOMPARE(spies.modified.first().first().toBool(), saved);
     if (slot >= 0)
         QVERIFY(spies.slotAnnounced(slot));
     if (slot == -2)
@@ -247,7 +290,7 @@ void TestUndo::everyEditIsOneStep()
     m_doc->redo();
     QVERIFY(sameImage(m_doc->image(), after));
     QCOMPARE(savedBytes(m_doc->image()), savedBytes(after));
-    QVERIFY(m_doc->isModified());
+    QCOMPARE(m_doc->isModified(), !saved);
     QCOMPARE(spies.modified.size(), 1);
     if (slot >= 0)
         QVERIFY(spies.slotAnnounced(slot));
@@ -319,12 +362,19 @@ void TestUndo::readFromTheReceiverIsOneStep()
     CloneImage radio = test::SampleImage();
     rig.receiver.loadImage(radio);
     const CloneImage before = m_doc->image();
-    CloneImage *image = m_doc->takeForTransfer();
-    QVERIFY(image);
+    CloneImage copy;
+    QVERIFY(m_doc->takeForTransfer(&copy));
     QVERIFY(m_doc->isLocked());
-    QVERIFY(MemoryRead(*image, ViewAll, rig.link, rig.observer));
-    m_doc->handBack(QStringLiteral("Read Memory"));
+    QVERIFY(MemoryRead(copy, ViewAll, rig.link, rig.observer));
+    QVERIFY(sameImage(m_doc->image(), before));   // the transfer works on its copy
+    Spies during(*m_doc);
+    m_doc->handBack(copy, QStringLiteral("Read Memory"));
     QVERIFY(!m_doc->isLocked());
+    QVERIFY(sameImage(m_doc->image(), copy));
+    // Every table that differs is announced as the image becomes the transfer's.
+    QVERIFY(during.banks.size() > 0);
+    QVERIFY(during.channels.size() > 0);
+    QCOMPARE(during.modified.size(), 1);
     const CloneImage after = m_doc->image();
     QVERIFY(!sameImage(before, after));
     QCOMPARE(m_doc->undoText(), QStringLiteral("Read Memory"));
@@ -341,16 +391,135 @@ void TestUndo::readFromTheReceiverIsOneStep()
     QVERIFY(sameImage(m_doc->image(), after));
 }
 
-void TestUndo::writeIsNoStep()
+// A write changes the image (the bank table cut, links of empty banks cleared, the enable
+// flags merged): it is a step like any other, so Undo of an earlier edit still gives back
+// the image before it, byte for byte.
+void TestUndo::writeThenUndoGivesTheImageBack()
 {
+    CloneImage &image = DocumentFixture::image(*m_doc);
+    image.BankSizes[10] = qint16(image.BankSizes[10] + 40);   // 1040 channels in banks
+    image.BankText[10] = QString::number(image.BankSizes[10]);
+    DocumentFixture::settle(*m_doc);
+    const QByteArray original = savedBytes(m_doc->image());
+    const CloneImage start = m_doc->image();
+    m_doc->runChannelCommand(ChannelCommand::Clear, ViewAll, 3);   // the earlier edit
+    const CloneImage edited = m_doc->image();
+
     test::LinkRig rig;
     rig.receiver.loadImage(test::SampleImage());
-    CloneImage *image = m_doc->takeForTransfer();
-    QVERIFY(image);
-    QVERIFY(SettingsWrite(*image, rig.link, rig.observer));
-    m_doc->handBack(QString());
-    QCOMPARE(m_doc->historyCount(), 0);
-    QVERIFY(!m_doc->canUndo());
+    CloneImage copy;
+    QVERIFY(m_doc->takeForTransfer(&copy));
+    QVERIFY(MemoryWrite(copy, 4, rig.link, rig.observer));   // bank 4: the flags of the rest merge
+    m_doc->handBack(copy, QStringLiteral("Write Memory"));
+    QVERIFY(!sameImage(m_doc->image(), edited));
+    QCOMPARE(m_doc->historyCount(), 2);
+    QCOMPARE(m_doc->undoText(), QStringLiteral("Write Memory"));
+
+    m_doc->undo();
+    QVERIFY(sameImage(m_doc->image(), edited));
+    QCOMPARE(m_doc->undoText(), QStringLiteral("Clear"));
+    m_doc->undo();
+    QVERIFY(sameImage(m_doc->image(), start));
+    QCOMPARE(savedBytes(m_doc->image()), original);
+    QVERIFY(!m_doc->isModified());
+}
+
+// "" makes no step and leaves the image as it was, whatever the transfer's copy holds;
+// so does the end of a transfer that hands nothing back.
+void TestUndo::unnamedHandBackLeavesTheImage()
+{
+    CloneImage &image = DocumentFixture::image(*m_doc);
+    image.BankSizes[10] = qint16(image.BankSizes[10] + 40);
+    image.BankText[10] = QString::number(image.BankSizes[10]);
+    DocumentFixture::settle(*m_doc);
+    const CloneImage before = m_doc->image();
+    test::LinkRig rig;
+    rig.receiver.loadImage(test::SampleImage());
+    for (int way = 0; way < 2; ++way) {
+        CloneImage copy;
+        QVERIFY(m_doc->takeForTransfer(&copy));
+        QVERIFY(MemoryWrite(copy, ViewAll, rig.link, rig.observer));
+        QVERIFY(!sameImage(copy, before));
+        Spies spies(*m_doc);
+        if (way == 0)
+            m_doc->handBack(copy, QString());
+        else
+            m_doc->endTransfer();
+        QVERIFY(!m_doc->isLocked());
+        QVERIFY(sameImage(m_doc->image(), before));
+        QCOMPARE(m_doc->historyCount(), 0);
+        QVERIFY(!m_doc->isModified());
+        QCOMPARE(spies.channels.size() + spies.banks.size() + spies.modified.size(), 0);
+    }
+}
+
+// A save encodes a copy: the image (the bank table over 1000 channels included) and its
+// history stay byte for byte as they were, and Modified clears.
+void TestUndo::saveChangesNothing()
+{
+    CloneImage &image = DocumentFixture::image(*m_doc);
+    image.BankSizes[10] = qint16(image.BankSizes[10] + 40);
+    image.BankText[10] = QString::number(image.BankSizes[10]);
+    image.LinkFlags[10] = !image.LinkFlags[10];
+    DocumentFixture::settle(*m_doc);
+    m_doc->runChannelCommand(ChannelCommand::Clear, ViewAll, 3);
+    const CloneImage before = m_doc->image();
+    const int steps = m_doc->historyCount();
+    Spies spies(*m_doc);
+    const QString path = m_dir.filePath(QStringLiteral("saved.QM4"));
+    QCOMPARE(m_doc->save(path), FileResult::Ok);
+    QVERIFY(sameImage(m_doc->image(), before));
+    QCOMPARE(m_doc->image().BankSizes, before.BankSizes);
+    QCOMPARE(m_doc->historyCount(), steps);
+    QCOMPARE(m_doc->undoText(), QStringLiteral("Clear"));
+    QVERIFY(!m_doc->isModified());
+    QCOMPARE(spies.banks.size() + spies.channels.size(), 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), savedBytes(before));   // the file holds what the encoding makes
+}
+
+// Consecutive moves of one settings control are one step; another field, or anything
+// else in between, starts a new one.
+void TestUndo::oneDragIsOneStep()
+{
+    DocumentFixture::image(*m_doc).Settings.volume = 0;
+    DocumentFixture::image(*m_doc).Settings.squelch = 0;
+    DocumentFixture::settle(*m_doc);
+    for (int v = 1; v <= 50; ++v)
+        m_doc->setSetting(&RadioSettings::volume, v);
+    QCOMPARE(m_doc->historyCount(), 1);
+    for (int v = 1; v <= 9; ++v)
+        m_doc->setSetting(&RadioSettings::squelch, v);
+    QCOMPARE(m_doc->historyCount(), 2);
+    m_doc->setSetting(&RadioSettings::volume, 20);   // the squelch came in between
+    QCOMPARE(m_doc->historyCount(), 3);
+    m_doc->undo();
+    QCOMPARE(m_doc->image().Settings.volume, 50);
+    m_doc->undo();
+    QCOMPARE(m_doc->image().Settings.squelch, 0);
+    QCOMPARE(m_doc->image().Settings.volume, 50);
+    m_doc->undo();
+    QCOMPARE(m_doc->image().Settings.volume, 0);   // the value before the drag
+    QVERIFY(!m_doc->isModified());
+
+    // An undo, a save or another step ends the run; a drag back where it began is no step.
+    m_doc->redo();
+    m_doc->setSetting(&RadioSettings::volume, 30);
+    QCOMPARE(m_doc->historyCount(), 2);   // the redo step and this one
+    QCOMPARE(m_doc->save(m_dir.filePath(QStringLiteral("drag.QM4"))), FileResult::Ok);
+    m_doc->setSetting(&RadioSettings::volume, 31);
+    QCOMPARE(m_doc->historyCount(), 3);
+    m_doc->setSetting(&RadioSettings::volume, 30);
+    QCOMPARE(m_doc->historyCount(), 2);
+    QVERIFY(!m_doc->isModified());
+    QCOMPARE(m_doc->image().Settings.volume, 30);
+    // The step before the save is not taken into the next move either.
+    m_doc->setSetting(&RadioSettings::volume, 32);
+    QCOMPARE(m_doc->historyCount(), 3);
+    m_doc->undo();
+    QCOMPARE(m_doc->image().Settings.volume, 30);
+    QVERIFY(!m_doc->isModified());
 }
 
 void TestUndo::freshHistoryAfterNewAndOpen()
@@ -378,10 +547,12 @@ void TestUndo::modifiedFollowsTheSavedFile()
     const int volume = m_doc->image().Settings.volume;
     m_doc->setSetting(&RadioSettings::volume, volume == 5 ? 6 : 5);
     QVERIFY(m_doc->isModified());
-    // Set back by hand: the image is the file's again.
+    // Set back by hand, with another step in between: the image is the file's again.
+    m_doc->setSetting(&RadioSettings::bell, !m_doc->image().Settings.bell);
+    m_doc->setSetting(&RadioSettings::bell, !m_doc->image().Settings.bell);
     m_doc->setSetting(&RadioSettings::volume, volume);
     QVERIFY(!m_doc->isModified());
-    QCOMPARE(m_doc->historyCount(), 2);
+    QCOMPARE(m_doc->historyCount(), 2);   // the two moves of the bell were one, back to no change
 
     // Saved after an edit: Undo leaves the saved file behind, Redo comes back to it.
     m_doc->runChannelCommand(ChannelCommand::Clear, ViewAll, 3);
@@ -406,12 +577,17 @@ void TestUndo::modifiedFollowsTheSavedFile()
 void TestUndo::refusedWhileTheImageIsTaken()
 {
     m_doc->runChannelCommand(ChannelCommand::Clear, ViewAll, 3);
-    QVERIFY(m_doc->takeForTransfer());
-    QVERIFY(!m_doc->takeForTransfer());   // one transfer at a time
+    CloneImage copy;
+    QVERIFY(m_doc->takeForTransfer(&copy));
+    CloneImage second;
+    second.ModelIndex = 3;
+    QVERIFY(!m_doc->takeForTransfer(&second));   // one transfer at a time, and no copy
+    QCOMPARE(second.ModelIndex, 3);
+    QVERIFY(second.MemText[0][FieldFrequency].isNull());
     const CloneImage held = m_doc->image();
     m_doc->undo();
     QVERIFY(sameImage(m_doc->image(), held));
-    m_doc->handBack(QString());
+    m_doc->handBack(copy, QString());
     m_doc->undo();
     QVERIFY(!sameImage(m_doc->image(), held));
     m_doc->setLocked(true);
@@ -423,8 +599,13 @@ void TestUndo::refusedWhileTheImageIsTaken()
 
 void TestUndo::historyIsBounded()
 {
-    for (int i = 0; i < Document::HistoryLimit + 20; ++i)
-        m_doc->setSetting(&RadioSettings::volume, i % 2 ? 3 : 4);
+    // Volume and squelch in turn: no two moves of one control follow each other.
+    for (int i = 0; i < Document::HistoryLimit + 20; ++i) {
+        if (i % 2)
+            m_doc->setSetting(&RadioSettings::volume, i % 4 == 1 ? 3 : 4);
+        else
+            m_doc->setSetting(&RadioSettings::squelch, i % 4 == 0 ? 3 : 4);
+    }
     QCOMPARE(m_doc->historyCount(), Document::HistoryLimit);
 }
 
@@ -513,10 +694,11 @@ void TestUndo::guardOfSaveAndExportIsWhole()
     const QString path = m_dir.filePath(QStringLiteral("locked.QM4"));
     QSignalSpy banks(m_doc.get(), &Document::banksChanged);
     for (int way = 0; way < 2; ++way) {
+        CloneImage copy;
         if (way == 0)
             m_doc->setLocked(true);
         else
-            QVERIFY(m_doc->takeForTransfer());
+            QVERIFY(m_doc->takeForTransfer(&copy));
         QCOMPARE(m_doc->save(path), FileResult::FileOpenError);
         QCOMPARE(m_doc->exportCsv(m_dir.filePath(QStringLiteral("locked.csv"))), FileResult::FileOpenError);
         QVERIFY(!QFile::exists(path));
@@ -527,7 +709,7 @@ void TestUndo::guardOfSaveAndExportIsWhole()
         if (way == 0)
             m_doc->setLocked(false);
         else
-            m_doc->handBack(QString());
+            m_doc->endTransfer();
     }
 }
 

@@ -151,21 +151,21 @@ void TestBankPage::keyboardMoves()
 // typing the value it holds; typing another one is.
 void TestBankPage::tabbingLeavesModifiedAlone()
 {
-    QVERIFY(!m_image.Modified);
+    QVERIFY(!m_doc.isModified());
     box(0)->setFocus();
     QTRY_VERIFY(box(0)->hasFocus());
     leave(0);
     leave(1);
-    QVERIFY(!m_image.Modified);
+    QVERIFY(!m_doc.isModified());
     box(2)->selectAll();
     QTest::keyClicks(box(2), m_image.BankText[2]);
     leave(2);
-    QVERIFY(!m_image.Modified);
+    QVERIFY(!m_doc.isModified());
     box(2)->setFocus();
     box(2)->selectAll();
     QTest::keyClicks(box(2), QStringLiteral("140"));
     leave(2);
-    QVERIFY(m_image.Modified);
+    QVERIFY(m_doc.isModified());
 }
 
 void TestBankPage::linkOnEmptyBankClearsItself()
@@ -173,11 +173,11 @@ void TestBankPage::linkOnEmptyBankClearsItself()
     link(30)->click();
     QVERIFY(!link(30)->isChecked());
     QVERIFY(!m_image.LinkFlags[30]);
-    QVERIFY(!m_image.Modified);
+    QVERIFY(!m_doc.isModified());
     link(1)->click();
     QVERIFY(link(1)->isChecked());
     QVERIFY(m_image.LinkFlags[1]);
-    QVERIFY(m_image.Modified);
+    QVERIFY(m_doc.isModified());
 }
 
 void TestBankPage::zeroSizeClearsLink()

@@ -52,7 +52,7 @@ void TestChannelCommands::init()
     m_image.BankSizes[0] = 10;
     m_image.BankSizes[1] = 5;
     m_image.BankSizes[2] = 200;
-    m_image.Modified = false;
+    DocumentFixture::setModified(m_doc, false);
     m_messages.clear();
     m_page = new MemoryPage(m_doc, m_messages);
     m_page->resize(620, 420);
@@ -91,7 +91,7 @@ void TestChannelCommands::confirmed()
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::Confirm), 1);
     QCOMPARE(m_messages.shown.first().title, QStringLiteral("CLEAR OK"));
     QCOMPARE(m_messages.shown.first().text, QStringLiteral("Clear can be undone with Edit > Undo.\r\n") + question);
-    QCOMPARE(m_image.Modified, ok);
+    QCOMPARE(m_doc.isModified(), ok);
     if (!ok) {
         QCOMPARE(m_image.MemText, before.MemText);
         return;
@@ -111,7 +111,7 @@ void TestChannelCommands::enableDisableButtons()
     m_page->grid()->selectRow(1);            // slot 15: 15 % 3 == 0, disabled
     click("cmbEnable");
     QVERIFY(m_image.MemEnable[15]);
-    QVERIFY(m_image.Modified);
+    QVERIFY(m_doc.isModified());
     click("cmbDisable");
     QVERIFY(!m_image.MemEnable[15]);
     m_image.MemValue[16][FieldFrequency] = 0;   // slot 16 empty
@@ -144,7 +144,7 @@ void TestChannelCommands::upDownScrolling()
     grid->selectRow(1);
     click("Command5");
     QCOMPARE(grid->currentRow(), 1);
-    QVERIFY(!m_image.Modified);
+    QVERIFY(!m_doc.isModified());
 }
 
 void TestChannelCommands::mouseDragKeepsLastRow()
@@ -227,11 +227,11 @@ void TestChannelCommands::commandsOnASelection()
     if (!ok) {
         QCOMPARE(m_image.MemText, before.MemText);
         QCOMPARE(m_image.MemEnable, before.MemEnable);
-        QVERIFY(!m_image.Modified);
+        QVERIFY(!m_doc.isModified());
         QCOMPARE(changed.count(), 0);
         return;
     }
-    QVERIFY(m_image.Modified);
+    QVERIFY(m_doc.isModified());
     // One change for the whole selection, and only the selected expected changed.
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().at(0).toInt(), expected.first());

@@ -131,7 +131,7 @@ void TestChannelListWindow::importByLocation()
     QCOMPARE(image.MemText[12][FieldTone], QStringLiteral("88.5Hz"));
     QCOMPARE(image.MemValue[11][FieldFrequency], 0.0);
     QVERIFY(image.MemEnable[10] && image.MemEnable[12]);
-    QVERIFY(image.Modified);
+    QVERIFY(m_window->document().isModified());
     // One change for the range, and the grid shows it.
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first(), (QList<QVariant>{10, 3}));
@@ -180,7 +180,7 @@ void TestChannelListWindow::importCancelled()
     trigger("mnuImportChannelList");
     QCOMPARE(m_messages.shown.size(), 1);
     QCOMPARE(m_window->image().MemValue[10][FieldFrequency], 0.0);
-    QVERIFY(!m_window->image().Modified);
+    QVERIFY(!m_window->document().isModified());
 }
 
 void TestChannelListWindow::noQuestionOutsideTheMemoryChannels()
@@ -237,7 +237,7 @@ void TestChannelListWindow::wrongKindIsRefused()
     QVERIFY(m_messages.shown.first().text.endsWith(QStringLiteral("Nothing was imported.")));
     QCOMPARE(m_window->image().MemText, before.MemText);
     QCOMPARE(m_window->image().VfoText, before.VfoText);
-    QVERIFY(!m_window->image().Modified);
+    QVERIFY(!m_window->document().isModified());
     QVERIFY(!m_window->document().canUndo());
 }
 
@@ -250,7 +250,7 @@ void TestChannelListWindow::damagedList()
     QCOMPARE(m_messages.count(Kind::Error), 1);
     QCOMPARE(m_messages.lastText(), QStringLiteral("The list could not be read: nothing was imported."));
     QCOMPARE(m_window->image().MemValue[10][FieldFrequency], 0.0);
-    QVERIFY(!m_window->image().Modified);
+    QVERIFY(!m_window->document().isModified());
 }
 
 void TestChannelListWindow::exportList()
@@ -263,7 +263,7 @@ void TestChannelListWindow::exportList()
     QCOMPARE(m_csvAsked, QList<bool>{true});
     QCOMPARE(testing::ReadFileBytes(path("out.csv")), ChannelListExportData(m_window->image()));
     QVERIFY(testing::ReadFileBytes(path("out.csv")).contains("\r\n4,,433.500000,"));
-    QVERIFY(!m_window->image().Modified);
+    QVERIFY(!m_window->document().isModified());
     QCOMPARE(m_messages.shown.size(), 0);
     // It says what it wrote, where; the next file dialog starts in that folder.
     QCOMPARE(m_window->statusBar()->currentMessage(),

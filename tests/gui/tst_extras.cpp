@@ -108,7 +108,7 @@ void TestExtras::backupAfterTransfer()
     QFETCH(int, command);
     QFETCH(QString, label);
     showMemory(ViewPriority);
-    DocumentFixture::image(m_window->document()).Modified = false;
+    DocumentFixture::setModified(m_window->document(), false);
     switch (command) {
     case 0: m_window->memoryRead(); break;
     case 1: m_window->memoryWrite(); break;
@@ -157,7 +157,7 @@ void TestExtras::backupOfReadAllAndFailures()
     m_window->memoryRead();
     QVERIFY(testing::WaitForJob(*m_window));
     QVERIFY(m_messages.shown.isEmpty());
-    QVERIFY(DocumentFixture::image(m_window->document()).Modified);   // the read happened
+    QVERIFY(m_window->document().isModified());   // the read happened
     QVERIFY2(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Backup failed")),
              qPrintable(m_window->statusBar()->currentMessage()));
 }
@@ -307,11 +307,11 @@ void TestExtras::copyPasteRoundTrip()
     // Row 20 current, Ctrl+V: rows 20 and 21 take the copied values.
     const int s20 = SlotOfRow(image, ViewAll, 20), s21 = SlotOfRow(image, ViewAll, 21);
     const auto untouched = image.MemValue[s21 + 1];
-    image.Modified = false;
+    DocumentFixture::setModified(m_window->document(), false);
     grid->selectRow(20);
     QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(m_messages.shown.isEmpty());
-    QVERIFY(image.Modified);
+    QVERIFY(m_window->document().isModified());
     QCOMPARE(image.MemValue[s20], image.MemValue[s3]);
     QCOMPARE(image.MemValue[s21], image.MemValue[s4]);
     QCOMPARE(image.MemEnable[s20], image.MemEnable[s3]);

@@ -98,7 +98,7 @@ void TestFileCommands::init()
 void TestFileCommands::cleanup()
 {
     if (m_window)
-        DocumentFixture::image(m_window->document()).Modified = false;
+        DocumentFixture::setModified(m_window->document(), false);
     m_window.reset();
 }
 
@@ -106,7 +106,7 @@ void TestFileCommands::saveThenOpen()
 {
     const CloneImage full = testing::FullImage();
     useImage(full);
-    DocumentFixture::image(m_window->document()).Modified = true;
+    DocumentFixture::setModified(m_window->document(), true);
     CloneImage expected = full;
     const QStringList lines = CloneFileLines(expected);
 
@@ -117,7 +117,7 @@ void TestFileCommands::saveThenOpen()
     QVERIFY(QFile::exists(path("list.QM4")));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("list.QM4 - Quorix TQ-M4 Clone Utility"));
     QCOMPARE(m_window->document().filePath(), path("list.QM4"));
-    QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
+    QVERIFY(!m_window->document().isModified());
 
     // Save with a file writes it without asking; Save As always asks.
     QFile::remove(path("list.QM4"));
@@ -147,7 +147,7 @@ void TestFileCommands::saveThenOpen()
     QCOMPARE(DocumentFixture::image(m_window->document()).BankSizes, expected.BankSizes);
     QCOMPARE(DocumentFixture::image(m_window->document()).LinkFlags, expected.LinkFlags);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("list.QM4 - Quorix TQ-M4 Clone Utility"));
-    QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
+    QVERIFY(!m_window->document().isModified());
     QCOMPARE(cell(1, 0), expected.MemText[0][0]);   // the grid shows the opened image ("All")
     QVERIFY(!cell(1, 0).isEmpty());
     QCOMPARE(m_messages.shown.size(), 0);
@@ -176,7 +176,7 @@ void TestFileCommands::saveQuestion()
     QFETCH(QString, saveAs);
     QFETCH(bool, goesOn);
     useImage(testing::FullImage());
-    DocumentFixture::image(m_window->document()).Modified = true;
+    DocumentFixture::setModified(m_window->document(), true);
     QVERIFY(DocumentFixture::image(m_window->document()).MemEnable[5]);
     const QString openPath = path("open.QM4");
     CloneImage blank;
@@ -217,7 +217,7 @@ void TestFileCommands::saveQuestion()
         // The command went on exactly when the image was replaced (slot 5 is enabled only
         // in the full image).
         QCOMPARE(DocumentFixture::image(m_window->document()).MemEnable[5], !goesOn);
-        QCOMPARE(DocumentFixture::image(m_window->document()).Modified, !goesOn);
+        QCOMPARE(m_window->document().isModified(), !goesOn);
         QCOMPARE(m_window->windowTitle(), goesOn && command == QLatin1String("open")
                                               ? QStringLiteral("open.QM4 - ") + AppTitle : AppTitle);
     }
@@ -259,7 +259,7 @@ void TestFileCommands::damagedFile()
     useImage(testing::CsvReadyImage());
     DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
     m_window->setCaption();
-    DocumentFixture::image(m_window->document()).Modified = true;
+    DocumentFixture::setModified(m_window->document(), true);
     CloneImage before = DocumentFixture::image(m_window->document());
     const QStringList beforeLines = CloneFileLines(before);
     const QString caption = m_window->windowTitle();
@@ -274,7 +274,7 @@ void TestFileCommands::damagedFile()
     QCOMPARE(DocumentFixture::image(m_window->document()).MemText, before.MemText);
     QCOMPARE(m_window->document().filePath(), path("mine.QM4"));
     QCOMPARE(m_window->windowTitle(), caption);
-    QVERIFY(DocumentFixture::image(m_window->document()).Modified);
+    QVERIFY(m_window->document().isModified());
 
     // Opened by path (the command line) the same: the message, nothing changed.
     m_messages.clear();
@@ -291,7 +291,7 @@ void TestFileCommands::csvExportImport()
     const CloneImage ready = testing::CsvReadyImage();
     useImage(ready);
     DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
-    DocumentFixture::image(m_window->document()).Modified = true;
+    DocumentFixture::setModified(m_window->document(), true);
 
     // Export: the caption names the CSV file, Save still goes to the clone file.
     m_csvAnswers = {path("list.csv")};
@@ -308,10 +308,10 @@ void TestFileCommands::csvExportImport()
     QCOMPARE(testing::ReadFileBytes(path("list.csv")), CsvExportData(ready));
 
     // Import into a cleared image: the grids show the channels again, no file name.
-    DocumentFixture::image(m_window->document()).Modified = false;
+    DocumentFixture::setModified(m_window->document(), false);
     trigger("mnuFileNew");
     DocumentFixture::setFilePath(m_window->document(), path("mine.QM4"));
-    DocumentFixture::image(m_window->document()).Modified = true;
+    DocumentFixture::setModified(m_window->document(), true);
     m_messages.answers = {MessageBoxes::Answer::No};
     m_csvAnswers = {path("list.csv")};
     trigger("mnuImport");
@@ -369,7 +369,7 @@ void TestFileCommands::csvImportFailure()
     // question will ask about it.
     QCOMPARE(DocumentFixture::image(m_window->document()).MemText[0][0], QStringLiteral("145.500000"));
     QCOMPARE(cell(1, 0), QStringLiteral("145.500000"));
-    QVERIFY(DocumentFixture::image(m_window->document()).Modified);
+    QVERIFY(m_window->document().isModified());
 }
 
 void TestFileCommands::printToPdf_data()

@@ -73,7 +73,7 @@ void TestFindBar::init()
         m_image.MemText[c.slot][FieldNote] = QString::fromLatin1(c.note);
         m_image.MemEnable[c.slot] = true;
     }
-    m_image.Modified = false;
+    DocumentFixture::setModified(m_doc, false);
     m_messages.clear();
     m_page = new MemoryPage(m_doc, m_messages);
     m_page->resize(620, 460);
@@ -177,7 +177,7 @@ void TestFindBar::nextAndPreviousSwitchTheView()
     m_page->grid()->selectRow(1);
     bar()->nextButton()->click();
     QCOMPARE(m_page->currentSlot(), 1001);
-    QVERIFY(!m_image.Modified);   // finding is no edit
+    QVERIFY(!m_doc.isModified());   // finding is no edit
 }
 
 void TestFindBar::keys()

@@ -156,7 +156,7 @@ void TestFreqListWindow::previewThenImportIsOneStep()
     const int first = import.channels.first().slot;
     QCOMPARE(image.MemText[first][FieldNote], QStringLiteral("Channel 16"));
     QCOMPARE(image.MemText[first + 1][FieldNote], QStringLiteral("Channel 6"));
-    QVERIFY(image.Modified);
+    QVERIFY(m_window->document().isModified());
     QVERIFY(banks.size() >= 1);
     QCOMPARE(document.undoText(), QStringLiteral("Import Frequency List"));
 
@@ -198,7 +198,7 @@ void TestFreqListWindow::cancelledPreviewChangesNothing()
     trigger("mnuImportFreqList");
     QCOMPARE(m_previews, 1);
     QCOMPARE(m_window->image().MemText, before.MemText);
-    QVERIFY(!m_window->image().Modified);
+    QVERIFY(!m_window->document().isModified());
 
     // No file chosen: no preview at all.
     m_answer.clear();
@@ -216,7 +216,7 @@ void TestFreqListWindow::damagedList()
     QCOMPARE(m_messages.shown.first().title, QStringLiteral("Import Frequency List"));
     QVERIFY2(m_messages.shown.first().detail.contains(QStringLiteral("the file is damaged")),
              qPrintable(m_messages.shown.first().detail));
-    QVERIFY(!m_window->image().Modified);
+    QVERIFY(!m_window->document().isModified());
 }
 
 void TestFreqListWindow::droppedFile()

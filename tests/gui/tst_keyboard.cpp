@@ -366,7 +366,7 @@ void TestKeyboard::walkWithoutAMouse()
     QApplication::setActiveWindow(m_window.get());
     menuKeys('F', "S");
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("walk.QM4"))));
-    QVERIFY(!m_window->image().Modified);
+    QVERIFY(!m_window->document().isModified());
 
     // File > Import Channel List, each row to its Location (No).
     m_messages.answers = {Answer::No};

@@ -215,7 +215,7 @@ void TestMainWindow::memoryReadThroughWindow()
     QVERIFY(button("cmbRxData")->isEnabled() && button("cmbTxData")->isEnabled());
     QVERIFY(!m_window->memoryPage()->progressBar()->isVisible());
     CloneImage &image = DocumentFixture::image(m_window->document());
-    QVERIFY(image.Modified);
+    QVERIFY(m_window->document().isModified());
     for (int s : {0, 1, 999, 1000, 1150, 1209}) {
         for (int f = 0; f <= FieldShiftFreq; ++f)
             QCOMPARE(image.MemText[s][f], source.MemText[s][f]);
@@ -382,7 +382,7 @@ void TestMainWindow::editModifyOpensCurrentRow()
     QVERIFY(!dialog->isVisible());
     QCOMPARE(m_window->memoryPage()->grid()->gridModel()->index(5, 9).data().toString(), QStringLiteral("edited"));
     QCOMPARE(m_window->memoryPage()->grid()->currentRow(), 6);
-    QVERIFY(DocumentFixture::image(m_window->document()).Modified);
+    QVERIFY(m_window->document().isModified());
 }
 
 void TestMainWindow::vfoEditAndModelChange()
@@ -421,7 +421,7 @@ void TestMainWindow::startupFile()
     QCOMPARE(SaveCloneFile(saved, path), FileResult::Ok);
     m_window->finishLoad(path);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("list.QM4 - ") + AppTitle);
-    QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
+    QVERIFY(!m_window->document().isModified());
     QCOMPARE(DocumentFixture::image(m_window->document()).MemText[7][FieldNote], saved.MemText[7][FieldNote]);
     QCOMPARE(m_window->bankPage()->sizeBox(6)->text(), QStringLiteral("300"));
 
@@ -448,7 +448,7 @@ void TestMainWindow::closing()
     QFETCH(int, answer);
     const QString path = m_dir->filePath(QStringLiteral("kept.QM4"));
     DocumentFixture::setFilePath(m_window->document(), path);
-    DocumentFixture::image(m_window->document()).Modified = modified;
+    DocumentFixture::setModified(m_window->document(), modified);
     m_messages.answers = {MessageBoxes::Answer(answer)};
     m_window->close();
     QTEST(!m_window->isVisible(), "closed");

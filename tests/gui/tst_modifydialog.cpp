@@ -68,6 +68,7 @@ private:
 void TestModifyDialog::init()
 {
     m_image = StartupImage();
+    DocumentFixture::settle(m_doc);
     m_messages.clear();
     m_dialog = new ModifyDialog(m_doc, m_messages);
     m_dialog->setModeless(true);
@@ -194,7 +195,7 @@ void TestModifyDialog::secretWithSkipCommitted()
     get<QComboBox>(QStringLiteral("cbbSec"))->setCurrentIndex(12);
     get<QLineEdit>(QStringLiteral("txtShift"))->setText(QStringLiteral("100"));
     get<QPushButton>(QStringLiteral("OKButton"))->click();
-    QVERIFY(m_image.Modified);
+    QVERIFY(m_doc.isModified());
     QCOMPARE(m_image.MemValue[250][FieldOption], 24.0);
     QCOMPARE(m_image.MemText[250][FieldOption], QStringLiteral("Scrt"));
     QCOMPARE(m_image.MemText[250][FieldScrt], QStringLiteral("12"));
@@ -211,7 +212,7 @@ void TestModifyDialog::cancelChangesNothing()
     freq()->setText(QStringLiteral("433.000000"));
     get<QPushButton>(QStringLiteral("CancelButton"))->click();
     QVERIFY(!m_dialog->isVisible());
-    QVERIFY(!m_image.Modified);
+    QVERIFY(!m_doc.isModified());
     QCOMPARE(m_image.MemValue[1201][FieldFrequency], 0.0);
     QVERIFY(!m_dialog->openMemory(ViewPriority, 11));   // not a data row
 }

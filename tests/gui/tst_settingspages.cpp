@@ -66,6 +66,7 @@ struct Pages {
     explicit Pages(const CloneImage &start) : page1(nullptr), page2(nullptr)
     {
         DocumentFixture::image(doc) = start;
+        DocumentFixture::settle(doc);
         page1 = new Settings1Page(doc);
         page2 = new Settings2Page(doc);
         tabs.addTab(page1, QStringLiteral("Settings 1"));
@@ -187,13 +188,13 @@ void TestSettingsPages::optionWritesField()
     QFETCH(int, item);
     Pages p(StartupImage());
     CloneImage &image = p.image();
-    QVERIFY(!image.Modified);
+    QVERIFY(!p.doc.isModified());
     RadioSettings expected = image.Settings;
     expected.*(optionFields().value(array)) = item;
     p.find<QRadioButton>(QStringLiteral("%1_%2").arg(array).arg(item))->click();
     QCOMPARE(image.Settings.*(optionFields().value(array)), item);
     QVERIFY(image.Settings == expected);  // no other field moved
-    QVERIFY(image.Modified);
+    QVERIFY(p.doc.isModified());
     // The blocks are rebuilt only when needed; encoding now carries the change.
     EncodeSettings(image);
     CloneImage again = StartupImage();
@@ -221,11 +222,11 @@ void TestSettingsPages::switchWritesField()
     expected.*field = !before;
     p.find<QCheckBox>(name)->click();
     QVERIFY(image.Settings == expected);
-    QVERIFY(image.Modified);
-    image.Modified = false;
+    QVERIFY(p.doc.isModified());
+    DocumentFixture::setModified(p.doc, false);
     p.find<QCheckBox>(name)->click();
     QCOMPARE(image.Settings.*field, before);
-    QVERIFY(image.Modified);
+    QVERIFY(p.doc.isModified());
 }
 
 void TestSettingsPages::slidersWriteFields()
@@ -238,13 +239,13 @@ void TestSettingsPages::slidersWriteFields()
     QTest::keyClick(volume, Qt::Key_End);
     QCOMPARE(image.Settings.volume, 50);
     QCOMPARE(p.find<QLabel>("lblVol")->text(), QStringLiteral("50"));
-    QVERIFY(image.Modified);
-    image.Modified = false;
+    QVERIFY(p.doc.isModified());
+    DocumentFixture::setModified(p.doc, false);
     QTest::keyClick(squelch, Qt::Key_End);
     QTest::keyClick(squelch, Qt::Key_Right);  // stops at 9
     QCOMPARE(image.Settings.squelch, 9);
     QCOMPARE(p.find<QLabel>("lblSql")->text(), QStringLiteral("9"));
-    QVERIFY(image.Modified);
+    QVERIFY(p.doc.isModified());
     QTest::keyClick(squelch, Qt::Key_Left);
     QCOMPARE(image.Settings.squelch, 8);
     QCOMPARE(image.Settings.volume, 50);
@@ -279,7 +280,7 @@ void TestSettingsPages::decodeShownOnEveryControl()
     // Clicks first, so the decode has to overwrite user state too.
     p.find<QCheckBox>("chkBell")->click();
     p.find<QRadioButton>("opbAPO_2")->click();
-    image.Modified = false;
+    DocumentFixture::setModified(p.doc, false);
     QSignalSpy models(p.page1, &Settings1Page::modelChanged);
 
     image.SettingsBlock1 = block1;
@@ -287,12 +288,12 @@ void TestSettingsPages::decodeShownOnEveryControl()
     DecodeSettings(image);
     p.doc.announce(Document::Settings);
     verifyShown(p, image.Settings);
-    QVERIFY(!image.Modified);
+    QVERIFY(!p.doc.isModified());
     QCOMPARE(models.count(), modelChange ? 1 : 0);
     // Shown again unchanged: no second model change.
     p.page1->showSettings();
     QCOMPARE(models.count(), modelChange ? 1 : 0);
-    QVERIFY(!image.Modified);
+    QVERIFY(!p.doc.isModified());
 }
 
 void TestSettingsPages::modelChangeByClick()
@@ -308,17 +309,17 @@ void TestSettingsPages::modelChangeByClick()
     p.find<QRadioButton>("opbModel_1")->click();  // "TQ-M4 E"
     QCOMPARE(image.Settings.model, 1);
     QCOMPARE(image.ModelIndex, 1);
-    QVERIFY(image.Modified);
+    QVERIFY(p.doc.isModified());
     QCOMPARE(models.count(), 1);
     QVERIFY(p.bugFrame()->isHidden());
     QCOMPARE(text(3, FieldCarrier), QStringLiteral("-"));
     QCOMPARE(text(3, FieldScrt), image.VfoText[3][FieldScrt]);
     QCOMPARE(text(13, FieldFrequency), image.VfoText[13][FieldFrequency]);
 
-    image.Modified = false;
+    DocumentFixture::setModified(p.doc, false);
     p.find<QRadioButton>("opbModel_3")->click();  // "TQ-M4 K"
     QCOMPARE(image.ModelIndex, 3);
-    QVERIFY(image.Modified);
+    QVERIFY(p.doc.isModified());
     QCOMPARE(models.count(), 2);
     QCOMPARE(text(13, FieldFrequency), QStringLiteral("-"));
     QCOMPARE(text(2, FieldScrt), QStringLiteral("-"));
@@ -338,7 +339,7 @@ void TestSettingsPages::decodedModelChange()
     Pages p(StartupImage());
     CloneImage &image = p.image();
     p.find<QRadioButton>("opbModel_1")->click();
-    image.Modified = false;
+    DocumentFixture::setModified(p.doc, false);
     QSignalSpy models(p.page1, &Settings1Page::modelChanged);
 
     // A decode that selects item 4 ("TQ-P2 T", never shown).
@@ -352,7 +353,7 @@ void TestSettingsPages::decodedModelChange()
     QCOMPARE(p.page1->shownModel(), 4);
     QVERIFY(p.bugFrame()->isHidden());
     QCOMPARE(p.page1->vfoModel()->index(9, 0).data().toString(), QStringLiteral("-"));
-    QVERIFY(!image.Modified);
+    QVERIFY(!p.doc.isModified());
 
     // Then the user picks "TQ-M4 J" again: the frame and the 14 bands come back.
     p.find<QRadioButton>("opbModel_0")->click();
@@ -375,7 +376,6 @@ void TestSettingsPages::decodedModelChange()
 void TestSettingsPages::transferButtons()
 {
     Pages p(StartupImage());
-    CloneImage &image = p.image();
     QSignalSpy read1(p.page1, &Settings1Page::readSettingsRequested);
     QSignalSpy write1(p.page1, &Settings1Page::writeSettingsRequested);
     QSignalSpy read2(p.page2, &Settings2Page::readSettingsRequested);
@@ -401,7 +401,7 @@ void TestSettingsPages::transferButtons()
     p.page2->setLocked(false);
     for (const QString &n : names)
         QVERIFY(p.find<QPushButton>(n)->isEnabled());
-    QVERIFY(!image.Modified);
+    QVERIFY(!p.doc.isModified());
 }
 
 // Renders both pages; saved as PNG only when TQM4_SCREENSHOT_DIR names a folder.

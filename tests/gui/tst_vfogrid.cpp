@@ -250,7 +250,7 @@ void TestVfoGrid::doubleClick()
     if (opens)
         QCOMPARE(edits.at(0).at(0).toInt(), band);
     QCOMPARE(image.ModelIndex, modelIndex);
-    QVERIFY(!image.Modified);
+    QVERIFY(!doc.isModified());
 }
 
 void TestVfoGrid::editCurrentBandFollowsTheRule()

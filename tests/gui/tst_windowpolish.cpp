@@ -67,7 +67,7 @@ void TestWindowPolish::init()
 void TestWindowPolish::cleanup()
 {
     if (m_window)
-        DocumentFixture::image(m_window->document()).Modified = false;
+        DocumentFixture::setModified(m_window->document(), false);
     m_window.reset();
 }
 
@@ -168,7 +168,7 @@ void TestWindowPolish::startupFileErrorWaitsForTheWindow()
     // Not yet on screen: the message waits (a box now would sit in a screen corner).
     QCoreApplication::processEvents();
     QCOMPARE(m_messages.shown.size(), 0);
-    QVERIFY(!DocumentFixture::image(window->document()).Modified);
+    QVERIFY(!window->document().isModified());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_COMPARE(m_messages.shown.size(), 1);
@@ -185,7 +185,7 @@ void TestWindowPolish::startupFileErrorWaitsForTheWindow()
     // Once the window is up, a file opened by path reports at once.
     QVERIFY(!window->openFileByPath(m_dir->filePath(QStringLiteral("gone.QM4"))));
     QCOMPARE(m_messages.shown.size(), 2);
-    DocumentFixture::image(window->document()).Modified = false;
+    DocumentFixture::setModified(window->document(), false);
 }
 
 QTEST_MAIN(TestWindowPolish)

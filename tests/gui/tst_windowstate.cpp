@@ -168,16 +168,16 @@ void TestWindowState::readBankShowsNewRowsInGrid()
 // no edit: closing asks nothing.
 void TestWindowState::pageSwitchesAreNoEdit()
 {
-    QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
+    QVERIFY(!m_window->document().isModified());
     for (int tab : {2, 3, 0, 2, 3, 1, 3, 2})
         m_window->tabs()->setCurrentIndex(tab);
-    QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
+    QVERIFY(!m_window->document().isModified());
     // Tabbing through the size boxes without typing is no edit either.
     m_window->tabs()->setCurrentIndex(3);
     for (int bank : {0, 1, 2, 3})
         sizeBox(bank)->setFocus(Qt::TabFocusReason);
     m_window->tabs()->setCurrentIndex(0);
-    QVERIFY(!DocumentFixture::image(m_window->document()).Modified);
+    QVERIFY(!m_window->document().isModified());
     m_window->close();
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_messages.count(ScriptedMessageBoxes::Kind::SaveQuestion), 0);
@@ -310,7 +310,7 @@ void TestWindowState::pendingSizeCommitted()
     QVERIFY(m_messages.count(ScriptedMessageBoxes::Kind::Error) == 0);
     QCOMPARE(int(DocumentFixture::image(m_window->document()).BankSizes[0]), 150);
     QCOMPARE(sizeBox(0)->text(), QStringLiteral("150"));
-    QVERIFY(DocumentFixture::image(m_window->document()).Modified || command.startsWith(QLatin1String("mnuFile")) || command == "mnuExport");
+    QVERIFY(m_window->document().isModified() || command.startsWith(QLatin1String("mnuFile")) || command == "mnuExport");
     if (command.startsWith(QLatin1String("mnuFileSave"))) {
         CloneImage saved = StartupImage();
         QCOMPARE(OpenCloneFile(saved, path), FileResult::Ok);

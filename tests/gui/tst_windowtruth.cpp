@@ -197,6 +197,7 @@ void TestWindowTruth::closingDuringATransferAsksFirst()
     CloneImage &image = DocumentFixture::image(m_window->document());
     testing::SetChannel(image, 5, 145.5);
     m_window->document().announce(Document::Slots);
+    DocumentFixture::setModified(m_window->document(), true);   // as the user's edit leaves it
     const bool writes = entry == QLatin1String("mnuWrAll");
     const QByteArray before = m_receiver->memory();
 

@@ -103,7 +103,7 @@ void TestWriteChangesWindow::editThreeChannels()
     testing::SetChannel(image, 5, 145.5);
     testing::SetChannel(image, 17, 433.125, 0, 2);
     testing::SetChannel(image, 230, 121.5, 1, 3);
-    image.Modified = true;
+    DocumentFixture::setModified(m_window->document(), true);
     m_window->document().announce(Document::Slots);
 }
 
