@@ -3,7 +3,7 @@
 
 #include "editor/channelcommands.h"
 #include "editor/clipboard.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
 #include "editor/ui/messageboxes.h"

@@ -2,7 +2,7 @@
 #include "app/filecommands.h"
 
 #include "app/extras.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "files/channellist.h"
 #include "files/clonefile.h"
 #include "files/importreport.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/freqlistcommands.h"
 
-#include "editor/document.h"
+#include "document/document.h"
 #include "files/clonefile.h"
 #include "files/importreport.h"
 #include "files/ui/freqlistpreview.h"

@@ -9,7 +9,7 @@
 #include "app/transfercontroller.h"
 #include "app/translations.h"
 #include "editor/ui/messageboxes.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "model/memoryview.h"
 #include "editor/ui/bankpagewidget.h"
 #include "editor/ui/comdialog.h"

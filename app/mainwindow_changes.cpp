@@ -4,7 +4,7 @@
 // the user confirms; every block written is read back and compared.
 #include "app/mainwindow.h"
 #include "app/transfercontroller.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "editor/ui/memorypage.h"
 #include "files/backups.h"
 #include "link/writechanges.h"

@@ -7,7 +7,7 @@
 #include "app/mainwindow.h"
 #include "app/transfercontroller.h"
 #include "editor/consistency.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "editor/ui/messageboxes.h"
 #include "model/memoryview.h"
 #include "editor/ui/memorypage.h"

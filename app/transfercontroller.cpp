@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/transfercontroller.h"
 
-#include "editor/document.h"
+#include "document/document.h"
 #include "files/backups.h"
 #include "model/memoryview.h"
 

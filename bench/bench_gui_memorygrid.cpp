@@ -6,7 +6,7 @@
 
 #include "app/demoimage.h"
 #include "app/mainwindow.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "scriptedmessageboxes.h"
 #include "model/memoryview.h"
 #include "editor/ui/memorygrid.h"

@@ -10,7 +10,7 @@
 #include "bench_image.h"
 #include "bench_support.h"
 #include "editor/channelcommands.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
 #include "model/memoryview.h"

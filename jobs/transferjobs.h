@@ -19,7 +19,7 @@
 //      have been written), which halves moved, the image the job worked on and what verify
 //      or write changes found. Message texts are made from it by the window and by tqm4.
 
-#include "editor/document.h"
+#include "document/document.h"
 #include "files/backups.h"
 #include "link/outcome.h"
 #include "link/verify.h"

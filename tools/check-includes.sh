@@ -8,6 +8,8 @@
 #   receiver/         the virtual receiver: model/ and settings/ only
 #   the core          (model, link, editor, settings, files outside ui/ and print/)
 #                     includes no widget folder and not app/
+#   document/         the document and its edit history: below every page, the jobs and
+#                     the link; the editor's and the settings' rules are below it
 #   jobs/             the transfers as jobs: the core below them, no widgets, no app/
 #   every ui/ folder  includes nothing from app/
 # Prints each include that breaks a rule and exits 1 when there is one.
@@ -43,12 +45,14 @@ while IFS= read -r -d '' f; do
         check "$f" 'editor/|link/|app/|ui/|cli/|[a-z]+/ui/' 'files/ uses model/ and settings/ only' ;;
     editor/ui/* | settings/ui/*)
         check "$f" 'app/' 'no ui/ folder includes app/' ;;
+    document/*)
+        check "$f" 'app/|jobs/|link/|cli/|[a-z]+/ui/' 'the document is below the pages, the jobs and the link' ;;
     jobs/*)
         check "$f" 'app/|cli/|[a-z]+/ui/' 'the jobs include no widgets and no program' ;;
     editor/* | settings/*)
-        check "$f" 'app/|jobs/|cli/|[a-z]+/ui/' 'the core includes no widgets' ;;
+        check "$f" 'app/|jobs/|document/|cli/|[a-z]+/ui/' 'the rules of the editor and the settings are below the document' ;;
     esac
-done < <(find model link receiver files editor settings jobs -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
+done < <(find model link receiver files editor document settings jobs -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
 
 if [ "$status" -eq 0 ]; then
     echo "include rules: kept"

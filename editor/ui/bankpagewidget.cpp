@@ -2,7 +2,7 @@
 #include "editor/ui/bankpagewidget.h"
 #include "editor/ui/messageboxes.h"
 #include "editor/bankpage.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "model/bankstate.h"
 
 #include <QCheckBox>

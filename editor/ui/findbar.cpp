@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/findbar.h"
 
-#include "editor/document.h"
+#include "document/document.h"
 #include "editor/find.h"
 
 #include <QHBoxLayout>

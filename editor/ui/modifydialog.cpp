@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/modifydialog.h"
 #include "editor/ui/messageboxes.h"
-#include "editor/document.h"
+#include "document/document.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

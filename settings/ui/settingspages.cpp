@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/ui/settingspages.h"
 
-#include "editor/document.h"
+#include "document/document.h"
 #include "settings/modelchange.h"
 #include "settings/ui/vfogridmodel.h"
 #include "editor/ui/notefont.h"

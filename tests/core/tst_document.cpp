@@ -3,7 +3,7 @@
 // document's own (the image against the file last saved or opened); while a transfer runs
 // or the window closes, every mutator is refused and changes nothing.
 #include "document_fixture.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "files/backups.h"
 #include "files/clonefile.h"
 #include "files/csv.h"

@@ -6,8 +6,8 @@
 // A transfer works on a copy and hands it back as one step (a write too); a save changes
 // nothing; one drag of a settings control is one step.
 #include "document_fixture.h"
-#include "editor/document.h"
-#include "editor/imagechange.h"
+#include "document/document.h"
+#include "document/imagechange.h"
 #include "files/clonefile.h"
 #include "files/csv.h"
 #include "files_fixtures.h"

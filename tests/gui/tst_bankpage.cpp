@@ -5,7 +5,7 @@
 #include "scriptedmessageboxes.h"
 #include "settings/defaults.h"
 #include "editor/bankpage.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "editor/ui/bankpagewidget.h"
 
 #include <QCheckBox>

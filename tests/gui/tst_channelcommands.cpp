@@ -2,7 +2,7 @@
 // The channel command buttons of the memory page: confirmations and Cancel, redraws,
 // the Up/Down row moves and the mouse release that keeps one row.
 #include "document_fixture.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "scriptedmessageboxes.h"
 #include "editor/channelcommands.h"
 #include "model/memoryview.h"

@@ -9,7 +9,7 @@
 #include "app/aboutdialog.h"
 #include "app/filecommands.h"
 #include "app/mainwindow.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"
 #include "files/channellist.h"

@@ -2,7 +2,7 @@
 // The window's additions: backups around transfers, Tool > Verify, File > Compare with
 // its jump to the channel, copy/cut/paste in the memory grid, the import summary.
 #include "document_fixture.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "app/extras.h"
 #include "settings/defaults.h"
 #include "app/mainwindow.h"

@@ -4,7 +4,7 @@
 // printing to a PDF file through the print selection dialog, Print Setup.
 #include "demo_window.h"
 #include "document_fixture.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "app/mainwindow.h"
 #include "scriptedmessageboxes.h"
 #include "editor/ui/memorygrid.h"

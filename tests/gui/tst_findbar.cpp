@@ -4,7 +4,7 @@
 // the lock while a transfer runs.
 #include "document_fixture.h"
 #include "editor/channelcommands.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "editor/ui/findbar.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"

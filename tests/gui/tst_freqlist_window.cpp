@@ -6,7 +6,7 @@
 #include "app/freqlistcommands.h"
 #include "app/mainwindow.h"
 #include "document_fixture.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "editor/ui/memorypage.h"
 #include "files/freqlist.h"
 #include "files/ui/freqlistpreview.h"

@@ -2,7 +2,7 @@
 // The memory grid: views, row labels, headers per model, colours, the view change on
 // leaving the selector, the row kept by a redraw.
 #include "document_fixture.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "scriptedmessageboxes.h"
 #include "model/memoryview.h"
 #include "editor/ui/memorygrid.h"

@@ -2,7 +2,7 @@
 // The channel edit dialog as a user drives it: filling, the keystroke filter, the checks
 // when a box is left, OK and Cancel, and the VFO mode.
 #include "document_fixture.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "scriptedmessageboxes.h"
 #include "settings/defaults.h"
 #include "editor/channeledit.h"

@@ -2,7 +2,7 @@
 // A drag of a settings slider is one step of the edit history, however many values it
 // passes: Undo gives back the value before the drag, and the slider shows it.
 #include "document_fixture.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "settings/defaults.h"
 #include "settings/ui/settingspages.h"
 

@@ -3,7 +3,7 @@
 // every control without counting as an edit, the model change and its reach.
 
 #include "document_fixture.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "model/codecs.h"
 #include "settings/defaults.h"
 #include "settings/ui/settingspages.h"

@@ -5,7 +5,7 @@
 // history, a write included.
 #include "document_fixture.h"
 #include "app/transfercontroller.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "receiver/virtualreceiverdevice.h"
 #include "model/bankstate.h"
 #include "model/memorymap.h"

@@ -7,7 +7,7 @@
 #include "app/mainwindow.h"
 #include "app/transfercontroller.h"
 #include "demo_window.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "editor/ui/bankpagewidget.h"
 #include "editor/ui/memorygrid.h"
 #include "editor/ui/memorypage.h"

@@ -3,7 +3,7 @@
 // rules, redraws.
 
 #include "document_fixture.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "model/codecs.h"
 #include "settings/defaults.h"
 #include "settings/modelchange.h"

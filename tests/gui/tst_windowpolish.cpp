@@ -6,7 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/extras.h"
 #include "app/stringtable.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "editor/ui/findbar.h"
 #include "editor/ui/memorypage.h"
 #include "files/csv.h"

@@ -7,7 +7,7 @@
 #include "app/mainwindow.h"
 #include "demo_window.h"
 #include "document_fixture.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "receiver/virtualreceiverdevice.h"
 #include "model/codecs.h"
 #include "model/memoryview.h"

@@ -8,7 +8,7 @@
 #include "app/stringtable.h"
 #include "app/transfercontroller.h"
 #include "demo_window.h"
-#include "editor/document.h"
+#include "document/document.h"
 #include "editor/ui/memorypage.h"
 #include "files/backups.h"
 #include "link/seriallink.h"

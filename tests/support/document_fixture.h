@@ -2,7 +2,7 @@
 #pragma once
 // Tests build the image of a document in place, then announce what they changed; the
 // programs never can (only the document writes its image).
-#include "editor/document.h"
+#include "document/document.h"
 
 namespace tqm4 {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/imagechange.h"
+#include "document/imagechange.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/document.h"
+#include "document/document.h"
 
-#include "editor/imagechange.h"
+#include "document/imagechange.h"
 #include "files/backups.h"
 #include "model/bankstate.h"
 #include "model/memoryview.h"
