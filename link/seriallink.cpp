@@ -3,7 +3,6 @@
 #include "link/portaccess.h"
 
 #include "link/linewake.h"
-#include "link/transfers.h"
 
 #include <QFileInfo>
 #include <QSerialPort>
@@ -21,11 +20,8 @@
 namespace tqm4 {
 
 namespace {
-const QString ReadPortFailure = QStringLiteral("ERROR00");
-const QString ReadTooShort = QStringLiteral("ERROR01");
-const QString ReadBadFrame = QStringLiteral("ERROR02");
 const QByteArray CrLf("\r\n");
-const QByteArray Acknowledgement("\r\nOK\r\n");
+constexpr int AcknowledgementLength = 6; // CR LF "OK" CR LF
 
 // TQM4_LINK_TRACE=1 prints what the link decides, one line each, on standard error.
 bool tracing()
@@ -40,11 +36,6 @@ bool tracing()
             std::fputc('\n', stderr);                                                                          \
         }                                                                                                      \
     } while (false)
-
-QString hex4(int address)
-{
-    return QStringLiteral("%1").arg(address & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
-}
 
 // Whether the port names a device that is not there. On Windows the port names are
 // "COM1".."COM14", not files; the serial port reports a missing one when it opens.
@@ -82,16 +73,6 @@ QString LinkResultMessage(LinkResult result)
     case LinkResult::Busy: break;
     }
     return QString();
-}
-
-QString ReadCommand(int address)
-{
-    return QStringLiteral("AL~F") + hex4(address) + QStringLiteral("R\r");
-}
-
-QString WriteCommand(int address, const QString &hex32)
-{
-    return QStringLiteral("AL~F") + hex4(address) + QLatin1Char('W') + hex32 + QLatin1Char('\r');
 }
 
 SerialLink::SerialLink(QObject *parent) : QObject(parent)
@@ -228,13 +209,16 @@ void SerialLink::attachDevice()
             // on a pseudo-terminal, say) do not end the exchange.
             // The system's own text varies from run to run ("Resource temporarily
             // unavailable", "Inappropriate ioctl for device"): the detail says first what
-            // happened, then the system's text.
+            // happened, then the system's text. (Each slice of a blocking wait that ends
+            // without characters reports a time-out: nothing to do.)
+            const bool failing = error == QSerialPort::ResourceError || error == QSerialPort::ReadError
+                || error == QSerialPort::WriteError;
+            if (!failing)
+                return;
             const QString system = tr("%1: %2").arg(m_portName, m_port->errorString());
             // A device that has gone is said as such, whichever error saw it first (a
             // read that blocked on the port sees it as a read error).
-            const bool failing = error == QSerialPort::ResourceError || error == QSerialPort::ReadError
-                || error == QSerialPort::WriteError;
-            if (failing && missingDevice(m_portName))
+            if (missingDevice(m_portName))
                 onDeviceFailed(unpluggedText(system));
             else if (error == QSerialPort::ResourceError)
                 onDeviceFailed(tr("The port stopped working: another program may have taken it, or the cable "
@@ -279,7 +263,7 @@ void SerialLink::resetLine()
     m_lastAnswerData.clear();
     m_dataBefore.clear();
     m_taken.clear();
-    m_scan.clear();
+    m_answers.clear();
     m_lastCharNs = -1;
     m_echoShape = EchoShape::Unknown;
     m_cleanMs.clear();
@@ -352,7 +336,7 @@ void SerialLink::heardAnswer()
     else
         ++m_surplus;
     if (m_phase == Phase::Waiting) {
-        if ((m_echoDone && !m_echoBroken) || m_echoShape == EchoShape::Absent)
+        if (m_echo.seen() || m_echoShape == EchoShape::Absent)
             ++m_attemptAnswers;
         else
             ++m_answersBeforeEcho;
@@ -376,41 +360,10 @@ void SerialLink::scan(const char *buffer, qint64 n)
         if (!alone)
             m_lastActivity.restart();
         m_lastCharNs = nowNs;
-
-        if (m_phase == Phase::Waiting && !m_echoDone && !(lineEnd && m_echoPos == 0)) {
-            // The echo of the line sent: exact, but one character may be lost or extra
-            // (line ends before it begins are an earlier answer's).
-            const char want = m_line.at(m_echoPos);
-            if (c == want) {
-                ++m_echoPos;
-            } else if (m_echoSlack > 0 && m_echoPos + 1 < m_line.size() && c == m_line.at(m_echoPos + 1)) {
-                --m_echoSlack;
-                m_echoPos += 2;
-            } else if (m_echoSlack > 0 && !lineEnd) {
-                --m_echoSlack; // one extra character inside the echo (never a line end)
-            } else {
-                m_echoBroken = true;
-                m_echoDone = true;
-            }
-            if (m_echoPos >= m_line.size())
-                m_echoDone = true; // a LF after the echoed CR goes to the scanner, harmless
-        }
-
-        m_scan.append(c);
-        if (m_scan.size() > 64)
-            m_scan.remove(0, m_scan.size() - 40);
-        if (c != '\n' || !m_scan.endsWith(CrLf))
-            continue;
-        const qsizetype size = m_scan.size();
-        bool answer = m_scan.endsWith(Acknowledgement);
-        if (!answer && size >= ReadReplyLength && m_scan.at(size - 36) == '\r' && m_scan.at(size - 35) == '\n') {
-            answer = std::none_of(m_scan.constData() + size - 34, m_scan.constData() + size - 2,
-                                  [](char d) { return d == '\r' || d == '\n'; });
-        }
-        if (answer) {
-            m_scan.clear();
+        if (m_phase == Phase::Waiting)
+            m_echo.take(c); // the echo of the line sent
+        if (m_answers.take(c))
             heardAnswer();
-        }
     }
 }
 
@@ -428,7 +381,7 @@ void SerialLink::drain()
             m_tail.append(buffer[i]);
             if (m_tail.size() > 2 * WriteReplyLength)
                 m_tail.remove(0, m_tail.size() - WriteReplyLength);
-            if (buffer[i] == '\n' && replyComplete()) {
+            if (buffer[i] == '\n' && ReplyTaken(m_expect == Expect::Write, m_tail, m_total)) {
                 m_complete = true;
                 break;
             }
@@ -438,28 +391,17 @@ void SerialLink::drain()
 
 bool SerialLink::replyComplete() const
 {
-    if (m_complete)
-        return true;
     // Only a reply the grammar takes ends the wait early; any other waits out the
     // time-out, so that a retry never follows at once.
-    if (m_expect == Expect::Read)
-        return m_total >= ReadReplyLength && m_tail.endsWith(CrLf) && m_tail.right(ReadReplyLength).startsWith(CrLf);
-    return m_total >= WriteReplyLength && m_tail.endsWith(Acknowledgement);
+    return m_complete || ReplyTaken(m_expect == Expect::Write, m_tail, m_total);
 }
 
 int SerialLink::charactersBeforeComplete() const
 {
-    // The fewest characters after which the reply may be complete: the rest of the 36 or
-    // 46, and past those a CR LF (one character when the last was a CR, else two).
-    const int needed = (m_expect == Expect::Read ? ReadReplyLength : WriteReplyLength) - int(m_total);
-    const int grammar = needed > 1 ? needed : (m_tail.endsWith('\r') ? 1 : 2);
     // While the echo comes in, the grammar can first take the reply once the rest of the
     // echo and a whole answer are in.
-    if (!m_echoDone && !m_echoBroken && m_echoShape == EchoShape::Present) {
-        const int answer = m_expect == Expect::Read ? ReadReplyLength : int(Acknowledgement.size());
-        return std::max(grammar, int(m_line.size() - m_echoPos) - 1 + answer);
-    }
-    return grammar;
+    const bool echoComing = !m_echo.done() && m_echoShape == EchoShape::Present;
+    return CharactersBeforeComplete(m_expect == Expect::Write, m_tail, m_total, echoComing ? m_echo.left() : -1);
 }
 
 void SerialLink::setWakeThreshold(int characters)
@@ -587,14 +529,10 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
         m_total = 0;
         m_complete = false;
         m_expect = expect;
-        m_line = line;
-        m_echoPos = 0;
-        m_echoSlack = 1;
-        m_echoDone = false;
-        m_echoBroken = false;
+        m_echo.start(line);
         m_attemptAnswers = 0;
         m_answersBeforeEcho = 0;
-        m_scan.clear();
+        m_answers.clear();
         m_phase = Phase::Waiting;
         QElapsedTimer took;
         took.start();
@@ -650,9 +588,9 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
     }
     result.total = m_total;
     result.answers = m_attemptAnswers + m_answersBeforeEcho;
-    result.echoSeen = m_echoDone && !m_echoBroken;
+    result.echoSeen = m_echo.seen();
     // No echo: not even its "AL~F" came (which no answer holds) before the echo matching broke.
-    result.noEcho = m_echoShape == EchoShape::Absent || (m_echoBroken && m_echoPos < 4);
+    result.noEcho = m_echoShape == EchoShape::Absent || (m_echo.broken() && m_echo.matched() < 4);
     // The line's shape, learned on the first answered exchange and held to afterwards: an
     // echo once seen is expected; an answer with no echo at all before it, on a line that
     // has shown none yet, makes a line without one (until an echo comes after all).
@@ -666,25 +604,18 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
     }
     const bool echoOk = result.echoSeen || m_echoShape == EchoShape::Absent;
     result.clean = echoOk && m_answersBeforeEcho == 0 && m_attemptAnswers == 1;
-    if (expect == Expect::Read) {
-        const QByteArray reply = m_tail.right(ReadReplyLength);
-        if (m_total >= ReadReplyLength && reply.startsWith(CrLf) && reply.endsWith(CrLf)) {
-            result.judged = Judged::Passed;
-            result.reply = QString::fromLatin1(reply);
-        }
-    } else if (m_total >= WriteReplyLength && m_tail.endsWith(Acknowledgement)) {
+    result.judgement = JudgeReply(expect == Expect::Write, m_tail, m_total);
+    if (result.judgement == ReplyJudgement::Taken) {
         result.judged = Judged::Passed;
+        if (expect == Expect::Read)
+            result.reply = QString::fromLatin1(m_tail.right(ReadReplyLength));
     }
     if (result.judged != Judged::Passed)
         result.clean = false;
     // The grammar does not look at the data; the receiver sends 32 upper-case hex digits,
     // so anything else (a device's own line of text) is never taken at once.
-    if (result.clean && expect == Expect::Read) {
-        const QString data = result.reply.mid(2, 32);
-        result.clean = std::all_of(data.begin(), data.end(), [](QChar c) {
-            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-        });
-    }
+    if (result.clean && expect == Expect::Read)
+        result.clean = IsReceiverData(result.reply.mid(2, 32).toLatin1());
     LINK_TRACE("attempt %s: %s clean=%d echo=%d answers=%d owed=%d given-up=%d surplus=%d %lld ms", line.left(9).constData(),
                result.judged == Judged::Passed ? "passed" : "failed", result.clean, result.echoSeen, result.answers, m_owed,
                m_forgiven, m_surplus, result.elapsedMs);
@@ -718,24 +649,20 @@ SerialLink::Attempt SerialLink::attempt(const QByteArray &line, Expect expect)
     return result;
 }
 
-QString SerialLink::SendReadCommand(const QString &command)
+ExchangeResult SerialLink::exchangeOnce(const LinkStep &step)
 {
-    const Attempt result = attempt(command.toLatin1(), Expect::Read);
-    if (result.judged == Judged::PortFailure)
-        return ReadPortFailure;
-    if (result.judged == Judged::Passed)
-        return result.reply;
-    return result.total < ReadReplyLength ? ReadTooShort : ReadBadFrame;
-}
-
-int SerialLink::SendWriteCommand(const QString &command)
-{
-    const Attempt result = attempt(command.toLatin1(), Expect::Write);
-    if (result.judged == Judged::PortFailure)
-        return 3;
-    if (result.judged == Judged::Passed)
-        return 0;
-    return result.total < WriteReplyLength ? 2 : 1;
+    const Attempt result = attempt(step.line(), step.write ? Expect::Write : Expect::Read);
+    ExchangeResult outcome;
+    outcome.judgement = result.judgement;
+    if (result.judged == Judged::PortFailure) {
+        outcome.result = stoppedAs(LinkResult::PortFailure);
+    } else if (result.judged == Judged::Passed) {
+        outcome.result = LinkResult::Ok;
+        outcome.reply = result.reply;
+    } else {
+        outcome.result = LinkResult::CommunicationFailure;
+    }
+    return outcome;
 }
 
 SerialLink::StepResult SerialLink::fromSettled(Settled settled)
@@ -830,11 +757,10 @@ SerialLink::StepResult SerialLink::isolatedRead(int address, QByteArray *data)
     return StepResult::CommunicationFailure;
 }
 
-SerialLink::StepResult SerialLink::confirmRead(const QByteArray &line, QByteArray candidate, QString *reply)
+SerialLink::StepResult SerialLink::confirmRead(int address, QByteArray candidate, QString *reply)
 {
     // Taken only when an isolated read agrees with it; a different isolated read is the
     // new candidate, to be agreed with in turn.
-    const int address = line.mid(4, 4).toInt(nullptr, 16);
     for (int n = 0; n < MaxAttempts; ++n) {
         QByteArray now;
         const StepResult result = isolatedRead(address, &now);
@@ -907,14 +833,13 @@ SerialLink::StepResult SerialLink::confirmTaken()
     return StepResult::Ok;
 }
 
-SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect, QString *reply)
+SerialLink::StepResult SerialLink::runStep(const LinkStep &step, QString *reply)
 {
-    const QByteArray line = command.toLatin1();
-    const bool write = expect == Expect::Write;
-    // The block the line names ("AL~F" + four hex digits), for the confirming read.
-    bool addressOk = line.startsWith("AL~F");
-    const int address = line.mid(4, 4).toInt(&addressOk, 16);
-    const QByteArray written = write ? line.mid(9, 32) : QByteArray();
+    const QByteArray line = step.line();
+    const bool write = step.write;
+    const Expect expect = write ? Expect::Write : Expect::Read;
+    const int address = step.address;
+    const QByteArray written = write ? step.data : QByteArray();
 
     if (m_stopRequested && m_busy) {
         m_cancelled = true; // stopped between exchanges: no message
@@ -957,7 +882,7 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
         }
         taken = attempt(line, expect);
         ++attempts;
-        if (taken.sent && write && addressOk && !wasWritten) {
+        if (taken.sent && write && !wasWritten) {
             wasWritten = true;
             if (m_writtenBlocks.isEmpty() || m_writtenBlocks.last() != address)
                 m_writtenBlocks.append(address);
@@ -978,11 +903,6 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     if (m_surplus > 0)
         taken.clean = false;
     const bool retried = attempts > 1;
-    if (!addressOk) {
-        if (reply)
-            *reply = taken.reply;
-        return StepResult::Ok; // not a block command: nothing to confirm it by
-    }
 
     const QByteArray data = write ? written : taken.reply.mid(2, 32).toLatin1();
     const bool noEcho = m_echoShape == EchoShape::Absent;
@@ -1029,7 +949,7 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     }
     if (!confirm) {
         if (!retried)
-            noteCleanExchange(taken.elapsedMs, int(line.size()) + (write ? int(Acknowledgement.size()) : ReadReplyLength));
+            noteCleanExchange(taken.elapsedMs, int(line.size()) + (write ? AcknowledgementLength : ReadReplyLength));
         m_taken.append({write, address, data, line});
         if (m_taken.size() > KeptSteps)
             m_taken.removeFirst();
@@ -1049,7 +969,7 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     // On a line without echo a block is taken only when two isolated reads agree (the
     // first attempt was one when nothing came during the watch after it).
     result = write ? confirmWrite(line, address, written)
-                   : confirmRead(line, noEcho && !isolated ? QByteArray() : data, reply);
+                   : confirmRead(address, noEcho && !isolated ? QByteArray() : data, reply);
     return result;
 }
 
@@ -1127,50 +1047,15 @@ SerialLink::StepResult SerialLink::confirmRecentStepsNow()
     return result;
 }
 
-bool SerialLink::confirmRecentSteps(TransferObserver &observer)
+SerialLink::StepResult SerialLink::step(const LinkStep &step, QString *reply)
 {
-    const StepResult result = confirmRecentSteps();
-    reportFailure(result, observer);
-    return result == StepResult::Ok;
-}
-
-SerialLink::StepResult SerialLink::readStepResult(const QString &command, QString *reply)
-{
-    return stoppedAs(runStep(command, Expect::Read, reply));
-}
-
-SerialLink::StepResult SerialLink::writeStepResult(const QString &command)
-{
-    return stoppedAs(runStep(command, Expect::Write, nullptr));
+    return stoppedAs(runStep(step, reply));
 }
 
 SerialLink::StepResult SerialLink::stoppedAs(StepResult result) const
 {
     // A wait ended by a stop or a cancel ends the step as Cancelled, never as a fault.
     return result == StepResult::PortFailure && stopping() ? StepResult::Cancelled : result;
-}
-
-void SerialLink::reportFailure(StepResult result, TransferObserver &observer)
-{
-    if (m_cancelled || result == StepResult::Ok || result == StepResult::Cancelled || result == StepResult::Busy)
-        return; // stopped on request: the caller says what is left
-    if (!m_writtenBlocks.isEmpty())
-        observer.blocksMayHaveBeenWritten(m_writtenBlocks);
-    observer.transferFailed(result, result == StepResult::PortFailure ? m_errorDetail : QString());
-}
-
-bool SerialLink::readStep(const QString &command, QString *reply, TransferObserver &observer)
-{
-    const StepResult result = readStepResult(command, reply);
-    reportFailure(result, observer);
-    return result == StepResult::Ok;
-}
-
-bool SerialLink::writeStep(const QString &command, TransferObserver &observer)
-{
-    const StepResult result = writeStepResult(command);
-    reportFailure(result, observer);
-    return result == StepResult::Ok;
 }
 
 void SerialLink::requestStop()

@@ -59,20 +59,21 @@
 #include <atomic>
 
 #include "link/linkresult.h"
+#include "link/replygrammar.h"
 
 class QIODevice;
 class QSerialPort;
 
 namespace tqm4 {
 
-class TransferObserver;
-
-// Command lines: "AL~F" + four hex digits of the block address + "R" or "W" + 32 hex
-// digits, ended by CR.
-QString ReadCommand(int address);
-QString WriteCommand(int address, const QString &hex32);
-// The 32 data digits (characters 3 to 34) of a complete 36-character read reply.
-inline QString ReplyData(const QString &reply) { return reply.mid(2, 32); }
+// What one exchange came to: Ok when the reply grammar took the reply (a read's 36
+// characters in reply); CommunicationFailure when it did not (judgement says how);
+// PortFailure (the detail in lastErrorDetail()); Cancelled.
+struct ExchangeResult {
+    LinkResult result = LinkResult::PortFailure;
+    ReplyJudgement judgement = ReplyJudgement::TooShort;
+    QString reply;
+};
 
 inline const QString ComPortErrorMessage = QStringLiteral("COM Port Error");
 inline const QString CommunicationErrorMessage = QStringLiteral("Communication Error");
@@ -87,8 +88,8 @@ class SerialLink : public QObject {
 public:
     static constexpr int DefaultReplyTimeoutMs = 500;
     static constexpr int MaxAttempts = 10;
-    static constexpr int ReadReplyLength = 36;
-    static constexpr int WriteReplyLength = 46;
+    static constexpr int ReadReplyLength = tqm4::ReadReplyLength;
+    static constexpr int WriteReplyLength = tqm4::WriteReplyLength;
     // The longest a blocking wait on the device lasts before the link looks at its stop
     // and cancel flags again.
     static constexpr int WaitSliceMs = 10;
@@ -113,12 +114,9 @@ public:
     // Why the port failed, for the "COM Port Error" box's detail; empty when unknown.
     QString lastErrorDetail() const { return m_errorDetail; }
 
-    // One read exchange: the 36-character reply, or "ERROR00" (port failure), "ERROR01"
-    // (fewer than 36 characters), "ERROR02" (the last 36 not framed by CR LF).
-    QString SendReadCommand(const QString &command);
-    // One write exchange: 0 acknowledged, 1 not acknowledged, 2 too few characters,
-    // 3 port failure.
-    int SendWriteCommand(const QString &command);
+    // One exchange of the step's line, judged by the reply grammar alone (no retry, no
+    // confirmation).
+    ExchangeResult exchangeOnce(const LinkStep &step);
 
     // A careful read for finding the receiver on an unknown device, within about budgetMs:
     // taken only when the answer follows the echo of its own command and a second read,
@@ -126,16 +124,13 @@ public:
     // otherwise *heardSomething says whether anything like an answer came.
     LinkResult probeRead(int address, int budgetMs, QByteArray *data, bool *heardSomething);
 
-    // The retry rule: up to 10 attempts per step. A port failure ends the step at once.
+    // One step with the retry rule (up to 10 attempts) and the confirmations below. A port
+    // failure ends the step at once; a stopped or cancelled one ends as Cancelled. A read's
+    // reply receives the full 36-character reply.
     using StepResult = LinkResult;
-    StepResult readStepResult(const QString &command, QString *reply);
-    StepResult writeStepResult(const QString &command);
-    // The same, reporting a failure through the observer ("COM Port Error" with the
-    // detail, or "Communication Error"). reply receives the full 36-character reply.
-    bool readStep(const QString &command, QString *reply, TransferObserver &observer);
-    bool writeStep(const QString &command, TransferObserver &observer);
-    // Reports a failed step as the transfers do (nothing when the transfer was cancelled).
-    void reportFailure(StepResult result, TransferObserver &observer);
+    StepResult step(const LinkStep &step, QString *reply = nullptr);
+    StepResult readStep(int address, QString *reply) { return step(LinkStep::Read(address), reply); }
+    StepResult writeStep(int address, const QString &hex32) { return step(LinkStep::Write(address, hex32)); }
 
     // The reply timer's interval (500 ms; tests may shorten it).
     void setReplyTimeout(int ms) { m_timeoutMs = ms; }
@@ -148,8 +143,6 @@ public:
     // takes: a whole answer that comes then means one of them may have taken another
     // command's answer, and those steps are confirmed. Ok when nothing was wrong.
     StepResult confirmRecentSteps();
-    // The same, reporting a failure through the observer as a step does.
-    bool confirmRecentSteps(TransferObserver &observer);
     // Confirming exchanges run so far (tests).
     qint64 confirmationCount() const { return m_confirmations; }
     // When on, every line sent is noted: whether it was a confirming exchange (an
@@ -221,6 +214,7 @@ private:
     // One attempt: judged by the grammar, and what the line showed around it.
     struct Attempt {
         Judged judged = Judged::Failed;
+        ReplyJudgement judgement = ReplyJudgement::TooShort;
         bool sent = false;
         bool clean = false;       // own echo first, then exactly one whole answer
         bool echoSeen = false;    // the echo came back (one character lost or extra allowed)
@@ -242,10 +236,10 @@ private:
     Attempt attempt(const QByteArray &line, Expect expect);
     Settled settle(int quietMs, bool untilPaid = false);
     Settled watch(int ms, int *answersHeard);
-    StepResult runStep(const QString &command, Expect expect, QString *reply);
+    StepResult runStep(const LinkStep &step, QString *reply);
     StepResult payOwed();
     StepResult isolatedRead(int address, QByteArray *data);
-    StepResult confirmRead(const QByteArray &line, QByteArray candidate, QString *reply);
+    StepResult confirmRead(int address, QByteArray candidate, QString *reply);
     StepResult confirmWrite(const QByteArray &line, int address, const QByteArray &data);
     StepResult confirmTaken();
     StepResult readAgain(const QByteArray &line, const QByteArray &candidate, bool *agrees);
@@ -293,18 +287,14 @@ private:
     QList<TakenStep> m_taken;             // the last steps taken at once
 
     // What the scanner has seen of the line.
-    QByteArray m_scan;                    // the last characters, for whole answers
+    AnswerScanner m_answers;              // whole answers, wherever they come
     QElapsedTimer m_lastActivity;         // since the last line sent or character that counts
     qint64 m_lastCharNs = -1;             // when the last character came (steady clock)
     QElapsedTimer m_clock;
     EchoShape m_echoShape = EchoShape::Unknown;
 
     // The attempt being waited for.
-    QByteArray m_line;
-    qsizetype m_echoPos = 0;
-    int m_echoSlack = 0;                  // one character lost or extra in the echo
-    bool m_echoDone = false;
-    bool m_echoBroken = false;
+    EchoMatcher m_echo;                   // its echo
     int m_attemptAnswers = 0;
     int m_answersBeforeEcho = 0;
     QByteArray m_tail;
