@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/seriallink.h"
-#include "link/portaccess.h"
 
-#include "link/linewake.h"
-
-#include <QFileInfo>
-#include <QSerialPort>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,28 +31,6 @@ bool tracing()
         }                                                                                                      \
     } while (false)
 
-// Whether the port names a device that is not there. On Windows the port names are
-// "COM1".."COM14", not files; the serial port reports a missing one when it opens.
-bool missingDevice(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    return !QFileInfo::exists(path);
-#else
-    Q_UNUSED(path);
-    return false;
-#endif
-}
-
-// Whether the user may not read and write the device file.
-bool deniedAccess(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    return ::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0 && errno == EACCES;
-#else
-    const QFileInfo info(path);
-    return info.exists() && (!info.isReadable() || !info.isWritable());
-#endif
-}
 } // namespace
 
 QString LinkResultMessage(LinkResult result)
@@ -75,108 +47,44 @@ QString LinkResultMessage(LinkResult result)
     return QString();
 }
 
-SerialLink::SerialLink(QObject *parent) : QObject(parent)
+SerialLink::SerialLink(QObject *parent) : QObject(parent), m_port(this)
 {
+    m_port.setOnReadyRead([this] { onReadyRead(); });
     m_clock.start();
 }
 
-SerialLink::~SerialLink()
-{
-    detachDevice();
-}
+SerialLink::~SerialLink() = default;
 
 void SerialLink::setPortName(const QString &devicePath)
 {
     close();
-    m_portName = devicePath;
+    m_port.setPortName(devicePath);
 }
 
 QString SerialLink::portName() const
 {
-    return m_portName;
+    return m_port.portName();
 }
 
 void SerialLink::setDevice(QIODevice *device)
 {
     close();
-    m_injected = device;
+    m_port.setDevice(device);
 }
 
 bool SerialLink::isOpen() const
 {
-    return m_attached && m_attached->isOpen();
+    return m_port.isOpen();
 }
 
 bool SerialLink::open()
 {
     if (isOpen())
         return true;
-    detachDevice();
-    m_errorDetail.clear();
-    m_deviceFailed = false;
-    if (m_injected) {
-        if (!m_injected->isOpen() && !m_injected->open(QIODevice::ReadWrite)) {
-            m_errorDetail = m_injected->errorString();
-            if (m_errorDetail.isEmpty() || m_errorDetail == QLatin1String("Unknown error"))
-                m_errorDetail = tr("The device cannot be opened.");
-            return false;
-        }
-        m_attached = m_injected;
-        attachDevice();
-        resetLine();
-        return true;
-    }
-    if (m_portName.isEmpty()) {
-        m_errorDetail = tr("No serial device is set for this COM port.");
+    if (!m_port.open())
         return false;
-    }
-    if (missingDevice(m_portName)) {
-        m_errorDetail = tr("No such device: %1.").arg(m_portName);
-        return false;
-    }
-    if (m_port && m_port->thread() != QThread::currentThread()) {
-        // Made on another thread (the link has moved since): made again on this one.
-        delete m_port;
-        m_port = nullptr;
-    }
-    if (!m_port)
-        m_port = new QSerialPort(this);
-    m_port->setPortName(m_portName);
-    m_port->setBaudRate(QSerialPort::Baud9600);
-    m_port->setDataBits(QSerialPort::Data8);
-    m_port->setParity(QSerialPort::NoParity);
-    m_port->setStopBits(QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
-    m_port->setReadBufferSize(1024);
-    if (!m_port->open(QIODevice::ReadWrite)) {
-        m_errorDetail = describeOpenFailure();
-        return false;
-    }
-    m_attached = m_port;
-    attachDevice();
     resetLine();
     return true;
-}
-
-QString SerialLink::describeOpenFailure() const
-{
-    const QString path = m_portName;
-    const QSerialPort::SerialPortError error = m_port ? m_port->error() : QSerialPort::UnknownError;
-    if (missingDevice(path) || error == QSerialPort::DeviceNotFoundError)
-        return tr("No such device: %1.").arg(path);
-    if (deniedAccess(path)) {
-        const QString group = DeviceAccessGroup(path);
-        if (group.isEmpty())
-            return tr("Permission denied on %1: ask the administrator for access to it.").arg(path);
-        return tr("Permission denied on %1: the user must be in the '%2' group "
-                  "(sudo adduser \"$USER\" %2, then log in again).")
-            .arg(path, group);
-    }
-    // A port another program holds is refused as busy (EBUSY, a lock file); the serial
-    // port reports that as a permission or a resource error.
-    if (error == QSerialPort::PermissionError || error == QSerialPort::ResourceError)
-        return tr("%1 is in use by another program.").arg(path);
-    return tr("%1: %2").arg(path, m_port ? m_port->errorString() : tr("cannot be opened"));
 }
 
 void SerialLink::close()
@@ -184,71 +92,8 @@ void SerialLink::close()
     // Closing in the middle of an exchange (a port changed while a transfer waits) ends
     // that exchange as a port failure.
     if (m_waiting)
-        onDeviceFailed(tr("The port was closed."));
-    QPointer<QIODevice> device = m_attached;
-    detachDevice();
-    if (device && device->isOpen())
-        device->close();
-    m_wakeThreshold = 0; // the port opens afresh with its own settings
-    if (!m_waiting)
-        m_deviceFailed = false;
-}
-
-void SerialLink::attachDevice()
-{
-    QIODevice *device = m_attached.data();
-    connect(device, &QIODevice::readyRead, this, &SerialLink::onReadyRead);
-    connect(device, &QIODevice::aboutToClose, this,
-            [this] { onDeviceFailed(tr("The device was closed.")); });
-    connect(device, &QObject::destroyed, this, [this] { onDeviceFailed(unpluggedText(tr("The device has gone."))); });
-    connect(device, &QIODevice::readChannelFinished, this,
-            [this] { onDeviceFailed(unpluggedText(tr("The device has gone."))); });
-    if (device == m_port) {
-        connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-            // A vanished or failing device; other errors (an unsupported control line
-            // on a pseudo-terminal, say) do not end the exchange.
-            // The system's own text varies from run to run ("Resource temporarily
-            // unavailable", "Inappropriate ioctl for device"): the detail says first what
-            // happened, then the system's text. (Each slice of a blocking wait that ends
-            // without characters reports a time-out: nothing to do.)
-            const bool failing = error == QSerialPort::ResourceError || error == QSerialPort::ReadError
-                || error == QSerialPort::WriteError;
-            if (!failing)
-                return;
-            const QString system = tr("%1: %2").arg(m_portName, m_port->errorString());
-            // A device that has gone is said as such, whichever error saw it first (a
-            // read that blocked on the port sees it as a read error).
-            if (missingDevice(m_portName))
-                onDeviceFailed(unpluggedText(system));
-            else if (error == QSerialPort::ResourceError)
-                onDeviceFailed(tr("The port stopped working: another program may have taken it, or the cable "
-                                  "or its adapter failed.")
-                               + QLatin1Char('\n') + system);
-            else if (error == QSerialPort::ReadError || error == QSerialPort::WriteError)
-                onDeviceFailed(tr("The port stopped working: the cable or its adapter may have been unplugged.")
-                               + QLatin1Char('\n') + system);
-        });
-    }
-}
-
-QString SerialLink::unpluggedText(const QString &systemText)
-{
-    return tr("The cable or its adapter was unplugged.") + QLatin1Char('\n') + systemText;
-}
-
-void SerialLink::detachDevice()
-{
-    if (m_attached)
-        disconnect(m_attached, nullptr, this, nullptr);
-    m_attached = nullptr;
-}
-
-void SerialLink::onDeviceFailed(const QString &why)
-{
-    if (m_deviceFailed)
-        return;
-    m_deviceFailed = true;
-    m_errorDetail = why;
+        m_port.fail(tr("The port was closed."));
+    m_port.close(m_waiting);
 }
 
 void SerialLink::resetLine()
@@ -284,7 +129,7 @@ int SerialLink::watchMs() const
     // Never shorter than a 25th of the time-out on a serial port (a USB adapter may hold
     // characters back for 16 ms), a tenth on another device.
     const int measured = m_cleanMax >= 0 ? m_cleanMax + m_cleanMax / 8 + 2 : m_timeoutMs;
-    const int least = (m_port && m_attached == m_port) ? m_timeoutMs / 25 : m_timeoutMs / 10;
+    const int least = m_port.isSerialPort() ? m_timeoutMs / 25 : m_timeoutMs / 10;
     return std::clamp(measured, std::max(1, least), m_timeoutMs + m_timeoutMs / 4);
 }
 
@@ -299,30 +144,12 @@ void SerialLink::noteCleanExchange(qint64 elapsedMs, int lineCharacters)
     // bit/s (ten bits a character); what is left is the receiver's own latency. On another
     // device (in-process, no known speed) the whole exchange counts.
     constexpr int Kept = 32;
-    if (m_port && m_attached == m_port)
+    if (m_port.isSerialPort())
         elapsedMs -= qint64(lineCharacters) * 10 * 1000 / 9600;
     m_cleanMs.append(int(std::clamp<qint64>(elapsedMs, 0, m_timeoutMs)));
     if (m_cleanMs.size() > Kept)
         m_cleanMs.removeFirst();
     m_cleanMax = *std::max_element(m_cleanMs.begin(), m_cleanMs.end());
-}
-
-// Reads what is there into a small buffer rather than a new array per call, and no more
-// than is there (asking for more wakes the port's reading again): with a receiver that
-// hands over one character at a time this runs once per character.
-template <typename Take>
-void SerialLink::readAvailable(Take take)
-{
-    if (!m_attached)
-        return;
-    char buffer[256];
-    for (qint64 available = m_attached->bytesAvailable(); available > 0;) {
-        const qint64 n = m_attached->read(buffer, std::min<qint64>(available, sizeof buffer));
-        if (n <= 0)
-            break;
-        available -= n;
-        take(buffer, n);
-    }
 }
 
 void SerialLink::heardAnswer()
@@ -369,7 +196,7 @@ void SerialLink::scan(const char *buffer, qint64 n)
 
 void SerialLink::drain()
 {
-    readAvailable([this](const char *buffer, qint64 n) {
+    m_port.readAvailable([this](const char *buffer, qint64 n) {
         scan(buffer, n);
         if (m_complete)
             return; // after the reply: only whole answers count (above)
@@ -404,40 +231,13 @@ int SerialLink::charactersBeforeComplete() const
     return CharactersBeforeComplete(m_expect == Expect::Write, m_tail, m_total, echoComing ? m_echo.left() : -1);
 }
 
-void SerialLink::setWakeThreshold(int characters)
-{
-    // The port is then reported readable only once that many characters are waiting: a
-    // receiver that hands over one character at a time wakes the wait a few times a
-    // reply rather than once a character. Whether the reply is complete is judged as
-    // before; the reply timer still ends the wait.
-    characters = std::clamp(characters, 0, 255);
-    if (characters == m_wakeThreshold || !m_port || m_attached != m_port || !m_port->isOpen())
-        return;
-    if (SetLineWakeThreshold(*m_port, characters))
-        m_wakeThreshold = characters;
-}
-
-void SerialLink::waitOnLine(qint64 ms)
-{
-    // One slice of a wait: blocks on the device until characters come or the slice is
-    // over, so that a stop or a cancel is seen at the end of the slice at the latest.
-    QIODevice *device = m_attached.data();
-    if (!device || m_deviceFailed)
-        return;
-    const int slice = int(std::clamp<qint64>(ms, 1, WaitSliceMs));
-    QElapsedTimer took;
-    took.start();
-    if (!device->waitForReadyRead(slice) && took.elapsed() < slice / 2 && !m_deviceFailed)
-        QThread::msleep(1); // a device that does not wait: no busy loop
-}
-
 void SerialLink::onReadyRead()
 {
     // Characters while no exchange waits (the link's thread runs its events between
     // transfers): only a whole answer among them means anything (a surplus, or an answer
     // owed that came late). While a wait runs, the wait reads what comes.
     if (m_phase == Phase::Idle)
-        readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
+        m_port.readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
 }
 
 SerialLink::Settled SerialLink::settle(int quietMs, bool untilPaid)
@@ -448,20 +248,20 @@ SerialLink::Settled SerialLink::settle(int quietMs, bool untilPaid)
     m_settleAnswers = 0;
     if (stopping())
         return Settled::Failed;
-    if (!isOpen() || m_deviceFailed)
+    if (!isOpen() || m_port.failed())
         return Settled::Quiet; // nothing is heard on a closed port; the exchange opens it
     const QDeadlineTimer deadline(qint64(quietMs) + qint64(MaxAttempts) * m_timeoutMs, Qt::PreciseTimer);
     m_phase = Phase::Settling;
-    auto scanLine = [this] { readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); }); };
+    auto scanLine = [this] { m_port.readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); }); };
     scanLine();
-    while (quietForMs() < quietMs && !(untilPaid && m_owed == 0) && !m_deviceFailed && !stopping()
+    while (quietForMs() < quietMs && !(untilPaid && m_owed == 0) && !m_port.failed() && !stopping()
            && !deadline.hasExpired()) {
         // The next look once the quiet can be over, or sooner when characters come.
-        waitOnLine(std::min<qint64>(quietMs - quietForMs(), deadline.remainingTime()));
+        m_port.wait(std::min<qint64>(quietMs - quietForMs(), deadline.remainingTime()), WaitSliceMs);
         scanLine();
     }
     m_phase = Phase::Idle;
-    if (m_deviceFailed || stopping())
+    if (m_port.failed() || stopping())
         return Settled::Failed;
     if (untilPaid && m_owed == 0)
         return Settled::Quiet;
@@ -477,19 +277,19 @@ SerialLink::Settled SerialLink::watch(int ms, int *answersHeard)
     *answersHeard = 0;
     if (stopping())
         return Settled::Failed;
-    if (!isOpen() || m_deviceFailed)
+    if (!isOpen() || m_port.failed())
         return Settled::Quiet;
     m_phase = Phase::Settling;
     const QDeadlineTimer deadline(std::max(1, ms), Qt::PreciseTimer);
-    auto scanLine = [this] { readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); }); };
+    auto scanLine = [this] { m_port.readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); }); };
     scanLine();
-    while (!deadline.hasExpired() && !m_deviceFailed && !stopping()) {
-        waitOnLine(deadline.remainingTime());
+    while (!deadline.hasExpired() && !m_port.failed() && !stopping()) {
+        m_port.wait(deadline.remainingTime(), WaitSliceMs);
         scanLine();
     }
     m_phase = Phase::Idle;
     *answersHeard = m_settleAnswers;
-    if (m_deviceFailed || stopping())
+    if (m_port.failed() || stopping())
         return Settled::Failed;
     return Settled::Quiet;
 }
@@ -501,11 +301,10 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
     if (m_waiting || m_cancelled)
         return false;
     ++m_exchanges;
-    if (m_deviceFailed)
+    if (m_port.failed())
         close(); // a device that failed between exchanges is opened afresh
     if (!isOpen() && !open())
         return false;
-    QIODevice *device = m_attached.data();
 
     // Whatever happens below (an exception from an event handler included), the link
     // leaves the exchange idle.
@@ -515,16 +314,16 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
         {
             link->m_waiting = false;
             link->m_phase = Phase::Idle;
-            link->setWakeThreshold(0); // between exchanges every character is seen
+            link->m_port.setWakeThreshold(0); // between exchanges every character is seen
         }
     } reset{this};
     m_waiting = true;
 
     // What came before this line is no part of its reply (a whole answer among it is
     // counted as it comes).
-    readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
+    m_port.readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
 
-    if (!m_deviceFailed && !m_cancelled) {
+    if (!m_port.failed() && !m_cancelled) {
         m_tail.clear();
         m_total = 0;
         m_complete = false;
@@ -536,10 +335,7 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
         m_phase = Phase::Waiting;
         QElapsedTimer took;
         took.start();
-        if (device->write(line) != line.size()) {
-            if (!m_deviceFailed)
-                m_errorDetail = tr("The command could not be sent: the cable or its adapter may have been unplugged.")
-                                + QLatin1Char('\n') + tr("%1: %2").arg(m_portName, device->errorString());
+        if (!m_port.send(line)) {
             m_waiting = false;
             close();
             return false;
@@ -552,25 +348,20 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
             m_sentAtOnce.append(m_followsClean);
         }
         m_lastActivity.restart();
-        if (device == m_port)
-            m_port->flush(); // hand the line to the driver now
         // The reply's deadline: the time-out after the line went out.
         const QDeadlineTimer deadline(m_timeoutMs, Qt::PreciseTimer);
         drain();
-        while (!replyComplete() && !m_deviceFailed && !m_cancelled) {
+        while (!replyComplete() && !m_port.failed() && !m_cancelled) {
             if (deadline.hasExpired()) {
                 // Characters the kernel holds below the wake threshold count as received.
-                if (m_wakeThreshold > 1) {
-                    setWakeThreshold(0);
-                    if (m_port && m_attached == m_port) {
-                        m_port->waitForReadyRead(0);
-                        drain();
-                    }
+                if (m_port.wakeThreshold() > 1) {
+                    m_port.takeHeldCharacters();
+                    drain();
                 }
                 break;
             }
-            setWakeThreshold(charactersBeforeComplete());
-            waitOnLine(deadline.remainingTime());
+            m_port.setWakeThreshold(charactersBeforeComplete());
+            m_port.wait(deadline.remainingTime(), WaitSliceMs);
             drain();
         }
         m_phase = Phase::Idle;
@@ -580,10 +371,10 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
     const bool cancelled = m_cancelled;
     if (!m_busy)
         m_cancelled = false; // a cancelled lone exchange (no transfer running)
-    if (m_deviceFailed || cancelled) {
-        const QString detail = m_errorDetail;
+    if (m_port.failed() || cancelled) {
+        const QString detail = m_port.errorDetail();
         close();
-        m_errorDetail = detail;
+        m_port.setErrorDetail(detail);
         return false;
     }
     result.total = m_total;
@@ -632,7 +423,7 @@ SerialLink::Attempt SerialLink::attempt(const QByteArray &line, Expect expect)
     const bool followsClean = m_lastAttemptClean;
     if (!followsClean && m_lastSent.isValid() && m_lastSent.elapsed() < m_timeoutMs && !m_cancelled) {
         int heard = 0;
-        if (watch(int(m_timeoutMs - m_lastSent.elapsed()), &heard) == Settled::Failed && (m_cancelled || m_deviceFailed)) {
+        if (watch(int(m_timeoutMs - m_lastSent.elapsed()), &heard) == Settled::Failed && (m_cancelled || m_port.failed())) {
             result.judged = Judged::PortFailure;
             return result;
         }

@@ -58,11 +58,11 @@
 
 #include <atomic>
 
+#include "link/linkport.h"
 #include "link/linkresult.h"
 #include "link/replygrammar.h"
 
 class QIODevice;
-class QSerialPort;
 
 namespace tqm4 {
 
@@ -92,7 +92,7 @@ public:
     static constexpr int WriteReplyLength = tqm4::WriteReplyLength;
     // The longest a blocking wait on the device lasts before the link looks at its stop
     // and cancel flags again.
-    static constexpr int WaitSliceMs = 10;
+    static constexpr int WaitSliceMs = 20;
 
     explicit SerialLink(QObject *parent = nullptr);
     ~SerialLink() override;
@@ -112,7 +112,7 @@ public:
     bool open();
     void close();
     // Why the port failed, for the "COM Port Error" box's detail; empty when unknown.
-    QString lastErrorDetail() const { return m_errorDetail; }
+    QString lastErrorDetail() const { return m_port.errorDetail(); }
 
     // One exchange of the step's line, judged by the reply grammar alone (no retry, no
     // confirmation).
@@ -204,8 +204,6 @@ public:
     qint64 exchangeCount() const { return m_exchanges; }
 
 private:
-    // "The cable or its adapter was unplugged.", then the system's own text.
-    static QString unpluggedText(const QString &systemText);
     friend class TransferLock;
     enum class Expect { Read, Write };
     enum class Phase { Idle, Settling, Waiting };
@@ -251,27 +249,15 @@ private:
     StepResult confirmRecentStepsNow();
     void scan(const char *buffer, qint64 n);
     void heardAnswer();
-    void attachDevice();
-    void detachDevice();
     void onReadyRead();
-    void waitOnLine(qint64 ms);
     bool stopping() const { return m_cancelled || m_stopRequested; }
     int charactersBeforeComplete() const;
-    void setWakeThreshold(int characters);
-    void onDeviceFailed(const QString &why);
-    template <typename Take>
-    void readAvailable(Take take);
     void drain();
     bool replyComplete() const;
     qint64 quietForMs() const;
-    QString describeOpenFailure() const;
     void resetLine();
 
-    QSerialPort *m_port = nullptr;        // owned; used unless a device was injected
-    QPointer<QIODevice> m_injected;
-    QPointer<QIODevice> m_attached;       // the device whose signals are connected
-    QString m_portName;
-    QString m_errorDetail;
+    LinkPort m_port;
     Expect m_expect = Expect::Read;
     Phase m_phase = Phase::Idle;
 
@@ -318,8 +304,6 @@ private:
     std::atomic<bool> m_stopRequested{false};
     bool m_readTwice = false;
     std::atomic<bool> m_waiting{false};
-    int m_wakeThreshold = 0;              // characters the port waits for before it wakes
-    bool m_deviceFailed = false;
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_cancelled{false};
     int m_timeoutMs = DefaultReplyTimeoutMs;
