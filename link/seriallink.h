@@ -20,6 +20,12 @@
 // the wait costs a few wake-ups a reply besides those of the slices. The port is used
 // through its public API only.
 //
+// The link in parts: the port (linkport.h: opening, its failures, the wake threshold, one
+// slice of a wait), the lines and the reply grammar (replygrammar.h: pure functions, the
+// echo matcher, the answer scanner), one exchange (lineexchange.cpp: an attempt, a quiet
+// wait, a watch) and the step policy below (seriallink.cpp). A step is a value
+// (LinkStep: the block, read or write, the data).
+//
 // Which reply answers which command. The line is a loop-back cable: the echo of every
 // character comes back as it is sent, and the receiver's answers share the wire. The link
 // assumes of the receiver only what the line shows:

@@ -32,7 +32,7 @@ while IFS= read -r -d '' f; do
     case $f in
     model/*)
         check "$f" 'link/|files/|editor/|settings/|app/|ui/|cli/' 'model/ stands alone' ;;
-    link/seriallink* | link/replygrammar* | link/linewake* | link/portaccess* | link/linkresult* | link/linkport* | link/exchange*)
+    link/seriallink* | link/replygrammar* | link/linewake* | link/portaccess* | link/linkresult* | link/linkport* | link/lineexchange* | link/linktrace*)
         check "$f" 'link/(transfers|verify|writechanges|detect)\.h|editor/|files/|receiver/|app/|ui/|cli/|[a-z]+/ui/' 'the link includes nothing of what uses it' ;;
     link/*)
         check "$f" 'editor/|files/|receiver/|app/|ui/|cli/|[a-z]+/ui/' 'link/ uses model/ and settings/ only' ;;
