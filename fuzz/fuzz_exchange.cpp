@@ -41,52 +41,47 @@ public:
     QStringList errors;
 };
 
+QString show(const ExchangeResult &got)
+{
+    static const char *const names[] = {"taken", "too short", "unframed"};
+    return QStringLiteral("result %1, %2").arg(int(got.result)).arg(QLatin1String(names[int(got.judgement)]));
+}
+
 // A raw exchange result against the grammar on what the link read after the command.
 // Before a command other than the last, after a failed attempt, the link waits for a
 // quiet line; one that never falls quiet ends the exchange without sending anything.
-void checkRead(const QString &got, const ScriptedLine &line, int commandsBefore)
+void checkExchange(const ExchangeResult &got, bool write, const ScriptedLine &line, int commandsBefore)
 {
     if (line.commandCount() == commandsBefore) {
-        if (got != QLatin1String("ERROR00") && got != QLatin1String("ERROR01"))
-            fail("read without a command", got);
+        if (got.result != LinkResult::PortFailure
+            && !(got.result == LinkResult::CommunicationFailure && got.judgement == ReplyJudgement::TooShort))
+            fail("exchange without a command", show(got));
         return;
     }
     const QByteArray read = line.readSinceCommand();
+    auto expected = [&](const QByteArray &received) {
+        return write ? ExpectedWriteResult(received) : ExpectedReadResult(received);
+    };
+    auto agrees = [&](ReplyJudgement judgement) {
+        if (got.judgement != judgement)
+            return false;
+        if (judgement != ReplyJudgement::Taken)
+            return got.result == LinkResult::CommunicationFailure && got.reply.isEmpty();
+        return got.result == LinkResult::Ok
+            && got.reply == (write ? QString() : QString::fromLatin1(read.right(SerialLink::ReadReplyLength)));
+    };
     if (line.vanishedSinceCommand()) {
-        const QByteArray before = line.readBeforeVanish();
-        if (got == QLatin1String("ERROR00"))
+        if (got.result == LinkResult::PortFailure)
             return;
         // Only a reply that was already complete may win over the vanished device.
-        if (!ReplyComplete(before, false) || got != ExpectedReadResult(read))
-            fail("read after vanish", got + QLatin1String(" / ") + show(before));
+        if (!ReplyComplete(line.readBeforeVanish(), write) || !agrees(expected(read)))
+            fail("exchange after vanish", show(got) + QLatin1String(" / ") + show(line.readBeforeVanish()));
         return;
     }
-    const QString expected = ExpectedReadResult(read);
-    if (got != expected)
-        fail("read result", got + QLatin1String(" expected ") + expected + QLatin1String(" on ") + show(read));
-    if (got.size() == SerialLink::ReadReplyLength && ReplyData(got).size() != 32)
-        fail("read data", got);
-}
-
-void checkWrite(int got, const ScriptedLine &line, int commandsBefore)
-{
-    if (line.commandCount() == commandsBefore) {
-        if (got != 3 && got != 2)
-            fail("write without a command", QString::number(got));
-        return;
-    }
-    const QByteArray read = line.readSinceCommand();
-    if (line.vanishedSinceCommand()) {
-        if (got == 3)
-            return;
-        if (!ReplyComplete(line.readBeforeVanish(), true) || got != ExpectedWriteResult(read))
-            fail("write after vanish", QString::number(got));
-        return;
-    }
-    const int expected = ExpectedWriteResult(read);
-    if (got != expected)
-        fail("write result", QString::number(got) + QLatin1String(" expected ") + QString::number(expected)
-                                 + QLatin1String(" on ") + show(read));
+    if (got.result == LinkResult::PortFailure || !agrees(expected(read)))
+        fail("exchange result", show(got) + QLatin1String(" on ") + show(read));
+    if (!write && got.result == LinkResult::Ok && ReplyData(got.reply).size() != 32)
+        fail("read data", got.reply);
 }
 
 void checkTransfer(bool ok, const Observer &observer)
@@ -125,17 +120,15 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
             const bool write = script.operation == ExchangeOperation::RawWrite
                 || (script.operation == ExchangeOperation::RawMixed && line.nextSegmentIsWrite());
             const int commandsBefore = line.commandCount();
-            if (write)
-                checkWrite(link.SendWriteCommand(RawWriteCommand(n)), line, commandsBefore);
-            else
-                checkRead(link.SendReadCommand(RawReadCommand(n)), line, commandsBefore);
+            const LinkStep step = write ? RawWriteStep(n) : RawReadStep(n);
+            checkExchange(link.exchangeOnce(step), write, line, commandsBefore);
         }
         break;
     case ExchangeOperation::ReadSteps:
         for (int n = 0; line.segmentsLeft(); ++n) {
             QString reply;
-            const auto result = link.readStepResult(RawReadCommand(n), &reply);
-            if (result == SerialLink::StepResult::Ok
+            const LinkResult result = link.step(RawReadStep(n), &reply);
+            if (result == LinkResult::Ok
                 && (reply.size() != 36 || !reply.startsWith(QLatin1String("\r\n")) || !reply.endsWith(QLatin1String("\r\n"))))
                 fail("step reply", reply);
         }

@@ -211,7 +211,7 @@ void exchangeSeeds()
     for (Op op : {Op::RawRead, Op::RawWrite, Op::RawMixed, Op::ReadSteps}) {
         QStringList commands;
         for (int n = 0; n < 12; ++n)
-            commands << ((op == Op::RawWrite || (op == Op::RawMixed && n % 2)) ? RawWriteCommand(n) : RawReadCommand(n)).chopped(1);
+            commands << QString::fromLatin1(((op == Op::RawWrite || (op == Op::RawMixed && n % 2)) ? RawWriteStep(n) : RawReadStep(n)).line().chopped(1));
         for (unsigned timing : {0u, 1u, 9u}) {
             ExchangeScript script = scriptFor(op, 0, commands, timing, timing == 9);
             put(QStringLiteral("exchange"), QStringLiteral("raw%1-%2.bin").arg(int(op)).arg(timing), EncodeExchangeScript(script));

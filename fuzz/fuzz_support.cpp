@@ -109,15 +109,15 @@ Segment SegmentFromReply(const QByteArray &reply, bool write, unsigned variant)
     return segment;
 }
 
-QString RawReadCommand(int n)
+LinkStep RawReadStep(int n)
 {
-    return ReadCommand(ChannelAddress(n % RadioSlotCount));
+    return LinkStep::Read(ChannelAddress(n % RadioSlotCount));
 }
 
-QString RawWriteCommand(int n)
+LinkStep RawWriteStep(int n)
 {
     QString hex = QStringLiteral("%1").arg(n, 8, 16, QLatin1Char('0')).toUpper();
-    return WriteCommand(ChannelAddress(n % RadioSlotCount), hex.repeated(4));
+    return LinkStep::Write(ChannelAddress(n % RadioSlotCount), hex.repeated(4));
 }
 
 ScriptedLine::ScriptedLine(QList<Segment> segments, int lateMs, QObject *parent)
@@ -219,21 +219,23 @@ bool ReplyComplete(const QByteArray &received, bool write)
     return received.size() >= needed && received.endsWith("\r\n");
 }
 
-QString ExpectedReadResult(const QByteArray &received)
+// Written out here once more, apart from the link's grammar, so that the two are checked
+// against each other.
+ReplyJudgement ExpectedReadResult(const QByteArray &received)
 {
     if (received.size() < SerialLink::ReadReplyLength)
-        return QStringLiteral("ERROR01");
+        return ReplyJudgement::TooShort;
     const QByteArray last = received.right(SerialLink::ReadReplyLength);
     if (!last.startsWith("\r\n") || !last.endsWith("\r\n"))
-        return QStringLiteral("ERROR02");
-    return QString::fromLatin1(last);
+        return ReplyJudgement::Unframed;
+    return ReplyJudgement::Taken;
 }
 
-int ExpectedWriteResult(const QByteArray &received)
+ReplyJudgement ExpectedWriteResult(const QByteArray &received)
 {
     if (received.size() < SerialLink::WriteReplyLength)
-        return 2;
-    return received.endsWith("\r\nOK\r\n") ? 0 : 1;
+        return ReplyJudgement::TooShort;
+    return received.endsWith("\r\nOK\r\n") ? ReplyJudgement::Taken : ReplyJudgement::Unframed;
 }
 
 QList<CloneImage> SeedImages()

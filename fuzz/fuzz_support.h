@@ -17,6 +17,7 @@
 // time-out (Late), or the device vanishes (Vanish: the cable is pulled; what was still on
 // the line is lost).
 
+#include "link/replygrammar.h"
 #include "model/cloneimage.h"
 
 #include <QByteArray>
@@ -44,10 +45,10 @@ struct Segment {
 };
 
 enum class ExchangeOperation : quint8 {
-    RawRead = 0,      // SendReadCommand per segment, checked against the reply grammar
-    RawWrite = 1,     // SendWriteCommand per segment, checked likewise
+    RawRead = 0,      // one read exchange per segment, checked against the reply grammar
+    RawWrite = 1,     // one write exchange per segment, checked likewise
     RawMixed = 2,     // either, by the segment's write bit
-    ReadSteps = 3,    // readStepResult (the retry rule) until the input is used up
+    ReadSteps = 3,    // read steps (the retry rule) until the input is used up
     ReadBank = 4,
     SettingsRead = 5,
     MemoryRead = 6,   // argument: the view (0..53)
@@ -70,9 +71,9 @@ QByteArray EncodeExchangeScript(const ExchangeScript &script);
 // A segment for a reply as it came off a line, cut into chunks of the given timings.
 Segment SegmentFromReply(const QByteArray &reply, bool write, unsigned variant);
 
-// The commands the raw operations send: the n-th read or write.
-QString RawReadCommand(int n);
-QString RawWriteCommand(int n);
+// The steps the raw operations send: the n-th read or write.
+LinkStep RawReadStep(int n);
+LinkStep RawWriteStep(int n);
 
 // The fuzz device: a sequential QIODevice whose far end is the script.
 class ScriptedLine : public QIODevice {
@@ -141,8 +142,8 @@ private:
 };
 
 // What the reply grammar makes of everything read after a command.
-QString ExpectedReadResult(const QByteArray &received);
-int ExpectedWriteResult(const QByteArray &received);
+ReplyJudgement ExpectedReadResult(const QByteArray &received);
+ReplyJudgement ExpectedWriteResult(const QByteArray &received);
 // Whether the exchange would have stopped waiting on these characters.
 bool ReplyComplete(const QByteArray &received, bool write);
 

@@ -1,73 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The step policy: the retry rule, the ledger of answers owed, given up and heard that
+// nothing owed, and the confirmations of the design comment in seriallink.h. One exchange
+// (an attempt, a quiet wait, a watch) is in lineexchange.cpp; the port in linkport.cpp;
+// the lines and the reply grammar in replygrammar.cpp.
 #include "link/seriallink.h"
-#include "link/portaccess.h"
 
-#include "link/linewake.h"
-#include "link/transfers.h"
-
-#include <QFileInfo>
-#include <QSerialPort>
-#include <QThread>
+#include "link/linktrace.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <unistd.h>
-#endif
 
 namespace tqm4 {
 
 namespace {
-const QString ReadPortFailure = QStringLiteral("ERROR00");
-const QString ReadTooShort = QStringLiteral("ERROR01");
-const QString ReadBadFrame = QStringLiteral("ERROR02");
 const QByteArray CrLf("\r\n");
-const QByteArray Acknowledgement("\r\nOK\r\n");
-
-// TQM4_LINK_TRACE=1 prints what the link decides, one line each, on standard error.
-bool tracing()
-{
-    static const bool on = qEnvironmentVariableIntValue("TQM4_LINK_TRACE") != 0;
-    return on;
-}
-#define LINK_TRACE(...)                                                                                        \
-    do {                                                                                                       \
-        if (tracing()) {                                                                                       \
-            std::fprintf(stderr, "link: " __VA_ARGS__);                                                        \
-            std::fputc('\n', stderr);                                                                          \
-        }                                                                                                      \
-    } while (false)
-
-QString hex4(int address)
-{
-    return QStringLiteral("%1").arg(address & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
-}
-
-// Whether the port names a device that is not there. On Windows the port names are
-// "COM1".."COM14", not files; the serial port reports a missing one when it opens.
-bool missingDevice(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    return !QFileInfo::exists(path);
-#else
-    Q_UNUSED(path);
-    return false;
-#endif
-}
-
-// Whether the user may not read and write the device file.
-bool deniedAccess(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    return ::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0 && errno == EACCES;
-#else
-    const QFileInfo info(path);
-    return info.exists() && (!info.isReadable() || !info.isWritable());
-#endif
-}
+constexpr int AcknowledgementLength = 6; // CR LF "OK" CR LF
 } // namespace
 
 QString LinkResultMessage(LinkResult result)
@@ -84,118 +31,44 @@ QString LinkResultMessage(LinkResult result)
     return QString();
 }
 
-QString ReadCommand(int address)
+SerialLink::SerialLink(QObject *parent) : QObject(parent), m_port(this)
 {
-    return QStringLiteral("AL~F") + hex4(address) + QStringLiteral("R\r");
-}
-
-QString WriteCommand(int address, const QString &hex32)
-{
-    return QStringLiteral("AL~F") + hex4(address) + QLatin1Char('W') + hex32 + QLatin1Char('\r');
-}
-
-SerialLink::SerialLink(QObject *parent) : QObject(parent)
-{
+    m_port.setOnReadyRead([this] { onReadyRead(); });
     m_clock.start();
 }
 
-SerialLink::~SerialLink()
-{
-    detachDevice();
-}
+SerialLink::~SerialLink() = default;
 
 void SerialLink::setPortName(const QString &devicePath)
 {
     close();
-    m_portName = devicePath;
+    m_port.setPortName(devicePath);
 }
 
 QString SerialLink::portName() const
 {
-    return m_portName;
+    return m_port.portName();
 }
 
 void SerialLink::setDevice(QIODevice *device)
 {
     close();
-    m_injected = device;
+    m_port.setDevice(device);
 }
 
 bool SerialLink::isOpen() const
 {
-    return m_attached && m_attached->isOpen();
+    return m_port.isOpen();
 }
 
 bool SerialLink::open()
 {
     if (isOpen())
         return true;
-    detachDevice();
-    m_errorDetail.clear();
-    m_deviceFailed = false;
-    if (m_injected) {
-        if (!m_injected->isOpen() && !m_injected->open(QIODevice::ReadWrite)) {
-            m_errorDetail = m_injected->errorString();
-            if (m_errorDetail.isEmpty() || m_errorDetail == QLatin1String("Unknown error"))
-                m_errorDetail = tr("The device cannot be opened.");
-            return false;
-        }
-        m_attached = m_injected;
-        attachDevice();
-        resetLine();
-        return true;
-    }
-    if (m_portName.isEmpty()) {
-        m_errorDetail = tr("No serial device is set for this COM port.");
+    if (!m_port.open())
         return false;
-    }
-    if (missingDevice(m_portName)) {
-        m_errorDetail = tr("No such device: %1.").arg(m_portName);
-        return false;
-    }
-    if (m_port && m_port->thread() != QThread::currentThread()) {
-        // Made on another thread (the link has moved since): made again on this one.
-        delete m_port;
-        m_port = nullptr;
-    }
-    if (!m_port)
-        m_port = new QSerialPort(this);
-    m_port->setPortName(m_portName);
-    m_port->setBaudRate(QSerialPort::Baud9600);
-    m_port->setDataBits(QSerialPort::Data8);
-    m_port->setParity(QSerialPort::NoParity);
-    m_port->setStopBits(QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
-    m_port->setReadBufferSize(1024);
-    if (!m_port->open(QIODevice::ReadWrite)) {
-        m_errorDetail = describeOpenFailure();
-        return false;
-    }
-    m_attached = m_port;
-    attachDevice();
     resetLine();
     return true;
-}
-
-QString SerialLink::describeOpenFailure() const
-{
-    const QString path = m_portName;
-    const QSerialPort::SerialPortError error = m_port ? m_port->error() : QSerialPort::UnknownError;
-    if (missingDevice(path) || error == QSerialPort::DeviceNotFoundError)
-        return tr("No such device: %1.").arg(path);
-    if (deniedAccess(path)) {
-        const QString group = DeviceAccessGroup(path);
-        if (group.isEmpty())
-            return tr("Permission denied on %1: ask the administrator for access to it.").arg(path);
-        return tr("Permission denied on %1: the user must be in the '%2' group "
-                  "(sudo adduser \"$USER\" %2, then log in again).")
-            .arg(path, group);
-    }
-    // A port another program holds is refused as busy (EBUSY, a lock file); the serial
-    // port reports that as a permission or a resource error.
-    if (error == QSerialPort::PermissionError || error == QSerialPort::ResourceError)
-        return tr("%1 is in use by another program.").arg(path);
-    return tr("%1: %2").arg(path, m_port ? m_port->errorString() : tr("cannot be opened"));
 }
 
 void SerialLink::close()
@@ -203,68 +76,8 @@ void SerialLink::close()
     // Closing in the middle of an exchange (a port changed while a transfer waits) ends
     // that exchange as a port failure.
     if (m_waiting)
-        onDeviceFailed(tr("The port was closed."));
-    QPointer<QIODevice> device = m_attached;
-    detachDevice();
-    if (device && device->isOpen())
-        device->close();
-    m_wakeThreshold = 0; // the port opens afresh with its own settings
-    if (!m_waiting)
-        m_deviceFailed = false;
-}
-
-void SerialLink::attachDevice()
-{
-    QIODevice *device = m_attached.data();
-    connect(device, &QIODevice::readyRead, this, &SerialLink::onReadyRead);
-    connect(device, &QIODevice::aboutToClose, this,
-            [this] { onDeviceFailed(tr("The device was closed.")); });
-    connect(device, &QObject::destroyed, this, [this] { onDeviceFailed(unpluggedText(tr("The device has gone."))); });
-    connect(device, &QIODevice::readChannelFinished, this,
-            [this] { onDeviceFailed(unpluggedText(tr("The device has gone."))); });
-    if (device == m_port) {
-        connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-            // A vanished or failing device; other errors (an unsupported control line
-            // on a pseudo-terminal, say) do not end the exchange.
-            // The system's own text varies from run to run ("Resource temporarily
-            // unavailable", "Inappropriate ioctl for device"): the detail says first what
-            // happened, then the system's text.
-            const QString system = tr("%1: %2").arg(m_portName, m_port->errorString());
-            // A device that has gone is said as such, whichever error saw it first (a
-            // read that blocked on the port sees it as a read error).
-            const bool failing = error == QSerialPort::ResourceError || error == QSerialPort::ReadError
-                || error == QSerialPort::WriteError;
-            if (failing && missingDevice(m_portName))
-                onDeviceFailed(unpluggedText(system));
-            else if (error == QSerialPort::ResourceError)
-                onDeviceFailed(tr("The port stopped working: another program may have taken it, or the cable "
-                                  "or its adapter failed.")
-                               + QLatin1Char('\n') + system);
-            else if (error == QSerialPort::ReadError || error == QSerialPort::WriteError)
-                onDeviceFailed(tr("The port stopped working: the cable or its adapter may have been unplugged.")
-                               + QLatin1Char('\n') + system);
-        });
-    }
-}
-
-QString SerialLink::unpluggedText(const QString &systemText)
-{
-    return tr("The cable or its adapter was unplugged.") + QLatin1Char('\n') + systemText;
-}
-
-void SerialLink::detachDevice()
-{
-    if (m_attached)
-        disconnect(m_attached, nullptr, this, nullptr);
-    m_attached = nullptr;
-}
-
-void SerialLink::onDeviceFailed(const QString &why)
-{
-    if (m_deviceFailed)
-        return;
-    m_deviceFailed = true;
-    m_errorDetail = why;
+        m_port.fail(tr("The port was closed."));
+    m_port.close(m_waiting);
 }
 
 void SerialLink::resetLine()
@@ -279,7 +92,7 @@ void SerialLink::resetLine()
     m_lastAnswerData.clear();
     m_dataBefore.clear();
     m_taken.clear();
-    m_scan.clear();
+    m_answers.clear();
     m_lastCharNs = -1;
     m_echoShape = EchoShape::Unknown;
     m_cleanMs.clear();
@@ -300,7 +113,7 @@ int SerialLink::watchMs() const
     // Never shorter than a 25th of the time-out on a serial port (a USB adapter may hold
     // characters back for 16 ms), a tenth on another device.
     const int measured = m_cleanMax >= 0 ? m_cleanMax + m_cleanMax / 8 + 2 : m_timeoutMs;
-    const int least = (m_port && m_attached == m_port) ? m_timeoutMs / 25 : m_timeoutMs / 10;
+    const int least = m_port.isSerialPort() ? m_timeoutMs / 25 : m_timeoutMs / 10;
     return std::clamp(measured, std::max(1, least), m_timeoutMs + m_timeoutMs / 4);
 }
 
@@ -315,427 +128,12 @@ void SerialLink::noteCleanExchange(qint64 elapsedMs, int lineCharacters)
     // bit/s (ten bits a character); what is left is the receiver's own latency. On another
     // device (in-process, no known speed) the whole exchange counts.
     constexpr int Kept = 32;
-    if (m_port && m_attached == m_port)
+    if (m_port.isSerialPort())
         elapsedMs -= qint64(lineCharacters) * 10 * 1000 / 9600;
     m_cleanMs.append(int(std::clamp<qint64>(elapsedMs, 0, m_timeoutMs)));
     if (m_cleanMs.size() > Kept)
         m_cleanMs.removeFirst();
     m_cleanMax = *std::max_element(m_cleanMs.begin(), m_cleanMs.end());
-}
-
-// Reads what is there into a small buffer rather than a new array per call, and no more
-// than is there (asking for more wakes the port's reading again): with a receiver that
-// hands over one character at a time this runs once per character.
-template <typename Take>
-void SerialLink::readAvailable(Take take)
-{
-    if (!m_attached)
-        return;
-    char buffer[256];
-    for (qint64 available = m_attached->bytesAvailable(); available > 0;) {
-        const qint64 n = m_attached->read(buffer, std::min<qint64>(available, sizeof buffer));
-        if (n <= 0)
-            break;
-        available -= n;
-        take(buffer, n);
-    }
-}
-
-void SerialLink::heardAnswer()
-{
-    // A whole answer pays the oldest answer owed; one that nothing owed (or one given up)
-    // is a surplus: it may have been taken by the wrong command.
-    if (m_owed > 0)
-        --m_owed;
-    else if (m_forgiven > 0)
-        --m_forgiven; // an answer given up has come after all: the wariness covers it
-    else
-        ++m_surplus;
-    if (m_phase == Phase::Waiting) {
-        if ((m_echoDone && !m_echoBroken) || m_echoShape == EchoShape::Absent)
-            ++m_attemptAnswers;
-        else
-            ++m_answersBeforeEcho;
-    } else {
-        ++m_settleAnswers;
-    }
-}
-
-void SerialLink::scan(const char *buffer, qint64 n)
-{
-    constexpr char Xon = 0x11, Xoff = 0x13;
-    const qint64 nowNs = m_clock.nsecsElapsed();
-    for (qint64 i = 0; i < n; ++i) {
-        const char c = buffer[i];
-        if (c == Xon || c == Xoff)
-            continue; // flow control: no part of anything
-        // A character counts as activity of the line unless it comes alone: a stray byte
-        // between exchanges keeps no quiet wait from ending.
-        const bool lineEnd = c == '\r' || c == '\n';
-        const bool alone = !lineEnd && (m_lastCharNs < 0 || nowNs - m_lastCharNs > 20'000'000);
-        if (!alone)
-            m_lastActivity.restart();
-        m_lastCharNs = nowNs;
-
-        if (m_phase == Phase::Waiting && !m_echoDone && !(lineEnd && m_echoPos == 0)) {
-            // The echo of the line sent: exact, but one character may be lost or extra
-            // (line ends before it begins are an earlier answer's).
-            const char want = m_line.at(m_echoPos);
-            if (c == want) {
-                ++m_echoPos;
-            } else if (m_echoSlack > 0 && m_echoPos + 1 < m_line.size() && c == m_line.at(m_echoPos + 1)) {
-                --m_echoSlack;
-                m_echoPos += 2;
-            } else if (m_echoSlack > 0 && !lineEnd) {
-                --m_echoSlack; // one extra character inside the echo (never a line end)
-            } else {
-                m_echoBroken = true;
-                m_echoDone = true;
-            }
-            if (m_echoPos >= m_line.size())
-                m_echoDone = true; // a LF after the echoed CR goes to the scanner, harmless
-        }
-
-        m_scan.append(c);
-        if (m_scan.size() > 64)
-            m_scan.remove(0, m_scan.size() - 40);
-        if (c != '\n' || !m_scan.endsWith(CrLf))
-            continue;
-        const qsizetype size = m_scan.size();
-        bool answer = m_scan.endsWith(Acknowledgement);
-        if (!answer && size >= ReadReplyLength && m_scan.at(size - 36) == '\r' && m_scan.at(size - 35) == '\n') {
-            answer = std::none_of(m_scan.constData() + size - 34, m_scan.constData() + size - 2,
-                                  [](char d) { return d == '\r' || d == '\n'; });
-        }
-        if (answer) {
-            m_scan.clear();
-            heardAnswer();
-        }
-    }
-}
-
-void SerialLink::drain()
-{
-    readAvailable([this](const char *buffer, qint64 n) {
-        scan(buffer, n);
-        if (m_complete)
-            return; // after the reply: only whole answers count (above)
-        // The grammar takes the reply the moment it is complete, as it would looking at
-        // each character as it comes: what follows it in the same piece (an extra line
-        // end, XOFF/XON) is no part of it. It looks at the last 46 characters at most.
-        for (qint64 i = 0; i < n; ++i) {
-            ++m_total;
-            m_tail.append(buffer[i]);
-            if (m_tail.size() > 2 * WriteReplyLength)
-                m_tail.remove(0, m_tail.size() - WriteReplyLength);
-            if (buffer[i] == '\n' && replyComplete()) {
-                m_complete = true;
-                break;
-            }
-        }
-    });
-}
-
-bool SerialLink::replyComplete() const
-{
-    if (m_complete)
-        return true;
-    // Only a reply the grammar takes ends the wait early; any other waits out the
-    // time-out, so that a retry never follows at once.
-    if (m_expect == Expect::Read)
-        return m_total >= ReadReplyLength && m_tail.endsWith(CrLf) && m_tail.right(ReadReplyLength).startsWith(CrLf);
-    return m_total >= WriteReplyLength && m_tail.endsWith(Acknowledgement);
-}
-
-int SerialLink::charactersBeforeComplete() const
-{
-    // The fewest characters after which the reply may be complete: the rest of the 36 or
-    // 46, and past those a CR LF (one character when the last was a CR, else two).
-    const int needed = (m_expect == Expect::Read ? ReadReplyLength : WriteReplyLength) - int(m_total);
-    const int grammar = needed > 1 ? needed : (m_tail.endsWith('\r') ? 1 : 2);
-    // While the echo comes in, the grammar can first take the reply once the rest of the
-    // echo and a whole answer are in.
-    if (!m_echoDone && !m_echoBroken && m_echoShape == EchoShape::Present) {
-        const int answer = m_expect == Expect::Read ? ReadReplyLength : int(Acknowledgement.size());
-        return std::max(grammar, int(m_line.size() - m_echoPos) - 1 + answer);
-    }
-    return grammar;
-}
-
-void SerialLink::setWakeThreshold(int characters)
-{
-    // The port is then reported readable only once that many characters are waiting: a
-    // receiver that hands over one character at a time wakes the wait a few times a
-    // reply rather than once a character. Whether the reply is complete is judged as
-    // before; the reply timer still ends the wait.
-    characters = std::clamp(characters, 0, 255);
-    if (characters == m_wakeThreshold || !m_port || m_attached != m_port || !m_port->isOpen())
-        return;
-    if (SetLineWakeThreshold(*m_port, characters))
-        m_wakeThreshold = characters;
-}
-
-void SerialLink::waitOnLine(qint64 ms)
-{
-    // One slice of a wait: blocks on the device until characters come or the slice is
-    // over, so that a stop or a cancel is seen at the end of the slice at the latest.
-    QIODevice *device = m_attached.data();
-    if (!device || m_deviceFailed)
-        return;
-    const int slice = int(std::clamp<qint64>(ms, 1, WaitSliceMs));
-    QElapsedTimer took;
-    took.start();
-    if (!device->waitForReadyRead(slice) && took.elapsed() < slice / 2 && !m_deviceFailed)
-        QThread::msleep(1); // a device that does not wait: no busy loop
-}
-
-void SerialLink::onReadyRead()
-{
-    // Characters while no exchange waits (the link's thread runs its events between
-    // transfers): only a whole answer among them means anything (a surplus, or an answer
-    // owed that came late). While a wait runs, the wait reads what comes.
-    if (m_phase == Phase::Idle)
-        readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
-}
-
-SerialLink::Settled SerialLink::settle(int quietMs, bool untilPaid)
-{
-    // Waits, taking note of the whole answers that come, until nothing that counts has
-    // been sent or received for quietMs (or, untilPaid, until nothing is owed any more);
-    // gives up when the line does not fall quiet within a step's time more.
-    m_settleAnswers = 0;
-    if (stopping())
-        return Settled::Failed;
-    if (!isOpen() || m_deviceFailed)
-        return Settled::Quiet; // nothing is heard on a closed port; the exchange opens it
-    const QDeadlineTimer deadline(qint64(quietMs) + qint64(MaxAttempts) * m_timeoutMs, Qt::PreciseTimer);
-    m_phase = Phase::Settling;
-    auto scanLine = [this] { readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); }); };
-    scanLine();
-    while (quietForMs() < quietMs && !(untilPaid && m_owed == 0) && !m_deviceFailed && !stopping()
-           && !deadline.hasExpired()) {
-        // The next look once the quiet can be over, or sooner when characters come.
-        waitOnLine(std::min<qint64>(quietMs - quietForMs(), deadline.remainingTime()));
-        scanLine();
-    }
-    m_phase = Phase::Idle;
-    if (m_deviceFailed || stopping())
-        return Settled::Failed;
-    if (untilPaid && m_owed == 0)
-        return Settled::Quiet;
-    if (quietForMs() < quietMs)
-        return Settled::NeverQuiet;
-    return Settled::Quiet;
-}
-
-SerialLink::Settled SerialLink::watch(int ms, int *answersHeard)
-{
-    // The line watched for ms: the whole answers that come meanwhile (nothing else counts).
-    m_settleAnswers = 0;
-    *answersHeard = 0;
-    if (stopping())
-        return Settled::Failed;
-    if (!isOpen() || m_deviceFailed)
-        return Settled::Quiet;
-    m_phase = Phase::Settling;
-    const QDeadlineTimer deadline(std::max(1, ms), Qt::PreciseTimer);
-    auto scanLine = [this] { readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); }); };
-    scanLine();
-    while (!deadline.hasExpired() && !m_deviceFailed && !stopping()) {
-        waitOnLine(deadline.remainingTime());
-        scanLine();
-    }
-    m_phase = Phase::Idle;
-    *answersHeard = m_settleAnswers;
-    if (m_deviceFailed || stopping())
-        return Settled::Failed;
-    return Settled::Quiet;
-}
-
-bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result)
-{
-    // False on a port failure (the port could not be opened, the device failed, the
-    // exchange was cancelled).
-    if (m_waiting || m_cancelled)
-        return false;
-    ++m_exchanges;
-    if (m_deviceFailed)
-        close(); // a device that failed between exchanges is opened afresh
-    if (!isOpen() && !open())
-        return false;
-    QIODevice *device = m_attached.data();
-
-    // Whatever happens below (an exception from an event handler included), the link
-    // leaves the exchange idle.
-    struct Reset {
-        SerialLink *link;
-        ~Reset()
-        {
-            link->m_waiting = false;
-            link->m_phase = Phase::Idle;
-            link->setWakeThreshold(0); // between exchanges every character is seen
-        }
-    } reset{this};
-    m_waiting = true;
-
-    // What came before this line is no part of its reply (a whole answer among it is
-    // counted as it comes).
-    readAvailable([this](const char *buffer, qint64 n) { scan(buffer, n); });
-
-    if (!m_deviceFailed && !m_cancelled) {
-        m_tail.clear();
-        m_total = 0;
-        m_complete = false;
-        m_expect = expect;
-        m_line = line;
-        m_echoPos = 0;
-        m_echoSlack = 1;
-        m_echoDone = false;
-        m_echoBroken = false;
-        m_attemptAnswers = 0;
-        m_answersBeforeEcho = 0;
-        m_scan.clear();
-        m_phase = Phase::Waiting;
-        QElapsedTimer took;
-        took.start();
-        if (device->write(line) != line.size()) {
-            if (!m_deviceFailed)
-                m_errorDetail = tr("The command could not be sent: the cable or its adapter may have been unplugged.")
-                                + QLatin1Char('\n') + tr("%1: %2").arg(m_portName, device->errorString());
-            m_waiting = false;
-            close();
-            return false;
-        }
-        result.sent = true;
-        m_lastSent.start();
-        ++m_owed;
-        if (m_noteSent) {
-            m_sentConfirming.append(m_confirming);
-            m_sentAtOnce.append(m_followsClean);
-        }
-        m_lastActivity.restart();
-        if (device == m_port)
-            m_port->flush(); // hand the line to the driver now
-        // The reply's deadline: the time-out after the line went out.
-        const QDeadlineTimer deadline(m_timeoutMs, Qt::PreciseTimer);
-        drain();
-        while (!replyComplete() && !m_deviceFailed && !m_cancelled) {
-            if (deadline.hasExpired()) {
-                // Characters the kernel holds below the wake threshold count as received.
-                if (m_wakeThreshold > 1) {
-                    setWakeThreshold(0);
-                    if (m_port && m_attached == m_port) {
-                        m_port->waitForReadyRead(0);
-                        drain();
-                    }
-                }
-                break;
-            }
-            setWakeThreshold(charactersBeforeComplete());
-            waitOnLine(deadline.remainingTime());
-            drain();
-        }
-        m_phase = Phase::Idle;
-        result.elapsedMs = took.elapsed();
-    }
-    m_waiting = false;
-    const bool cancelled = m_cancelled;
-    if (!m_busy)
-        m_cancelled = false; // a cancelled lone exchange (no transfer running)
-    if (m_deviceFailed || cancelled) {
-        const QString detail = m_errorDetail;
-        close();
-        m_errorDetail = detail;
-        return false;
-    }
-    result.total = m_total;
-    result.answers = m_attemptAnswers + m_answersBeforeEcho;
-    result.echoSeen = m_echoDone && !m_echoBroken;
-    // No echo: not even its "AL~F" came (which no answer holds) before the echo matching broke.
-    result.noEcho = m_echoShape == EchoShape::Absent || (m_echoBroken && m_echoPos < 4);
-    // The line's shape, learned on the first answered exchange and held to afterwards: an
-    // echo once seen is expected; an answer with no echo at all before it, on a line that
-    // has shown none yet, makes a line without one (until an echo comes after all).
-    if (result.answers > 0) {
-        if (result.echoSeen)
-            m_echoShape = EchoShape::Present;
-        else if (result.noEcho && m_echoShape == EchoShape::Unknown) {
-            m_echoShape = EchoShape::Absent;
-            m_attemptAnswers += std::exchange(m_answersBeforeEcho, 0); // no echo to come before them
-        }
-    }
-    const bool echoOk = result.echoSeen || m_echoShape == EchoShape::Absent;
-    result.clean = echoOk && m_answersBeforeEcho == 0 && m_attemptAnswers == 1;
-    if (expect == Expect::Read) {
-        const QByteArray reply = m_tail.right(ReadReplyLength);
-        if (m_total >= ReadReplyLength && reply.startsWith(CrLf) && reply.endsWith(CrLf)) {
-            result.judged = Judged::Passed;
-            result.reply = QString::fromLatin1(reply);
-        }
-    } else if (m_total >= WriteReplyLength && m_tail.endsWith(Acknowledgement)) {
-        result.judged = Judged::Passed;
-    }
-    if (result.judged != Judged::Passed)
-        result.clean = false;
-    // The grammar does not look at the data; the receiver sends 32 upper-case hex digits,
-    // so anything else (a device's own line of text) is never taken at once.
-    if (result.clean && expect == Expect::Read) {
-        const QString data = result.reply.mid(2, 32);
-        result.clean = std::all_of(data.begin(), data.end(), [](QChar c) {
-            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-        });
-    }
-    LINK_TRACE("attempt %s: %s clean=%d echo=%d answers=%d owed=%d given-up=%d surplus=%d %lld ms", line.left(9).constData(),
-               result.judged == Judged::Passed ? "passed" : "failed", result.clean, result.echoSeen, result.answers, m_owed,
-               m_forgiven, m_surplus, result.elapsedMs);
-    return true;
-}
-
-SerialLink::Attempt SerialLink::attempt(const QByteArray &line, Expect expect)
-{
-    Attempt result;
-    if (m_stopRequested && m_busy)
-        m_cancelled = true; // the exchange before was the last one
-    // After an attempt that was not clean, the next goes out no sooner than one time-out
-    // after it: a receiver that is busy is never sent lines in a burst.
-    const bool followsClean = m_lastAttemptClean;
-    if (!followsClean && m_lastSent.isValid() && m_lastSent.elapsed() < m_timeoutMs && !m_cancelled) {
-        int heard = 0;
-        if (watch(int(m_timeoutMs - m_lastSent.elapsed()), &heard) == Settled::Failed && (m_cancelled || m_deviceFailed)) {
-            result.judged = Judged::PortFailure;
-            return result;
-        }
-    }
-    m_followsClean = followsClean;
-    if (!exchange(line, expect, result))
-        result.judged = Judged::PortFailure;
-    m_lastAttemptClean = result.clean;
-    // The data of the answer before this one (a receiver one answer behind gives each
-    // command the answer of the line before it).
-    m_dataBefore = m_lastAnswerData;
-    if (result.judged == Judged::Passed)
-        m_lastAnswerData = expect == Expect::Read ? result.reply.mid(2, 32).toLatin1() : QByteArray();
-    return result;
-}
-
-QString SerialLink::SendReadCommand(const QString &command)
-{
-    const Attempt result = attempt(command.toLatin1(), Expect::Read);
-    if (result.judged == Judged::PortFailure)
-        return ReadPortFailure;
-    if (result.judged == Judged::Passed)
-        return result.reply;
-    return result.total < ReadReplyLength ? ReadTooShort : ReadBadFrame;
-}
-
-int SerialLink::SendWriteCommand(const QString &command)
-{
-    const Attempt result = attempt(command.toLatin1(), Expect::Write);
-    if (result.judged == Judged::PortFailure)
-        return 3;
-    if (result.judged == Judged::Passed)
-        return 0;
-    return result.total < WriteReplyLength ? 2 : 1;
 }
 
 SerialLink::StepResult SerialLink::fromSettled(Settled settled)
@@ -830,11 +228,10 @@ SerialLink::StepResult SerialLink::isolatedRead(int address, QByteArray *data)
     return StepResult::CommunicationFailure;
 }
 
-SerialLink::StepResult SerialLink::confirmRead(const QByteArray &line, QByteArray candidate, QString *reply)
+SerialLink::StepResult SerialLink::confirmRead(int address, QByteArray candidate, QString *reply)
 {
     // Taken only when an isolated read agrees with it; a different isolated read is the
     // new candidate, to be agreed with in turn.
-    const int address = line.mid(4, 4).toInt(nullptr, 16);
     for (int n = 0; n < MaxAttempts; ++n) {
         QByteArray now;
         const StepResult result = isolatedRead(address, &now);
@@ -907,14 +304,13 @@ SerialLink::StepResult SerialLink::confirmTaken()
     return StepResult::Ok;
 }
 
-SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect, QString *reply)
+SerialLink::StepResult SerialLink::runStep(const LinkStep &step, QString *reply)
 {
-    const QByteArray line = command.toLatin1();
-    const bool write = expect == Expect::Write;
-    // The block the line names ("AL~F" + four hex digits), for the confirming read.
-    bool addressOk = line.startsWith("AL~F");
-    const int address = line.mid(4, 4).toInt(&addressOk, 16);
-    const QByteArray written = write ? line.mid(9, 32) : QByteArray();
+    const QByteArray line = step.line();
+    const bool write = step.write;
+    const Expect expect = write ? Expect::Write : Expect::Read;
+    const int address = step.address;
+    const QByteArray written = write ? step.data : QByteArray();
 
     if (m_stopRequested && m_busy) {
         m_cancelled = true; // stopped between exchanges: no message
@@ -957,7 +353,7 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
         }
         taken = attempt(line, expect);
         ++attempts;
-        if (taken.sent && write && addressOk && !wasWritten) {
+        if (taken.sent && write && !wasWritten) {
             wasWritten = true;
             if (m_writtenBlocks.isEmpty() || m_writtenBlocks.last() != address)
                 m_writtenBlocks.append(address);
@@ -978,11 +374,6 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     if (m_surplus > 0)
         taken.clean = false;
     const bool retried = attempts > 1;
-    if (!addressOk) {
-        if (reply)
-            *reply = taken.reply;
-        return StepResult::Ok; // not a block command: nothing to confirm it by
-    }
 
     const QByteArray data = write ? written : taken.reply.mid(2, 32).toLatin1();
     const bool noEcho = m_echoShape == EchoShape::Absent;
@@ -1029,7 +420,7 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     }
     if (!confirm) {
         if (!retried)
-            noteCleanExchange(taken.elapsedMs, int(line.size()) + (write ? int(Acknowledgement.size()) : ReadReplyLength));
+            noteCleanExchange(taken.elapsedMs, int(line.size()) + (write ? AcknowledgementLength : ReadReplyLength));
         m_taken.append({write, address, data, line});
         if (m_taken.size() > KeptSteps)
             m_taken.removeFirst();
@@ -1049,7 +440,7 @@ SerialLink::StepResult SerialLink::runStep(const QString &command, Expect expect
     // On a line without echo a block is taken only when two isolated reads agree (the
     // first attempt was one when nothing came during the watch after it).
     result = write ? confirmWrite(line, address, written)
-                   : confirmRead(line, noEcho && !isolated ? QByteArray() : data, reply);
+                   : confirmRead(address, noEcho && !isolated ? QByteArray() : data, reply);
     return result;
 }
 
@@ -1127,50 +518,15 @@ SerialLink::StepResult SerialLink::confirmRecentStepsNow()
     return result;
 }
 
-bool SerialLink::confirmRecentSteps(TransferObserver &observer)
+SerialLink::StepResult SerialLink::step(const LinkStep &step, QString *reply)
 {
-    const StepResult result = confirmRecentSteps();
-    reportFailure(result, observer);
-    return result == StepResult::Ok;
-}
-
-SerialLink::StepResult SerialLink::readStepResult(const QString &command, QString *reply)
-{
-    return stoppedAs(runStep(command, Expect::Read, reply));
-}
-
-SerialLink::StepResult SerialLink::writeStepResult(const QString &command)
-{
-    return stoppedAs(runStep(command, Expect::Write, nullptr));
+    return stoppedAs(runStep(step, reply));
 }
 
 SerialLink::StepResult SerialLink::stoppedAs(StepResult result) const
 {
     // A wait ended by a stop or a cancel ends the step as Cancelled, never as a fault.
     return result == StepResult::PortFailure && stopping() ? StepResult::Cancelled : result;
-}
-
-void SerialLink::reportFailure(StepResult result, TransferObserver &observer)
-{
-    if (m_cancelled || result == StepResult::Ok || result == StepResult::Cancelled || result == StepResult::Busy)
-        return; // stopped on request: the caller says what is left
-    if (!m_writtenBlocks.isEmpty())
-        observer.blocksMayHaveBeenWritten(m_writtenBlocks);
-    observer.transferFailed(result, result == StepResult::PortFailure ? m_errorDetail : QString());
-}
-
-bool SerialLink::readStep(const QString &command, QString *reply, TransferObserver &observer)
-{
-    const StepResult result = readStepResult(command, reply);
-    reportFailure(result, observer);
-    return result == StepResult::Ok;
-}
-
-bool SerialLink::writeStep(const QString &command, TransferObserver &observer)
-{
-    const StepResult result = writeStepResult(command);
-    reportFailure(result, observer);
-    return result == StepResult::Ok;
 }
 
 void SerialLink::requestStop()

@@ -20,6 +20,12 @@
 // the wait costs a few wake-ups a reply besides those of the slices. The port is used
 // through its public API only.
 //
+// The link in parts: the port (linkport.h: opening, its failures, the wake threshold, one
+// slice of a wait), the lines and the reply grammar (replygrammar.h: pure functions, the
+// echo matcher, the answer scanner), one exchange (lineexchange.cpp: an attempt, a quiet
+// wait, a watch) and the step policy below (seriallink.cpp). A step is a value
+// (LinkStep: the block, read or write, the data).
+//
 // Which reply answers which command. The line is a loop-back cable: the echo of every
 // character comes back as it is sent, and the receiver's answers share the wire. The link
 // assumes of the receiver only what the line shows:
@@ -58,21 +64,22 @@
 
 #include <atomic>
 
+#include "link/linkport.h"
 #include "link/linkresult.h"
+#include "link/replygrammar.h"
 
 class QIODevice;
-class QSerialPort;
 
 namespace tqm4 {
 
-class TransferObserver;
-
-// Command lines: "AL~F" + four hex digits of the block address + "R" or "W" + 32 hex
-// digits, ended by CR.
-QString ReadCommand(int address);
-QString WriteCommand(int address, const QString &hex32);
-// The 32 data digits (characters 3 to 34) of a complete 36-character read reply.
-inline QString ReplyData(const QString &reply) { return reply.mid(2, 32); }
+// What one exchange came to: Ok when the reply grammar took the reply (a read's 36
+// characters in reply); CommunicationFailure when it did not (judgement says how);
+// PortFailure (the detail in lastErrorDetail()); Cancelled.
+struct ExchangeResult {
+    LinkResult result = LinkResult::PortFailure;
+    ReplyJudgement judgement = ReplyJudgement::TooShort;
+    QString reply;
+};
 
 inline const QString ComPortErrorMessage = QStringLiteral("COM Port Error");
 inline const QString CommunicationErrorMessage = QStringLiteral("Communication Error");
@@ -87,11 +94,11 @@ class SerialLink : public QObject {
 public:
     static constexpr int DefaultReplyTimeoutMs = 500;
     static constexpr int MaxAttempts = 10;
-    static constexpr int ReadReplyLength = 36;
-    static constexpr int WriteReplyLength = 46;
+    static constexpr int ReadReplyLength = tqm4::ReadReplyLength;
+    static constexpr int WriteReplyLength = tqm4::WriteReplyLength;
     // The longest a blocking wait on the device lasts before the link looks at its stop
     // and cancel flags again.
-    static constexpr int WaitSliceMs = 10;
+    static constexpr int WaitSliceMs = 20;
 
     explicit SerialLink(QObject *parent = nullptr);
     ~SerialLink() override;
@@ -111,14 +118,11 @@ public:
     bool open();
     void close();
     // Why the port failed, for the "COM Port Error" box's detail; empty when unknown.
-    QString lastErrorDetail() const { return m_errorDetail; }
+    QString lastErrorDetail() const { return m_port.errorDetail(); }
 
-    // One read exchange: the 36-character reply, or "ERROR00" (port failure), "ERROR01"
-    // (fewer than 36 characters), "ERROR02" (the last 36 not framed by CR LF).
-    QString SendReadCommand(const QString &command);
-    // One write exchange: 0 acknowledged, 1 not acknowledged, 2 too few characters,
-    // 3 port failure.
-    int SendWriteCommand(const QString &command);
+    // One exchange of the step's line, judged by the reply grammar alone (no retry, no
+    // confirmation).
+    ExchangeResult exchangeOnce(const LinkStep &step);
 
     // A careful read for finding the receiver on an unknown device, within about budgetMs:
     // taken only when the answer follows the echo of its own command and a second read,
@@ -126,16 +130,13 @@ public:
     // otherwise *heardSomething says whether anything like an answer came.
     LinkResult probeRead(int address, int budgetMs, QByteArray *data, bool *heardSomething);
 
-    // The retry rule: up to 10 attempts per step. A port failure ends the step at once.
+    // One step with the retry rule (up to 10 attempts) and the confirmations below. A port
+    // failure ends the step at once; a stopped or cancelled one ends as Cancelled. A read's
+    // reply receives the full 36-character reply.
     using StepResult = LinkResult;
-    StepResult readStepResult(const QString &command, QString *reply);
-    StepResult writeStepResult(const QString &command);
-    // The same, reporting a failure through the observer ("COM Port Error" with the
-    // detail, or "Communication Error"). reply receives the full 36-character reply.
-    bool readStep(const QString &command, QString *reply, TransferObserver &observer);
-    bool writeStep(const QString &command, TransferObserver &observer);
-    // Reports a failed step as the transfers do (nothing when the transfer was cancelled).
-    void reportFailure(StepResult result, TransferObserver &observer);
+    StepResult step(const LinkStep &step, QString *reply = nullptr);
+    StepResult readStep(int address, QString *reply) { return step(LinkStep::Read(address), reply); }
+    StepResult writeStep(int address, const QString &hex32) { return step(LinkStep::Write(address, hex32)); }
 
     // The reply timer's interval (500 ms; tests may shorten it).
     void setReplyTimeout(int ms) { m_timeoutMs = ms; }
@@ -148,8 +149,6 @@ public:
     // takes: a whole answer that comes then means one of them may have taken another
     // command's answer, and those steps are confirmed. Ok when nothing was wrong.
     StepResult confirmRecentSteps();
-    // The same, reporting a failure through the observer as a step does.
-    bool confirmRecentSteps(TransferObserver &observer);
     // Confirming exchanges run so far (tests).
     qint64 confirmationCount() const { return m_confirmations; }
     // When on, every line sent is noted: whether it was a confirming exchange (an
@@ -211,8 +210,6 @@ public:
     qint64 exchangeCount() const { return m_exchanges; }
 
 private:
-    // "The cable or its adapter was unplugged.", then the system's own text.
-    static QString unpluggedText(const QString &systemText);
     friend class TransferLock;
     enum class Expect { Read, Write };
     enum class Phase { Idle, Settling, Waiting };
@@ -221,6 +218,7 @@ private:
     // One attempt: judged by the grammar, and what the line showed around it.
     struct Attempt {
         Judged judged = Judged::Failed;
+        ReplyJudgement judgement = ReplyJudgement::TooShort;
         bool sent = false;
         bool clean = false;       // own echo first, then exactly one whole answer
         bool echoSeen = false;    // the echo came back (one character lost or extra allowed)
@@ -242,10 +240,10 @@ private:
     Attempt attempt(const QByteArray &line, Expect expect);
     Settled settle(int quietMs, bool untilPaid = false);
     Settled watch(int ms, int *answersHeard);
-    StepResult runStep(const QString &command, Expect expect, QString *reply);
+    StepResult runStep(const LinkStep &step, QString *reply);
     StepResult payOwed();
     StepResult isolatedRead(int address, QByteArray *data);
-    StepResult confirmRead(const QByteArray &line, QByteArray candidate, QString *reply);
+    StepResult confirmRead(int address, QByteArray candidate, QString *reply);
     StepResult confirmWrite(const QByteArray &line, int address, const QByteArray &data);
     StepResult confirmTaken();
     StepResult readAgain(const QByteArray &line, const QByteArray &candidate, bool *agrees);
@@ -257,27 +255,15 @@ private:
     StepResult confirmRecentStepsNow();
     void scan(const char *buffer, qint64 n);
     void heardAnswer();
-    void attachDevice();
-    void detachDevice();
     void onReadyRead();
-    void waitOnLine(qint64 ms);
     bool stopping() const { return m_cancelled || m_stopRequested; }
     int charactersBeforeComplete() const;
-    void setWakeThreshold(int characters);
-    void onDeviceFailed(const QString &why);
-    template <typename Take>
-    void readAvailable(Take take);
     void drain();
     bool replyComplete() const;
     qint64 quietForMs() const;
-    QString describeOpenFailure() const;
     void resetLine();
 
-    QSerialPort *m_port = nullptr;        // owned; used unless a device was injected
-    QPointer<QIODevice> m_injected;
-    QPointer<QIODevice> m_attached;       // the device whose signals are connected
-    QString m_portName;
-    QString m_errorDetail;
+    LinkPort m_port;
     Expect m_expect = Expect::Read;
     Phase m_phase = Phase::Idle;
 
@@ -293,18 +279,14 @@ private:
     QList<TakenStep> m_taken;             // the last steps taken at once
 
     // What the scanner has seen of the line.
-    QByteArray m_scan;                    // the last characters, for whole answers
+    AnswerScanner m_answers;              // whole answers, wherever they come
     QElapsedTimer m_lastActivity;         // since the last line sent or character that counts
     qint64 m_lastCharNs = -1;             // when the last character came (steady clock)
     QElapsedTimer m_clock;
     EchoShape m_echoShape = EchoShape::Unknown;
 
     // The attempt being waited for.
-    QByteArray m_line;
-    qsizetype m_echoPos = 0;
-    int m_echoSlack = 0;                  // one character lost or extra in the echo
-    bool m_echoDone = false;
-    bool m_echoBroken = false;
+    EchoMatcher m_echo;                   // its echo
     int m_attemptAnswers = 0;
     int m_answersBeforeEcho = 0;
     QByteArray m_tail;
@@ -328,8 +310,6 @@ private:
     std::atomic<bool> m_stopRequested{false};
     bool m_readTwice = false;
     std::atomic<bool> m_waiting{false};
-    int m_wakeThreshold = 0;              // characters the port waits for before it wakes
-    bool m_deviceFailed = false;
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_cancelled{false};
     int m_timeoutMs = DefaultReplyTimeoutMs;

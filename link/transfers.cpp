@@ -70,7 +70,7 @@ bool guarded(TransferObserver &observer, Body body)
 // SerialLink::confirmRecentSteps); reports a failure as a step does.
 bool confirmed(SerialLink &link, TransferObserver &observer)
 {
-    return link.confirmRecentSteps(observer);
+    return ConfirmRecentSteps(link, observer);
 }
 
 // Runs a transfer under the link's lock.
@@ -87,7 +87,7 @@ bool readBlocks(SerialLink &link, TransferObserver &observer, int firstAddress, 
 {
     for (int j = 0; j < count; ++j) {
         QString reply;
-        if (!link.readStep(ReadCommand(BlockAddress(firstAddress, j)), &reply, observer))
+        if (!ReadStep(link, BlockAddress(firstAddress, j), &reply, observer))
             return false; // blocks read so far stay
         blocks[j] = ReplyData(reply);
     }
@@ -97,7 +97,7 @@ bool readBlocks(SerialLink &link, TransferObserver &observer, int firstAddress, 
 bool writeBlocks(SerialLink &link, TransferObserver &observer, int firstAddress, const QString *blocks, int count)
 {
     for (int j = 0; j < count; ++j) {
-        if (!link.writeStep(WriteCommand(BlockAddress(firstAddress, j), blocks[j]), observer))
+        if (!WriteStep(link, BlockAddress(firstAddress, j), blocks[j], observer))
             return false;
     }
     return true;
@@ -122,7 +122,7 @@ bool readBankTable(CloneImage &image, SerialLink &link, TransferObserver &observ
 bool readLinkBlock(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
     QString reply;
-    if (!link.readStep(ReadCommand(LinkBlockAddress), &reply, observer))
+    if (!ReadStep(link, LinkBlockAddress, &reply, observer))
         return false;
     image.LinkBlock = ReplyData(reply);
     DecodeLinkBlock(image);
@@ -138,7 +138,7 @@ bool writeBankBlocks(const CloneImage &sent, SerialLink &link, TransferObserver 
 bool writeLinkBlock(const CloneImage &sent, SerialLink &link, TransferObserver &observer)
 {
     ButtonsBusy busy(observer, Buttons::Bank);
-    return link.writeStep(WriteCommand(LinkBlockAddress, sent.LinkBlock), observer);
+    return WriteStep(link, LinkBlockAddress, sent.LinkBlock, observer);
 }
 
 int enabledSearchPassCount(const CloneImage &image)
@@ -197,7 +197,7 @@ bool memoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver 
         const int slot = range.first + c;
         observer.progressChanged(c);
         QString reply;
-        if (!link.readStep(ReadCommand(ChannelAddress(slot)), &reply, observer)) {
+        if (!ReadStep(link, ChannelAddress(slot), &reply, observer)) {
             ok = false; // later slots keep their old contents
             break;
         }
@@ -269,18 +269,18 @@ bool memoryWrite(CloneImage &image, const CloneImage &source, int view, SerialLi
             return false;
         // Settings block 2 as the receiver holds it, with the search-pass count in byte 2.
         QString reply;
-        if (!link.readStep(ReadCommand(SettingsBlock2Address), &reply, observer) || !confirmed(link, observer))
+        if (!ReadStep(link, SettingsBlock2Address, &reply, observer) || !confirmed(link, observer))
             return false;
         QString block = ReplyData(reply);
         block.replace(SearchPassCountDigit, 2, QStringLiteral("%1").arg(searchPassCount, 2, 16, QLatin1Char('0')).toUpper());
-        if (!link.writeStep(WriteCommand(SettingsBlock2Address, block), observer))
+        if (!WriteStep(link, SettingsBlock2Address, block, observer))
             return false;
     }
 
     observer.progressStarted(std::max(0, range.count - 1));
     for (int c = 0; c < range.count; ++c) {
         observer.progressChanged(c);
-        if (!link.writeStep(WriteCommand(ChannelAddress(range.first + c), records.at(c)), observer))
+        if (!WriteStep(link, ChannelAddress(range.first + c), records.at(c), observer))
             return false;
     }
     return true;
@@ -301,10 +301,10 @@ bool settingsRead(CloneImage &image, SerialLink &link, TransferObserver &observe
 {
     ButtonsBusy busy(observer, Buttons::Settings);
     QString reply;
-    if (!link.readStep(ReadCommand(SettingsBlock1Address), &reply, observer))
+    if (!ReadStep(link, SettingsBlock1Address, &reply, observer))
         return false;
     image.SettingsBlock1 = ReplyData(reply);
-    if (!link.readStep(ReadCommand(SettingsBlock2Address), &reply, observer))
+    if (!ReadStep(link, SettingsBlock2Address, &reply, observer))
         return false; // block 1 holds the new data, block 2 the old; nothing decoded
     image.SettingsBlock2 = ReplyData(reply);
     DecodeSettings(image);
@@ -312,7 +312,7 @@ bool settingsRead(CloneImage &image, SerialLink &link, TransferObserver &observe
 
     bool ok = true;
     for (int b = 0; b < BandCount; ++b) {
-        if (!link.readStep(ReadCommand(VfoBandAddress(b)), &reply, observer)) {
+        if (!ReadStep(link, VfoBandAddress(b), &reply, observer)) {
             ok = false; // the bands read so far stay
             break;
         }
@@ -323,13 +323,20 @@ bool settingsRead(CloneImage &image, SerialLink &link, TransferObserver &observe
     return ok;
 }
 
-bool sendPresetCommands(SerialLink &link, const QStringList &commands)
+// A preset command ("AL~F" + four hex digits + "W" + 32 hex digits) as the step it is.
+LinkStep presetStep(const QString &command)
+{
+    return LinkStep::Write(command.mid(4, 4).toInt(nullptr, 16), command.mid(9, 32));
+}
+
+LinkResult sendPresetCommands(SerialLink &link, const QStringList &commands)
 {
     for (const QString &command : commands) {
-        if (link.writeStepResult(command + QLatin1Char('\r')) != SerialLink::StepResult::Ok)
-            return false;
+        const LinkResult result = link.step(presetStep(command));
+        if (result != LinkResult::Ok)
+            return result;
     }
-    return true;
+    return LinkResult::Ok;
 }
 
 // A settings write from `source` (the image as it was when the write began): both
@@ -346,17 +353,17 @@ bool settingsWrite(CloneImage &image, const CloneImage &source, SerialLink &link
         vfo << EncodeVfoRecord(sent, b);
     const QStringList presets = PresetCommands(PresetGroup(sent.Settings.model));
 
-    if (!link.writeStep(WriteCommand(SettingsBlock1Address, sent.SettingsBlock1), observer))
+    if (!WriteStep(link, SettingsBlock1Address, sent.SettingsBlock1, observer))
         return false;
-    if (!link.writeStep(WriteCommand(SettingsBlock2Address, sent.SettingsBlock2), observer))
+    if (!WriteStep(link, SettingsBlock2Address, sent.SettingsBlock2, observer))
         return false;
     for (int b = 0; b < BandCount; ++b) {
-        if (!link.writeStep(WriteCommand(VfoBandAddress(b), vfo.at(b)), observer))
+        if (!WriteStep(link, VfoBandAddress(b), vfo.at(b), observer))
             return false;
     }
-    if (!sendPresetCommands(link, presets)) {
-        // Ten failed attempts and a port failure alike end here.
-        link.reportFailure(SerialLink::StepResult::CommunicationFailure, observer);
+    if (const LinkResult result = sendPresetCommands(link, presets); result != LinkResult::Ok) {
+        // Ten failed attempts and a port failure alike end here (a stop says nothing).
+        ReportFailure(link, result == LinkResult::Cancelled ? result : LinkResult::CommunicationFailure, observer);
         return false;
     }
     return true;
@@ -386,7 +393,37 @@ QString BlockListText(const QList<int> &addresses)
 
 bool SendPresets(SerialLink &link, int group)
 {
-    return sendPresetCommands(link, PresetCommands(group));
+    return sendPresetCommands(link, PresetCommands(group)) == LinkResult::Ok;
+}
+
+void ReportFailure(SerialLink &link, LinkResult result, TransferObserver &observer)
+{
+    if (link.isCancelled() || result == LinkResult::Ok || result == LinkResult::Cancelled || result == LinkResult::Busy)
+        return; // stopped on request: the caller says what is left
+    if (!link.writtenBlocks().isEmpty())
+        observer.blocksMayHaveBeenWritten(link.writtenBlocks());
+    observer.transferFailed(result, result == LinkResult::PortFailure ? link.lastErrorDetail() : QString());
+}
+
+bool ReadStep(SerialLink &link, int address, QString *reply, TransferObserver &observer)
+{
+    const LinkResult result = link.readStep(address, reply);
+    ReportFailure(link, result, observer);
+    return result == LinkResult::Ok;
+}
+
+bool WriteStep(SerialLink &link, int address, const QString &hex32, TransferObserver &observer)
+{
+    const LinkResult result = link.writeStep(address, hex32);
+    ReportFailure(link, result, observer);
+    return result == LinkResult::Ok;
+}
+
+bool ConfirmRecentSteps(SerialLink &link, TransferObserver &observer)
+{
+    const LinkResult result = link.confirmRecentSteps();
+    ReportFailure(link, result, observer);
+    return result == LinkResult::Ok;
 }
 
 bool RunGuarded(TransferObserver &observer, const std::function<bool()> &body)

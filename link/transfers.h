@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transfers between the clone image and the receiver. They run on the caller's
-// thread (the exchanges wait in a local event loop), report through an observer and
-// return true when every step succeeded. Only one transfer may run at a time
+// thread to completion (the exchanges block on the port; the link may run on a worker
+// thread), report through an observer and return true when every step succeeded. Only one transfer may run at a time
 // (SerialLink::isBusy()).
 //
 // CONTRACT between the link and the programs; the link owns this file. Adding
@@ -98,6 +98,17 @@ bool SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observ
 // `halves`, when given, says how each half ended.
 bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves = nullptr);
 bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves = nullptr);
+
+// One step of a transfer (see SerialLink::step), a failure reported through the observer
+// ("COM Port Error" with the port's detail, "Communication Error", ...; nothing for a
+// stopped step). A read's reply receives the full 36-character reply.
+bool ReadStep(SerialLink &link, int address, QString *reply, TransferObserver &observer);
+bool WriteStep(SerialLink &link, int address, const QString &hex32, TransferObserver &observer);
+// SerialLink::confirmRecentSteps, a failure reported as a step's.
+bool ConfirmRecentSteps(SerialLink &link, TransferObserver &observer);
+// Reports a failed step as the transfers do: nothing when it was stopped or cancelled; else
+// the blocks that may have been written, then the failure.
+void ReportFailure(SerialLink &link, LinkResult result, TransferObserver &observer);
 
 // Sends the preset commands of a group (0, 1, 2: 68, 65 or 74 commands) in order, each
 // with the write retry rule; false at the first command that fails ten times or meets a

@@ -87,7 +87,7 @@ private:
     {
         for (int j = 0; j < count; ++j) {
             QString reply;
-            if (!m_link.readStep(ReadCommand(BlockAddress(firstAddress, j)), &reply, m_observer))
+            if (!ReadStep(m_link, BlockAddress(firstAddress, j), &reply, m_observer))
                 return false;
             blocks[j] = ReplyData(reply);
             ++m_result->blocksRead;
@@ -183,7 +183,7 @@ private:
             const int slot = m_range.first + c;
             m_observer.progressChanged(c);
             QString reply;
-            if (!m_link.readStep(ReadCommand(ChannelAddress(slot)), &reply, m_observer))
+            if (!ReadStep(m_link, ChannelAddress(slot), &reply, m_observer))
                 return false;
             ++m_result->blocksRead;
             const QString got = ReplyData(reply);
@@ -225,7 +225,7 @@ VerifyResult VerifyView(const CloneImage &image, int view, SerialLink &link, Tra
     bool ok = false;
     try {
         Verifier verifier(image, view, link, observer);
-        ok = verifier.run(result) && link.confirmRecentSteps(observer);
+        ok = verifier.run(result) && ConfirmRecentSteps(link, observer);
     } catch (const std::bad_alloc &) {
         // No exception is expected here (port failures and failed steps are results):
         // one that comes is a fault of the program, reported with its text.

@@ -56,7 +56,7 @@ public:
     {
         tick();
         QString reply;
-        if (!m_link.readStep(ReadCommand(address), &reply, m_observer))
+        if (!ReadStep(m_link, address, &reply, m_observer))
             return false;
         *data = ReplyData(reply);
         m_readsToConfirm = true;
@@ -66,9 +66,9 @@ public:
     {
         tick();
         // Read data go into what is written: the reads are watched first.
-        if (std::exchange(m_readsToConfirm, false) && !m_link.confirmRecentSteps(m_observer))
+        if (std::exchange(m_readsToConfirm, false) && !ConfirmRecentSteps(m_link, m_observer))
             return false;
-        if (!m_link.writeStep(WriteCommand(address, data), m_observer))
+        if (!WriteStep(m_link, address, data, m_observer))
             return false;
         m_written[address] = data;
         return true;
@@ -336,7 +336,7 @@ WriteChangesResult WriteChanges(const CloneImage &imageNow, const CloneImage &ba
         }
         done = done && writeSearchPass(run, plan, image, searchFlags);
         result.blocksWritten = run.written();
-        return done && run.verify(result) && link.confirmRecentSteps(observer);
+        return done && run.verify(result) && ConfirmRecentSteps(link, observer);
     });
     result.blocksWritten = run.written();
     observer.progressFinished();

@@ -39,13 +39,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -461,7 +464,18 @@ QStringList encodedDifferences(Op op, const CloneImage &image, int view, const Q
 class Soak {
 public:
     Soak(quint64 seed, int timeoutMs, bool hiddenFaults, bool pace)
-        : m_random(seed), m_timeoutMs(timeoutMs), m_hiddenFaults(hiddenFaults), m_pace(pace) {}
+        : m_random(seed), m_timeoutMs(timeoutMs), m_hiddenFaults(hiddenFaults), m_pace(pace)
+    {
+        // The link blocks on its port: it runs on a thread of its own while this one runs
+        // the receiver's pseudo-terminal.
+        m_link.moveToThread(&m_linkThread);
+        m_linkThread.start();
+    }
+    ~Soak()
+    {
+        m_linkThread.quit();
+        m_linkThread.wait();
+    }
 
     int run(int transfers);
 
@@ -471,12 +485,15 @@ private:
     FaultPlan planFaults(const QList<Step> &steps);
     bool transfer(int n);
     void mismatch(int n, Op op, const QString &what);
+    // Runs f on the link's thread and waits for it; this thread's events run meanwhile.
+    bool onLinkThread(const std::function<bool()> &f);
 
     QRandomGenerator m_random;
     int m_timeoutMs;
     bool m_hiddenFaults; // faults the predictions do not know of: shows that the checks fire
     bool m_pace;
     std::unique_ptr<VirtualReceiverPty> m_pty;
+    QThread m_linkThread;
     SerialLink m_link;
     CloneImage m_image;
     int m_view = 0;   // the view of the memory transfers
@@ -500,8 +517,24 @@ bool Soak::plugIn(const QByteArray &memory)
         std::fprintf(stderr, "soak: no pseudo-terminal: %s\n", qPrintable(m_pty->errorString()));
         return false;
     }
-    m_link.setPortName(m_pty->devicePath());
+    const QString path = m_pty->devicePath();
+    onLinkThread([&] {
+        m_link.setPortName(path);
+        return true;
+    });
     return true;
+}
+
+bool Soak::onLinkThread(const std::function<bool()> &f)
+{
+    bool result = false;
+    QEventLoop loop;
+    QMetaObject::invokeMethod(&m_link, [&] {
+        result = f();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    return result;
 }
 
 void Soak::mismatch(int n, Op op, const QString &what)
@@ -665,7 +698,10 @@ bool Soak::transfer(int n)
     const qint64 commandsBefore = rx.commandCount();
 
     Observer observer;
-    const bool ok = runOp(op, m_image, m_view, m_link, observer);
+    const bool ok = onLinkThread([&] {
+        m_link.clearStop();
+        return runOp(op, m_image, m_view, m_link, observer);
+    });
     vanish.stop();
     // The receiver answers what it kept while it was late (the link absorbs it).
     QElapsedTimer idle;
@@ -873,7 +909,10 @@ int Soak::run(int transfers)
     }
     done = true;
     watchdog.join();
-    m_link.close();
+    onLinkThread([&] {
+        m_link.close();
+        return true;
+    });
 
     std::printf("\ntransfers: %d\nfaults injected: %d (late replies: %d)\nfailures handled: %d of %d\n"
                 "timing-dependent receivers ending in Communication Error: %d\n"

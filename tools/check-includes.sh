@@ -6,6 +6,8 @@
 #                     are the widgets' and printing's side of files/); link/ holds the
 #                     link alone: nothing of the virtual receiver, its counterpart
 #   receiver/         the virtual receiver: model/ and settings/ only
+#   the link itself   (seriallink, its parts) includes nothing of what uses it: not the
+#                     transfers, verify, write changes or detect
 #   the core          (model, link, editor, settings, files outside ui/ and print/)
 #                     includes no widget folder and not app/
 #   document/         the document and its edit history: below every page, the jobs and
@@ -33,6 +35,8 @@ while IFS= read -r -d '' f; do
     case $f in
     model/*)
         check "$f" 'link/|files/|editor/|settings/|app/|ui/|cli/' 'model/ stands alone' ;;
+    link/seriallink* | link/replygrammar* | link/linewake* | link/portaccess* | link/linkresult* | link/linkport* | link/lineexchange* | link/linktrace*)
+        check "$f" 'link/(transfers|verify|writechanges|detect)\.h|editor/|files/|receiver/|app/|ui/|cli/|[a-z]+/ui/' 'the link includes nothing of what uses it' ;;
     link/*)
         check "$f" 'editor/|files/|receiver/|app/|ui/|cli/|[a-z]+/ui/' 'link/ uses model/ and settings/ only' ;;
     receiver/*)

@@ -21,6 +21,7 @@ using namespace tqm4::test;
 using Fault = VirtualReceiver::Fault;
 
 Q_DECLARE_METATYPE(tqm4::VirtualReceiver::Fault)
+Q_DECLARE_METATYPE(tqm4::ReplyJudgement)
 
 class TestExchange : public QObject {
     Q_OBJECT
@@ -54,19 +55,20 @@ void TestExchange::readReply_data()
     QTest::addColumn<bool>("echo");
     QTest::addColumn<int>("fault"); // -1: none
     QTest::addColumn<QByteArray>("custom");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<ReplyJudgement>("judgement");
+    QTest::addColumn<QString>("reply"); // the reply taken
     const QString good = QStringLiteral("\r\n") + Block40 + QStringLiteral("\r\n");
-    QTest::newRow("echo, then the reply") << true << -1 << QByteArray() << good;
-    QTest::newRow("reply alone") << false << -1 << QByteArray() << good;
-    QTest::newRow("noise before the reply") << true << int(Fault::Noise) << QByteArray() << good;
+    const auto taken = ReplyJudgement::Taken, tooShort = ReplyJudgement::TooShort, unframed = ReplyJudgement::Unframed;
+    QTest::newRow("echo, then the reply") << true << -1 << QByteArray() << taken << good;
+    QTest::newRow("reply alone") << false << -1 << QByteArray() << taken << good;
+    QTest::newRow("noise before the reply") << true << int(Fault::Noise) << QByteArray() << taken << good;
     QTest::newRow("36 characters not starting with CR LF")
-        << false << int(Fault::Custom) << (QByteArray("XX") + Block40.toLatin1() + "\r\n") << QStringLiteral("ERROR02");
-    QTest::newRow("framing broken") << true << int(Fault::Garbled) << QByteArray() << QStringLiteral("ERROR02");
-    QTest::newRow("partial reply") << true << int(Fault::Partial) << QByteArray() << QStringLiteral("ERROR01");
-    QTest::newRow("echo only") << true << int(Fault::NoReply) << QByteArray() << QStringLiteral("ERROR01");
-    QTest::newRow("silence") << true << int(Fault::Silent) << QByteArray() << QStringLiteral("ERROR01");
-    QTest::newRow("endless noise")
-        << false << int(Fault::Custom) << QByteArray(100000, 'Z') << QStringLiteral("ERROR02");
+        << false << int(Fault::Custom) << (QByteArray("XX") + Block40.toLatin1() + "\r\n") << unframed << QString();
+    QTest::newRow("framing broken") << true << int(Fault::Garbled) << QByteArray() << unframed << QString();
+    QTest::newRow("partial reply") << true << int(Fault::Partial) << QByteArray() << tooShort << QString();
+    QTest::newRow("echo only") << true << int(Fault::NoReply) << QByteArray() << tooShort << QString();
+    QTest::newRow("silence") << true << int(Fault::Silent) << QByteArray() << tooShort << QString();
+    QTest::newRow("endless noise") << false << int(Fault::Custom) << QByteArray(100000, 'Z') << unframed << QString();
 }
 
 void TestExchange::readReply()
@@ -74,12 +76,16 @@ void TestExchange::readReply()
     QFETCH(bool, echo);
     QFETCH(int, fault);
     QFETCH(QByteArray, custom);
-    QFETCH(QString, expected);
+    QFETCH(ReplyJudgement, judgement);
+    QFETCH(QString, reply);
     LinkRig rig;
     rig.receiver.setEcho(echo);
     if (fault >= 0)
         rig.receiver.injectFault(Fault(fault), 0x0040, 1, custom);
-    QCOMPARE(rig.link.SendReadCommand(ReadCommand(0x0040)), expected);
+    const ExchangeResult got = rig.link.exchangeOnce(LinkStep::Read(0x0040));
+    QCOMPARE(got.judgement, judgement);
+    QCOMPARE(got.result, judgement == ReplyJudgement::Taken ? LinkResult::Ok : LinkResult::CommunicationFailure);
+    QCOMPARE(got.reply, reply);
     QCOMPARE(rig.receiver.commands(), QStringList{QStringLiteral("AL~F0040R")});
 }
 
@@ -88,14 +94,15 @@ void TestExchange::writeReply_data()
     QTest::addColumn<bool>("echo");
     QTest::addColumn<int>("fault");
     QTest::addColumn<QByteArray>("custom");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("echo, then the acknowledgement") << true << -1 << QByteArray() << 0;
+    QTest::addColumn<ReplyJudgement>("judgement");
+    const auto taken = ReplyJudgement::Taken, tooShort = ReplyJudgement::TooShort, unframed = ReplyJudgement::Unframed;
+    QTest::newRow("echo, then the acknowledgement") << true << -1 << QByteArray() << taken;
     QTest::newRow("46 characters ending in the acknowledgement")
-        << false << int(Fault::Custom) << (QByteArray(40, 'E') + "\r\nOK\r\n") << 0;
-    QTest::newRow("a lone acknowledgement") << false << -1 << QByteArray() << 2;
-    QTest::newRow("not acknowledged") << true << int(Fault::Garbled) << QByteArray() << 1;
-    QTest::newRow("partial acknowledgement") << true << int(Fault::Partial) << QByteArray() << 2;
-    QTest::newRow("silence") << true << int(Fault::Silent) << QByteArray() << 2;
+        << false << int(Fault::Custom) << (QByteArray(40, 'E') + "\r\nOK\r\n") << taken;
+    QTest::newRow("a lone acknowledgement") << false << -1 << QByteArray() << tooShort;
+    QTest::newRow("not acknowledged") << true << int(Fault::Garbled) << QByteArray() << unframed;
+    QTest::newRow("partial acknowledgement") << true << int(Fault::Partial) << QByteArray() << tooShort;
+    QTest::newRow("silence") << true << int(Fault::Silent) << QByteArray() << tooShort;
 }
 
 void TestExchange::writeReply()
@@ -103,13 +110,16 @@ void TestExchange::writeReply()
     QFETCH(bool, echo);
     QFETCH(int, fault);
     QFETCH(QByteArray, custom);
-    QFETCH(int, expected);
+    QFETCH(ReplyJudgement, judgement);
     LinkRig rig;
     rig.receiver.setEcho(echo);
     if (fault >= 0)
         rig.receiver.injectFault(Fault(fault), 0x0040, 1, custom);
     const QString data = QStringLiteral("A501FF8100060000FFFFFFFF00011E03");
-    QCOMPARE(rig.link.SendWriteCommand(WriteCommand(0x0040, data)), expected);
+    const ExchangeResult got = rig.link.exchangeOnce(LinkStep::Write(0x0040, data));
+    QCOMPARE(got.judgement, judgement);
+    QCOMPARE(got.result, judgement == ReplyJudgement::Taken ? LinkResult::Ok : LinkResult::CommunicationFailure);
+    QVERIFY(got.reply.isEmpty());
     QCOMPARE(rig.receiver.commands(), QStringList{QStringLiteral("AL~F0040W") + data});
 }
 
@@ -132,10 +142,9 @@ void TestExchange::completeReplyEndsTheWait()
     rig.receiver.injectFault(Fault::Custom, 0x0040, 1, reply);
     QElapsedTimer clock;
     clock.start();
-    if (write)
-        QCOMPARE(rig.link.SendWriteCommand(WriteCommand(0x0040, Block40)), 0);
-    else
-        QCOMPARE(rig.link.SendReadCommand(ReadCommand(0x0040)), QString::fromLatin1(reply));
+    const ExchangeResult got = rig.link.exchangeOnce(write ? LinkStep::Write(0x0040, Block40) : LinkStep::Read(0x0040));
+    QCOMPARE(got.result, LinkResult::Ok);
+    QCOMPARE(got.reply, write ? QString() : QString::fromLatin1(reply));
     QVERIFY(clock.elapsed() < 30000);
 }
 
@@ -161,8 +170,8 @@ void TestExchange::retryRule()
     for (int i = 0; i < failures; ++i)
         rig.receiver.injectFault(i % 2 ? Fault::Garbled : Fault::Silent, 0x0C00, 1);
     QString reply;
-    const bool ok = write ? rig.link.writeStep(WriteCommand(0x0C00, Block40), rig.observer)
-                          : rig.link.readStep(ReadCommand(0x0C00), &reply, rig.observer);
+    const bool ok = write ? WriteStep(rig.link, 0x0C00, Block40, rig.observer)
+                          : ReadStep(rig.link, 0x0C00, &reply, rig.observer);
     QCOMPARE(ok, succeeds);
     // Ten attempts at most; a step that needed retries takes its clean attempt (an answer
     // of its own earlier attempts that comes late carries the same data).
@@ -179,15 +188,15 @@ void TestExchange::vanishedDeviceIsAPortFailureAtOnce()
     LinkRig rig(2000);
     rig.receiver.setHangUpAfter(3);
     for (int j = 0; j < 3; ++j)
-        QVERIFY(rig.link.readStep(ReadCommand(0x01C0 + 16 * j), nullptr, rig.observer));
+        QVERIFY(ReadStep(rig.link, 0x01C0 + 16 * j, nullptr, rig.observer));
     QString reply;
-    QVERIFY(!rig.link.readStep(ReadCommand(0x01F0), &reply, rig.observer));
+    QVERIFY(!ReadStep(rig.link, 0x01F0, &reply, rig.observer));
     // One attempt, not ten: the device is gone.
     QCOMPARE(rig.receiver.commandCount(), qint64(4));
     QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("COM Port Error")});
     QVERIFY(!rig.observer.details.first().isEmpty());
     // The next step cannot open the device again: a port failure, no command sent.
-    QCOMPARE(rig.link.SendWriteCommand(WriteCommand(0x0040, Block40)), 3);
+    QCOMPARE(rig.link.exchangeOnce(LinkStep::Write(0x0040, Block40)).result, LinkResult::PortFailure);
     QCOMPARE(rig.receiver.commandCount(), qint64(4));
 }
 
@@ -195,10 +204,10 @@ void TestExchange::deviceThatCannotOpen()
 {
     SerialLink link;
     link.setPortName(QStringLiteral("/dev/tqm4-no-such-device"));
-    QCOMPARE(link.SendReadCommand(ReadCommand(0x0040)), QStringLiteral("ERROR00"));
+    QCOMPARE(link.exchangeOnce(LinkStep::Read(0x0040)).result, LinkResult::PortFailure);
     QVERIFY(link.lastErrorDetail().contains(QLatin1String("No such device")));
     RecordingObserver observer;
-    QVERIFY(!link.writeStep(WriteCommand(0x0040, Block40), observer));
+    QVERIFY(!WriteStep(link, 0x0040, Block40, observer));
     QCOMPARE(observer.errors, QStringList{QStringLiteral("COM Port Error")});
     QVERIFY(observer.details.first().contains(QLatin1String("/dev/tqm4-no-such-device")));
 }
@@ -209,7 +218,7 @@ void TestExchange::closingDuringAWaitEndsTheStep()
     LinkRig rig(60000);
     rig.receiver.injectFault(Fault::Silent, 0x0040, 10);
     QTimer::singleShot(10, &rig.link, [&] { rig.link.setPortName(QStringLiteral("/dev/ttyUSB3")); });
-    QVERIFY(!rig.link.readStep(ReadCommand(0x0040), nullptr, rig.observer));
+    QVERIFY(!ReadStep(rig.link, 0x0040, nullptr, rig.observer));
     QCOMPARE(rig.receiver.commandCount(), qint64(1));
     QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("COM Port Error")});
     QVERIFY(!rig.device.isOpen());
@@ -226,9 +235,9 @@ void TestExchange::pulledCableOnASerialPort()
     link.setPortName(pty.devicePath());
     link.setReplyTimeout(2000);
     RecordingObserver observer;
-    QVERIFY(link.readStep(ReadCommand(0x0040), nullptr, observer));
-    QVERIFY(link.readStep(ReadCommand(0x0050), nullptr, observer));
-    QVERIFY(!link.readStep(ReadCommand(0x0C00), nullptr, observer));
+    QVERIFY(ReadStep(link, 0x0040, nullptr, observer));
+    QVERIFY(ReadStep(link, 0x0050, nullptr, observer));
+    QVERIFY(!ReadStep(link, 0x0C00, nullptr, observer));
     QCOMPARE(pty.onReceiver([](VirtualReceiver &r) { return r.commandCount(); }), qint64(3));
     QCOMPARE(observer.errors, QStringList{QStringLiteral("COM Port Error")});
     // The detail says what happened in the user's words, then the system's own text.
@@ -249,11 +258,11 @@ void TestExchange::busySerialPort()
     QVERIFY(first.open());
     SerialLink second;
     second.setPortName(pty.devicePath());
-    QCOMPARE(second.SendReadCommand(ReadCommand(0x0040)), QStringLiteral("ERROR00"));
+    QCOMPARE(second.exchangeOnce(LinkStep::Read(0x0040)).result, LinkResult::PortFailure);
     QVERIFY2(second.lastErrorDetail().contains(QLatin1String("in use")), qPrintable(second.lastErrorDetail()));
     // The first link still works.
     first.setReplyTimeout(2000);
-    QCOMPARE(ReplyData(first.SendReadCommand(ReadCommand(0x0040))),
+    QCOMPARE(ReplyData(first.exchangeOnce(LinkStep::Read(0x0040)).reply),
              pty.onReceiver([](VirtualReceiver &r) { return r.block(0x0040); }));
 }
 
@@ -411,7 +420,7 @@ void TestExchange::aCancelFromAnotherThreadEndsABlockingWait()
         link.cancel();
     });
     QString reply;
-    const LinkResult result = link.readStepResult(ReadCommand(0x0040), &reply);
+    const LinkResult result = link.readStep(0x0040, &reply);
     const qint64 endedMs = clock.elapsed();
     canceller.join();
     QCOMPARE(result, LinkResult::Cancelled);
@@ -436,7 +445,7 @@ void TestExchange::aStopAskedBeforeTheTransferIsKept()
     {
         TransferLock lock(rig.link);
         QString reply;
-        QCOMPARE(rig.link.readStepResult(ReadCommand(0x0040), &reply), LinkResult::Cancelled);
+        QCOMPARE(rig.link.readStep(0x0040, &reply), LinkResult::Cancelled);
     }
     rig.link.clearStop();
     QVERIFY(MemoryRead(image, ViewPriority, rig.link, rig.observer));

@@ -224,7 +224,7 @@ void TestExchangeLate::retriesAreOneTimeOutApart()
     LinkRig rig(SerialLink::DefaultReplyTimeoutMs);
     rig.receiver.injectFault(VirtualReceiver::Fault::Silent, SettingsBlock1Address, 3);
     QString reply;
-    QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock1Address), &reply, rig.observer));
+    QVERIFY(ReadStep(rig.link, SettingsBlock1Address, &reply, rig.observer));
     QList<qint64> sent = rig.receiver.commandTimesNs();
     QCOMPARE(sent.size(), 4); // four attempts
     QList<double> intervals;
@@ -252,9 +252,9 @@ void TestExchangeLate::lateAnswersToARetriedStepAreAbsorbed()
     QString second;
     // The step ends owing the answers of its unanswered attempts; the next step waits
     // until they have come.
-    QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock1Address), &first, rig.observer));
+    QVERIFY(ReadStep(rig.link, SettingsBlock1Address, &first, rig.observer));
     QVERIFY(rig.link.lineUnsettled());
-    QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock2Address), &second, rig.observer));
+    QVERIFY(ReadStep(rig.link, SettingsBlock2Address, &second, rig.observer));
     QCOMPARE(ReplyData(first), rig.receiver.block(SettingsBlock1Address));
     QCOMPARE(ReplyData(second), rig.receiver.block(SettingsBlock2Address));
     QCOMPARE(shape(rig.receiver.commands()), QStringList(4, QStringLiteral("R0040")) + QStringList{QStringLiteral("R0050")});
@@ -268,7 +268,7 @@ void TestExchangeLate::aLineThatNeverFallsQuietEndsTheStep()
     // line; answers every few milliseconds never let it fall quiet: "Communication
     // Error", the next command unsent.
     LinkRig rig(TimeoutMs);
-    QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock1Address), nullptr, rig.observer));
+    QVERIFY(ReadStep(rig.link, SettingsBlock1Address, nullptr, rig.observer));
     QTimer noise;
     const QByteArray answer = "\r\n" + QByteArray(32, '0') + "\r\n";
     QObject::connect(&noise, &QTimer::timeout, &rig.receiver, [&] { rig.receiver.sendRaw(answer); });
@@ -277,7 +277,7 @@ void TestExchangeLate::aLineThatNeverFallsQuietEndsTheStep()
     QVERIFY(rig.link.lineUnsettled());
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!rig.link.readStep(ReadCommand(SettingsBlock2Address), nullptr, rig.observer));
+    QVERIFY(!ReadStep(rig.link, SettingsBlock2Address, nullptr, rig.observer));
     noise.stop();
     QCOMPARE(rig.observer.errors, QStringList{CommunicationErrorMessage});
     // Only the isolated reads of the step before went out, never the next command.
@@ -293,7 +293,7 @@ void TestExchangeLate::charactersBetweenExchangesUnsettleTheLine()
     // different command waits for a quiet line and gets its own reply.
     LinkRig rig(TimeoutMs);
     rig.receiver.loadImage(ExchangeReceiverContent());
-    QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock1Address), nullptr, rig.observer));
+    QVERIFY(ReadStep(rig.link, SettingsBlock1Address, nullptr, rig.observer));
     QVERIFY(!rig.link.lineUnsettled());
     const QByteArray stray = "\r\n" + rig.receiver.block(VfoBandAddress(3)).toLatin1() + "\r\n";
     rig.receiver.sendRaw(stray);
@@ -301,7 +301,7 @@ void TestExchangeLate::charactersBetweenExchangesUnsettleTheLine()
     QVERIFY(rig.link.lineUnsettled());
     QTimer::singleShot(TimeoutMs / 2, &rig.receiver, [&] { rig.receiver.sendRaw(stray); }); // during the wait
     QString reply;
-    QVERIFY(rig.link.readStep(ReadCommand(SettingsBlock2Address), &reply, rig.observer));
+    QVERIFY(ReadStep(rig.link, SettingsBlock2Address, &reply, rig.observer));
     QCOMPARE(ReplyData(reply), rig.receiver.block(SettingsBlock2Address));
     // It may have been the answer the step before pushed aside: that step is confirmed by
     // an isolated read before the next goes out.

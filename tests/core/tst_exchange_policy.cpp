@@ -114,7 +114,7 @@ void TestExchangePolicy::charactersThatCannotBeAnAnswerCostNothing()
     rig.receiver.loadImage(ExchangeReceiverContent());
     for (int b = 0; b < 4; ++b) {
         QString reply;
-        QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(b)), &reply, rig.observer));
+        QVERIFY(ReadStep(rig.link, VfoBandAddress(b), &reply, rig.observer));
         QCOMPARE(ReplyData(reply), rig.receiver.block(VfoBandAddress(b)));
         rig.receiver.sendRaw(between);
         QTest::qWait(2);
@@ -130,11 +130,11 @@ void TestExchangePolicy::aWholeAnswerNothingOwedImplicatesTheStepsTaken()
     // command: the steps taken at once are read again before the next goes out.
     LinkRig rig(TimeoutMs);
     rig.receiver.loadImage(ExchangeReceiverContent());
-    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(0)), nullptr, rig.observer));
+    QVERIFY(ReadStep(rig.link, VfoBandAddress(0), nullptr, rig.observer));
     rig.receiver.sendRaw(answer(rig.receiver.block(VfoBandAddress(5))));
     QTest::qWait(5);
     QVERIFY(rig.link.lineUnsettled());
-    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(1)), nullptr, rig.observer));
+    QVERIFY(ReadStep(rig.link, VfoBandAddress(1), nullptr, rig.observer));
     QCOMPARE(shape(rig.receiver.commands()), (QStringList{QStringLiteral("R0C00"), QStringLiteral("R0C00"),
                                                           QStringLiteral("R0C10")}));
 }
@@ -159,10 +159,10 @@ void TestExchangePolicy::anAnswerOwedIsWaitedForBeforeTheNextStep()
     rig.receiver.setBaud(115200);
     rig.receiver.loadImage(ExchangeReceiverContent());
     rig.receiver.injectLateReply(int(late * TimeoutMs), VfoBandAddress(0), 1, VirtualReceiver::WhileBusy::Answer);
-    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(0)), nullptr, rig.observer));
+    QVERIFY(ReadStep(rig.link, VfoBandAddress(0), nullptr, rig.observer));
     QCOMPARE(rig.link.answersOwed(), 1);
     QString reply;
-    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(1)), &reply, rig.observer));
+    QVERIFY(ReadStep(rig.link, VfoBandAddress(1), &reply, rig.observer));
     QCOMPARE(ReplyData(reply), rig.receiver.block(VfoBandAddress(1)));
     QCOMPARE(rig.link.answersOwed(), 0);
     QCOMPARE(rig.link.answersGivenUp(), 0); // it came: nothing was given up
@@ -255,7 +255,7 @@ void TestExchangePolicy::anIsolatedReadFollowedByAnAnswerIsNotTaken()
     rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r" + answer(wrong));
     followWith(rig.receiver, answer(wrong), 2, answer(real));
     QString reply;
-    QVERIFY(rig.link.readStep(ReadCommand(address), &reply, rig.observer));
+    QVERIFY(ReadStep(rig.link, address, &reply, rig.observer));
     QCOMPARE(ReplyData(reply), real);
 }
 
@@ -270,7 +270,7 @@ void TestExchangePolicy::anAnswerNothingOwedDuringAStepHasItConfirmed()
     rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r\nOK\r\n\r\nOK\r\n");
     rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r" + answer(otherDigits(real)));
     QString reply;
-    QVERIFY(rig.link.readStep(ReadCommand(address), &reply, rig.observer));
+    QVERIFY(ReadStep(rig.link, address, &reply, rig.observer));
     QCOMPARE(ReplyData(reply), real);
 }
 
@@ -287,9 +287,9 @@ void TestExchangePolicy::anAnswerNothingOwedDuringAConfirmedStepImplicatesTheSte
     followWith(rig.receiver, answer(otherDigits(real)), 1, answer(real));
     rig.receiver.injectFault(Fault::Twice, VfoBandAddress(1), 1);
     QString reply;
-    const bool ok = rig.link.readStep(ReadCommand(address), &reply, rig.observer)
-        && rig.link.readStep(ReadCommand(VfoBandAddress(1)), nullptr, rig.observer)
-        && rig.link.confirmRecentSteps(rig.observer);
+    const bool ok = ReadStep(rig.link, address, &reply, rig.observer)
+        && ReadStep(rig.link, VfoBandAddress(1), nullptr, rig.observer)
+        && ConfirmRecentSteps(rig.link, rig.observer);
     if (ok)
         QCOMPARE(ReplyData(reply), real);
     else
@@ -309,7 +309,7 @@ void TestExchangePolicy::aWriteWhoseReadBackDiffersIsSentAgain()
     const QByteArray line = WriteCommand(address, data).toLatin1();
     rig.receiver.injectFault(Fault::Custom, address, 1, line + "\r\nOK\r\n\r\nOK\r\n");
     onOutput(rig.receiver, "OK", 1, [&] { rig.receiver.setBlock(address, before); });
-    QVERIFY(rig.link.writeStep(QString::fromLatin1(line), rig.observer));
+    QVERIFY(WriteStep(rig.link, address, data, rig.observer));
     QCOMPARE(rig.receiver.block(address), data);
     int writes = 0;
     for (const QString &l : rig.receiver.commands())
@@ -326,12 +326,12 @@ void TestExchangePolicy::aLateAnswerCarryingDataGivenUpIsReadAgain()
     rig.receiver.loadImage(ExchangeReceiverContent());
     const QString first = rig.receiver.block(VfoBandAddress(0));
     rig.receiver.injectFault(Fault::NoReply, VfoBandAddress(0), 1);
-    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(0)), nullptr, rig.observer));
-    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(1)), nullptr, rig.observer)); // the one owed is given up
+    QVERIFY(ReadStep(rig.link, VfoBandAddress(0), nullptr, rig.observer));
+    QVERIFY(ReadStep(rig.link, VfoBandAddress(1), nullptr, rig.observer)); // the one owed is given up
     QCOMPARE(rig.link.answersGivenUp(), 1);
     rig.receiver.injectFault(Fault::Custom, VfoBandAddress(2), 1, echo(VfoBandAddress(2)) + "\r" + answer(first));
     QString reply;
-    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(2)), &reply, rig.observer));
+    QVERIFY(ReadStep(rig.link, VfoBandAddress(2), &reply, rig.observer));
     QCOMPARE(ReplyData(reply), rig.receiver.block(VfoBandAddress(2)));
     QVERIFY(rig.receiver.block(VfoBandAddress(2)) != first);
 }
@@ -345,12 +345,12 @@ void TestExchangePolicy::theDataOfAStepThatNeededARetryAreReadAgain()
     rig.receiver.loadImage(ExchangeReceiverContent());
     const QString first = rig.receiver.block(VfoBandAddress(0));
     rig.receiver.injectFault(Fault::Custom, VfoBandAddress(0), 1, echo(VfoBandAddress(0)) + "\r\nOK\r\n");
-    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(0)), nullptr, rig.observer));
+    QVERIFY(ReadStep(rig.link, VfoBandAddress(0), nullptr, rig.observer));
     QCOMPARE(rig.link.answersOwed(), 0);
-    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(1)), nullptr, rig.observer));
+    QVERIFY(ReadStep(rig.link, VfoBandAddress(1), nullptr, rig.observer));
     rig.receiver.injectFault(Fault::Custom, VfoBandAddress(2), 1, echo(VfoBandAddress(2)) + "\r" + answer(first));
     QString reply;
-    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(2)), &reply, rig.observer));
+    QVERIFY(ReadStep(rig.link, VfoBandAddress(2), &reply, rig.observer));
     QCOMPARE(ReplyData(reply), rig.receiver.block(VfoBandAddress(2)));
     QVERIFY(rig.receiver.block(VfoBandAddress(2)) != first);
 }
@@ -399,7 +399,7 @@ void TestExchangePolicy::readTwiceCatchesAWellFramedWrongAnswer()
         rig.link.setReadTwice(twice);
         rig.receiver.injectFault(Fault::Custom, VfoBandAddress(3), 1, echo(VfoBandAddress(3)) + "\r" + answer(wrong));
         QString reply;
-        QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(3)), &reply, rig.observer));
+        QVERIFY(ReadStep(rig.link, VfoBandAddress(3), &reply, rig.observer));
         if (twice)
             QCOMPARE(ReplyData(reply), rig.receiver.block(VfoBandAddress(3)));
         else
@@ -414,7 +414,7 @@ void TestExchangePolicy::aStopEndsAQuietWaitAtOnce()
     LinkRig rig(SerialLink::DefaultReplyTimeoutMs);
     rig.receiver.loadImage(ExchangeReceiverContent());
     TransferLock lock(rig.link);
-    QVERIFY(rig.link.readStep(ReadCommand(VfoBandAddress(0)), nullptr, rig.observer));
+    QVERIFY(ReadStep(rig.link, VfoBandAddress(0), nullptr, rig.observer));
     QTimer chatter;
     const QByteArray line = answer(rig.receiver.block(VfoBandAddress(9)));
     QObject::connect(&chatter, &QTimer::timeout, &rig.receiver, [&] { rig.receiver.sendRaw(line); });
@@ -425,7 +425,7 @@ void TestExchangePolicy::aStopEndsAQuietWaitAtOnce()
         clock.start();
         rig.link.requestStop();
     });
-    QVERIFY(!rig.link.readStep(ReadCommand(VfoBandAddress(1)), nullptr, rig.observer));
+    QVERIFY(!ReadStep(rig.link, VfoBandAddress(1), nullptr, rig.observer));
     chatter.stop();
     QVERIFY(clock.isValid());
     QVERIFY2(clock.elapsed() < SerialLink::DefaultReplyTimeoutMs, qPrintable(QString::number(clock.elapsed())));
