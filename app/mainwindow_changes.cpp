@@ -77,30 +77,18 @@ void MainWindow::toolWriteChanges()
 void MainWindow::showChangesWritten(const JobResult &job)
 {
     const WriteChangesResult &result = job.changes;
-    if (job.outcome.result == LinkResult::Busy) {
+    if (result.outcome.result == LinkResult::Busy) {
         QApplication::beep();
-        return;
-    }
-    switch (result.status) {
-    case WriteChangesResult::Status::Written:
+    } else if (result.written()) {
         statusBar()->showMessage(tr("Changes written: %n block(s), all read back alike.", nullptr,
                                     result.blocksWritten));
-        break;
-    case WriteChangesResult::Status::NothingToWrite:
+    } else if (result.outcome.ok() && result.nothingToWrite) {
         m_messages.notice(this, changesTitle(), tr("Nothing to write."));
-        break;
-    case WriteChangesResult::Status::VerifyFailed:
+    } else if (result.readBackDiffers()) {
         // The baseline stays: the next write of the changes sends them again.
-        m_messages.error(this, QStringLiteral("ERROR"), tr("Verify Error"),
-                         WriteChangesMismatchText(result));
-        break;
-    case WriteChangesResult::Status::Busy:
-        QApplication::beep();
-        break;
-    case WriteChangesResult::Status::TransferFailed:
-        if (!job.outcome.ok() && !job.outcome.stopped())
-            showTransferFailure(job.outcome);
-        break;
+        m_messages.error(this, QStringLiteral("ERROR"), tr("Verify Error"), WriteChangesMismatchText(result));
+    } else if (!result.outcome.stopped()) {
+        showTransferFailure(result.outcome);
     }
 }
 

@@ -64,9 +64,9 @@ void MainWindow::showVerifyResult(const JobResult &job)
         return;
     const QString title = tr("Verify - %1").arg(ViewName(job.view));
     const QStringList lines = VerifyResultLines(result);
-    if (result.status == VerifyResult::Status::Match)
+    if (result.matches())
         m_messages.notice(this, title, lines.join(QLatin1Char('\n')));
-    else if (result.status == VerifyResult::Status::Differ || !result.differences.isEmpty())
+    else if (!result.differences.isEmpty())
         ShowReport(this, QStringLiteral("dlgVerify"), title, lines);
 }
 

@@ -109,8 +109,7 @@ void TransferController::onFinished(const JobResult &result)
     // baseline of the next start (see Document::loadBaselineFromBackups).
     const bool wholeWritten = (result.kind == JobKind::WriteMemory && result.view == ViewAll && result.memoryMoved)
                               || (result.kind == JobKind::WriteAll && result.memoryMoved && result.settingsMoved)
-                              || (result.kind == JobKind::WriteChanges
-                                  && result.changes.status == WriteChangesResult::Status::Written);
+                              || (result.kind == JobKind::WriteChanges && result.changes.written());
     if (wholeWritten && !m_writeBackup.isEmpty())
         NoteWrittenBackup(m_backupFolder, m_writeBackup);
     m_writeBackup.clear();

@@ -35,7 +35,7 @@ namespace {
 
 class QuietObserver : public TransferObserver {
 public:
-    void transferError(const QString &message, const QString &) override { errors << message; }
+    void transferFailed(LinkResult result, const QString &) override { errors << LinkResultMessage(result); }
     QStringList errors;
 };
 
@@ -91,7 +91,7 @@ Run runOnce(const std::function<void(VirtualReceiver &, int address)> &disturb)
     QElapsedTimer clock;
     clock.start();
     Run run;
-    run.ok = MemoryRead(image, ViewPriority, link, observer);
+    run.ok = MemoryRead(image, ViewPriority, link, observer).ok();
     run.seconds = clock.elapsed() / 1000.0;
     run.read = readResult(image);
     rx.setStrayBytes(0);

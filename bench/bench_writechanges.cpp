@@ -21,7 +21,7 @@ namespace {
 class QuietObserver : public TransferObserver {
 public:
     QStringList errors;
-    void transferError(const QString &message, const QString &) override { errors << message; }
+    void transferFailed(LinkResult result, const QString &) override { errors << LinkResultMessage(result); }
 };
 
 void setChannel(CloneImage &image, int slot, double mhz)
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     clock.start();
     const WriteChangesResult r = WriteChanges(image, baseline, link, observer);
     const double wall = clock.nsecsElapsed() / 1e9;
-    const bool ok = r.status == WriteChangesResult::Status::Written;
+    const bool ok = r.written();
     out << "writechanges.five wall=" << QString::number(wall, 'f', 3) << "s exchanges=" << link.exchangeCount()
         << " written=" << r.blocksWritten << " verified=" << r.blocksVerified << " (budget <= 2 s)"
         << (ok ? "" : " FAILED") << Qt::endl;

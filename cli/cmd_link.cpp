@@ -222,24 +222,22 @@ int writeChanges(const QCommandLineParser &parser, const LinkOptions &options, c
     bool interrupted = false;
     const JobResult job = runJob(std::move(request), options.device.path, false, observer, &interrupted);
     const WriteChangesResult &written = job.changes;
-    if (interrupted && written.status == WriteChangesResult::Status::TransferFailed)
+    if (interrupted && !written.outcome.ok())
         return finishInterrupted(true, job.outcome.written);
-    switch (written.status) {
-    case WriteChangesResult::Status::Written:
+    if (written.written())
         return writeStandardOutput((written.blocksWritten == 1 ? QCoreApplication::translate("tqm4::cli", "Written and read back: 1 block.\n")
-                                                        : QCoreApplication::translate("tqm4::cli", "Written and read back: %1 blocks.\n").arg(written.blocksWritten)).toLocal8Bit())
+                                                               : QCoreApplication::translate("tqm4::cli", "Written and read back: %1 blocks.\n").arg(written.blocksWritten)).toLocal8Bit())
             ? ExitOk
             : ExitFileError;
-    case WriteChangesResult::Status::NothingToWrite:
+    if (written.outcome.ok() && written.nothingToWrite)
         return writeStandardOutput((QCoreApplication::translate("tqm4::cli", "Nothing to write.") + QLatin1Char('\n')).toUtf8()) ? ExitOk : ExitFileError;
-    case WriteChangesResult::Status::VerifyFailed:
+    if (written.readBackDiffers()) {
         printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "Verify Error") + QStringLiteral(": ") + WriteChangesMismatchText(written));
         return ExitDiffers;
-    case WriteChangesResult::Status::Busy:
+    }
+    if (written.outcome.result == LinkResult::Busy) {
         printError(QStringLiteral("tqm4: ") + QCoreApplication::translate("tqm4::cli", "another transfer is running on %1").arg(options.device.path));
         return ExitTransferFailed;
-    case WriteChangesResult::Status::TransferFailed:
-        break;
     }
     if (!observer.failed)
         printError(QStringLiteral("tqm4: ") + CommunicationErrorMessage);

@@ -56,11 +56,10 @@ int runVerify(const QCommandLineParser &parser)
         text += line.toUtf8() + '\n';
     if (!writeStandardOutput(text))
         return ExitFileError;
-    switch (verified.status) {
-    case VerifyResult::Status::Match: return ExitOk;
-    case VerifyResult::Status::Differ: return ExitDiffers;
-    case VerifyResult::Status::TransferFailed: break;
-    }
+    if (verified.matches())
+        return ExitOk;
+    if (verified.differs())
+        return ExitDiffers;
     explainDevice(device);
     return ExitTransferFailed;
 }

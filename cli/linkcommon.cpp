@@ -173,8 +173,10 @@ TerminalObserver::~TerminalObserver()
     m_bar.finish();
 }
 
-void TerminalObserver::transferError(const QString &text, const QString &detail)
+void TerminalObserver::transferFailed(LinkResult result, const QString &detail)
 {
+    // The system's own message of the meaning.
+    const QString text = LinkResultMessage(result);
     failed = true;
     message = text;
     QString line = QStringLiteral("tqm4: ") + text;

@@ -28,7 +28,7 @@ public:
     TerminalObserver();
     ~TerminalObserver() override;
 
-    void transferError(const QString &message, const QString &detail) override;
+    void transferFailed(LinkResult result, const QString &detail) override;
     void progressStarted(int maximum) override;
     void progressChanged(int value) override;
     void progressFinished() override;

@@ -37,7 +37,7 @@ QString show(const QByteArray &bytes)
 
 class Observer : public TransferObserver {
 public:
-    void transferError(const QString &message, const QString &) override { errors << message; }
+    void transferFailed(LinkResult result, const QString &) override { errors << LinkResultMessage(result); }
     QStringList errors;
 };
 
@@ -154,10 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
     case ExchangeOperation::Verify: {
         const CloneImage before = image;
         const VerifyResult result = VerifyView(image, view, link, observer);
-        checkTransfer(result.status != VerifyResult::Status::TransferFailed, observer);
-        if (result.status == VerifyResult::Status::Match && !result.differences.isEmpty())
+        checkTransfer(result.outcome.ok(), observer);
+        if (result.matches() && !result.differences.isEmpty())
             fail("a match with differences", QString());
-        if (result.status == VerifyResult::Status::Differ && result.differences.isEmpty())
+        if (result.differs() && result.differences.isEmpty())
             fail("differences without any", QString());
         if (VerifyResultLines(result).isEmpty())
             fail("no result lines", QString());

@@ -50,7 +50,7 @@ void put(const QString &folder, const QString &name, const QByteArray &bytes)
 
 class Quiet : public TransferObserver {
 public:
-    void transferError(const QString &, const QString &) override {}
+    void transferFailed(LinkResult, const QString &) override {}
 };
 
 // Settles the receiver's output after a command.
@@ -234,7 +234,7 @@ void exchangeSeeds()
         {Op::SettingsWrite, 0, viewless(SettingsWrite)},
         {Op::WriteBank, 0, viewless(WriteBankTransfer)},
         {Op::Verify, ViewSearchPass, [](CloneImage &image, int view, SerialLink &link, TransferObserver &observer) {
-             return VerifyView(image, view, link, observer).status != VerifyResult::Status::TransferFailed;
+             return VerifyView(image, view, link, observer).outcome.ok();
          }},
     };
     for (const Transfer &t : transfers) {

@@ -21,10 +21,6 @@ class WorkerObserver : public TransferObserver {
 public:
     WorkerObserver(JobRunner *runner, int intervalMs) : m_runner(runner), m_intervalMs(intervalMs) {}
 
-    void transferError(const QString &, const QString &detail) override
-    {
-        transferFailed(LinkResult::CommunicationFailure, detail);
-    }
     void transferFailed(LinkResult result, const QString &detail) override
     {
         post([result, detail](JobRunner *r) { emit r->failed(result, detail); });

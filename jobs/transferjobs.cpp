@@ -30,22 +30,47 @@ const std::array<JobEntry, 10> Jobs = {{
 }};
 // clang-format on
 
-// Hears what the transfer reports, keeps the first failure and the blocks that may have
-// been written for the outcome, and passes everything on.
-class OutcomeObserver : public TransferObserver {
+// Runs the transfer of the request's kind; its outcome, and which halves moved.
+void runTransfer(JobRequest &request, JobResult &result, SerialLink &link, TransferObserver &observer)
+{
+    CloneImage &image = request.image;
+    const int view = request.view;
+    TransferOutcome &outcome = result.outcome;
+    switch (request.kind) {
+    case JobKind::ReadMemory: outcome = MemoryRead(image, view, link, observer); break;
+    case JobKind::WriteMemory: outcome = MemoryWrite(image, view, link, observer); break;
+    case JobKind::ReadBank: outcome = ReadBank(image, link, observer); break;
+    case JobKind::WriteBank: outcome = WriteBankTransfer(image, link, observer); break;
+    case JobKind::ReadSettings: outcome = SettingsRead(image, link, observer); break;
+    case JobKind::WriteSettings: outcome = SettingsWrite(image, link, observer); break;
+    case JobKind::ReadAll:
+    case JobKind::WriteAll: {
+        AllHalves halves;
+        outcome = request.kind == JobKind::ReadAll ? ReadAll(image, link, observer, &halves)
+                                                   : WriteAll(image, link, observer, &halves);
+        result.settingsMoved = halves.settings;
+        result.memoryMoved = halves.memory;
+        return;
+    }
+    case JobKind::WriteChanges:
+        result.changes = WriteChanges(image, request.baseline, link, observer);
+        outcome = result.changes.outcome;
+        result.memoryMoved = result.changes.written();
+        return;
+    case JobKind::Verify:
+        result.verify = VerifyView(image, view, link, observer);
+        outcome = result.verify.outcome;
+        return;
+    }
+    const bool settings = request.kind == JobKind::ReadSettings || request.kind == JobKind::WriteSettings;
+    (settings ? result.settingsMoved : result.memoryMoved) = outcome.ok();
+}
+
+// Notes that the VFO bands were read, and passes everything on.
+class VfoHeard : public TransferObserver {
 public:
-    explicit OutcomeObserver(TransferObserver &next) : m_next(next) {}
-    void transferError(const QString &message, const QString &detail) override
-    {
-        // Only the meanings come here (see transferFailed); a text alone is a communication failure.
-        note(LinkResult::CommunicationFailure, detail);
-        m_next.transferError(message, detail);
-    }
-    void transferFailed(LinkResult result, const QString &detail) override
-    {
-        note(result, detail);
-        m_next.transferFailed(result, detail);
-    }
+    explicit VfoHeard(TransferObserver &next) : m_next(next) {}
+    void transferFailed(LinkResult result, const QString &detail) override { m_next.transferFailed(result, detail); }
     void progressStarted(int maximum) override { m_next.progressStarted(maximum); }
     void progressChanged(int value) override { m_next.progressChanged(value); }
     void progressFinished() override { m_next.progressFinished(); }
@@ -57,94 +82,16 @@ public:
     void settingsChanged() override { m_next.settingsChanged(); }
     void vfoChanged() override
     {
-        vfoRead = true;
+        read = true;
         m_next.vfoChanged();
     }
     void allHalfStarted(AllHalf half) override { m_next.allHalfStarted(half); }
-    void blocksMayHaveBeenWritten(const QList<int> &addresses) override
-    {
-        written = addresses;
-        m_next.blocksMayHaveBeenWritten(addresses);
-    }
-
-    bool failed = false;
-    LinkResult result = LinkResult::Ok;
-    QString detail;
-    QList<int> written;
-    bool vfoRead = false;
+    void blocksMayHaveBeenWritten(const QList<int> &addresses) override { m_next.blocksMayHaveBeenWritten(addresses); }
+    bool read = false;
 
 private:
-    void note(LinkResult r, const QString &d)
-    {
-        if (failed)
-            return;
-        failed = true;
-        result = r;
-        detail = d;
-    }
     TransferObserver &m_next;
 };
-
-void runTransfer(JobRequest &request, JobResult &result, SerialLink &link, TransferObserver &observer)
-{
-    CloneImage &image = request.image;
-    const int view = request.view;
-    switch (request.kind) {
-    case JobKind::ReadMemory:
-        result.memoryMoved = MemoryRead(image, view, link, observer);
-        return;
-    case JobKind::WriteMemory:
-        result.memoryMoved = MemoryWrite(image, view, link, observer);
-        return;
-    case JobKind::ReadBank:
-        result.memoryMoved = ReadBank(image, link, observer);
-        return;
-    case JobKind::WriteBank:
-        result.memoryMoved = WriteBankTransfer(image, link, observer);
-        return;
-    case JobKind::ReadSettings:
-        result.settingsMoved = SettingsRead(image, link, observer);
-        return;
-    case JobKind::WriteSettings:
-        result.settingsMoved = SettingsWrite(image, link, observer);
-        return;
-    case JobKind::ReadAll:
-    case JobKind::WriteAll: {
-        AllHalves halves;
-        if (request.kind == JobKind::ReadAll)
-            ReadAll(image, link, observer, &halves);
-        else
-            WriteAll(image, link, observer, &halves);
-        result.settingsMoved = halves.settings;
-        result.memoryMoved = halves.memory;
-        return;
-    }
-    case JobKind::WriteChanges:
-        result.changes = WriteChanges(image, request.baseline, link, observer);
-        result.memoryMoved = result.changes.status == WriteChangesResult::Status::Written;
-        return;
-    case JobKind::Verify:
-        result.verify = VerifyView(image, view, link, observer);
-        return;
-    }
-}
-
-// Whether the job did what it was asked (the outcome is Ok).
-bool succeeded(const JobResult &result)
-{
-    switch (result.kind) {
-    case JobKind::ReadAll:
-    case JobKind::WriteAll: return result.settingsMoved && result.memoryMoved;
-    case JobKind::ReadSettings:
-    case JobKind::WriteSettings: return result.settingsMoved;
-    case JobKind::WriteChanges:
-        return result.changes.status == WriteChangesResult::Status::Written
-               || result.changes.status == WriteChangesResult::Status::NothingToWrite
-               || result.changes.status == WriteChangesResult::Status::VerifyFailed;
-    case JobKind::Verify: return result.verify.status != VerifyResult::Status::TransferFailed;
-    default: return result.memoryMoved;
-    }
-}
 } // namespace
 
 const JobEntry &JobFor(JobKind kind)
@@ -163,33 +110,9 @@ JobResult RunJob(JobRequest request, SerialLink &link, TransferObserver &observe
     result.kind = request.kind;
     result.view = request.view;
     result.range = ViewRange(request.image, request.view);
-    OutcomeObserver heard(observer);
-    bool busy = false;
-    if (link.isBusy()) {
-        busy = true;
-    } else {
-        const bool ok = RunGuarded(heard, [&] {
-            runTransfer(request, result, link, heard);
-            return true;
-        });
-        if (!ok && !heard.failed)
-            heard.transferFailed(LinkResult::InternalError, QStringLiteral("An exception."));
-    }
-    TransferOutcome &outcome = result.outcome;
-    // A write that failed or was stopped: the blocks whose command went out.
-    outcome.written = heard.written;
-    if (outcome.written.isEmpty() && JobFor(request.kind).writes && !busy)
-        outcome.written = link.writtenBlocks();
-    if (busy || (request.kind == JobKind::WriteChanges && result.changes.status == WriteChangesResult::Status::Busy))
-        outcome.result = LinkResult::Busy;
-    else if (heard.failed)
-        outcome.result = heard.result, outcome.detail = heard.detail;
-    else if (!succeeded(result))
-        // A step that fails without a message was stopped or cancelled.
-        outcome.result = LinkResult::Cancelled;
-    if (outcome.ok())
-        outcome.written.clear();
-    result.vfoRead = heard.vfoRead;
+    VfoHeard heard(observer);
+    runTransfer(request, result, link, heard);
+    result.vfoRead = heard.read;
     if (JobFor(request.kind).handsBackImage)
         result.image = std::move(request.image);
     return result;
@@ -262,7 +185,7 @@ void TakeIntoBaseline(Document &document, const JobResult &result)
     case JobKind::WriteChanges:
         // The receiver's memory, as far as the changes go, is the image now; its settings
         // were not written and stay as the baseline had them.
-        if (result.changes.status == WriteChangesResult::Status::Written)
+        if (result.changes.written())
             document.takeIntoBaseline(entry.parts, 0, RadioSlotCount, QCoreApplication::translate("tqm4::Jobs", "Write changes"));
         return;
     case JobKind::Verify: return;

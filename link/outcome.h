@@ -17,6 +17,7 @@ struct TransferOutcome {
     QString detail;
     QList<int> written;
     bool ok() const { return result == LinkResult::Ok; }
+    explicit operator bool() const { return ok(); }
     // Ended by a stop or a cancel (no message is due), or refused as busy.
     bool stopped() const { return result == LinkResult::Cancelled; }
 };

@@ -431,86 +431,166 @@ bool RunGuarded(TransferObserver &observer, const std::function<bool()> &body)
     return guarded(observer, body);
 }
 
-bool MemoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
+namespace {
+// Hears what a transfer reports, keeps the first failure and the blocks that may have been
+// written, and passes everything on.
+class Heard : public TransferObserver {
+public:
+    explicit Heard(TransferObserver &next) : m_next(next) {}
+    void transferFailed(LinkResult result, const QString &detail) override
+    {
+        if (!failed) {
+            failed = true;
+            this->result = result;
+            this->detail = detail;
+        }
+        m_next.transferFailed(result, detail);
+    }
+    void progressStarted(int maximum) override { m_next.progressStarted(maximum); }
+    void progressChanged(int value) override { m_next.progressChanged(value); }
+    void progressFinished() override { m_next.progressFinished(); }
+    void buttonsBusy(Buttons which, bool busy) override { m_next.buttonsBusy(which, busy); }
+    void bankSizesChanged() override { m_next.bankSizesChanged(); }
+    void linksChanged() override { m_next.linksChanged(); }
+    void rowsChanged() override { m_next.rowsChanged(); }
+    void channelsChanged() override { m_next.channelsChanged(); }
+    void settingsChanged() override { m_next.settingsChanged(); }
+    void vfoChanged() override { m_next.vfoChanged(); }
+    void allHalfStarted(AllHalf half) override { m_next.allHalfStarted(half); }
+    void blocksMayHaveBeenWritten(const QList<int> &addresses) override
+    {
+        written = addresses;
+        m_next.blocksMayHaveBeenWritten(addresses);
+    }
+
+    bool failed = false;
+    LinkResult result = LinkResult::Ok;
+    QString detail;
+    QList<int> written;
+
+private:
+    TransferObserver &m_next;
+};
+} // namespace
+
+TransferOutcome OutcomeOf(SerialLink &link, TransferObserver &observer,
+                          const std::function<bool(TransferObserver &heard)> &body)
 {
-    return runTransfer(link, observer, [&] { return memoryRead(image, view, link, observer); });
+    TransferOutcome outcome;
+    if (link.isBusy()) {
+        outcome.result = LinkResult::Busy;
+        return outcome;
+    }
+    Heard heard(observer);
+    const bool ok = guarded(heard, [&] { return body(heard); });
+    if (ok && !heard.failed)
+        return outcome;
+    if (heard.failed) {
+        outcome.result = heard.result;
+        outcome.detail = heard.detail;
+    } else {
+        outcome.result = LinkResult::Cancelled; // a step that fails without a word was stopped
+    }
+    outcome.written = heard.written.isEmpty() ? link.writtenBlocks() : heard.written;
+    return outcome;
 }
 
-bool ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer)
+TransferOutcome MemoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
 {
-    return runTransfer(link, observer, [&] { return readBankButton(image, link, observer); });
+    return OutcomeOf(link, observer, [&](TransferObserver &heard) {
+        return runTransfer(link, heard, [&] { return memoryRead(image, view, link, heard); });
+    });
 }
 
-bool MemoryWrite(CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
+TransferOutcome ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
-    return runTransfer(link, observer, [&] { return memoryWrite(image, CloneImage(image), view, link, observer); });
+    return OutcomeOf(link, observer, [&](TransferObserver &heard) {
+        return runTransfer(link, heard, [&] { return readBankButton(image, link, heard); });
+    });
 }
 
-bool WriteBankTransfer(CloneImage &image, SerialLink &link, TransferObserver &observer)
+TransferOutcome MemoryWrite(CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
 {
-    return runTransfer(link, observer, [&] { return writeBankButton(image, link, observer); });
+    return OutcomeOf(link, observer, [&](TransferObserver &heard) {
+        return runTransfer(link, heard, [&] { return memoryWrite(image, CloneImage(image), view, link, heard); });
+    });
 }
 
-bool SettingsRead(CloneImage &image, SerialLink &link, TransferObserver &observer)
+TransferOutcome WriteBankTransfer(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
-    return runTransfer(link, observer, [&] { return settingsRead(image, link, observer); });
+    return OutcomeOf(link, observer, [&](TransferObserver &heard) {
+        return runTransfer(link, heard, [&] { return writeBankButton(image, link, heard); });
+    });
 }
 
-bool SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observer)
+TransferOutcome SettingsRead(CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
-    return runTransfer(link, observer, [&] { return settingsWrite(image, CloneImage(image), link, observer); });
+    return OutcomeOf(link, observer, [&](TransferObserver &heard) {
+        return runTransfer(link, heard, [&] { return settingsRead(image, link, heard); });
+    });
+}
+
+TransferOutcome SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observer)
+{
+    return OutcomeOf(link, observer, [&](TransferObserver &heard) {
+        return runTransfer(link, heard, [&] { return settingsWrite(image, CloneImage(image), link, heard); });
+    });
 }
 
 // Each half runs guarded on its own: whatever ends the settings half, the memory half
 // runs (unless the transfer was cancelled).
-bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves)
+TransferOutcome ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves)
 {
     AllHalves ended;
     if (halves)
         *halves = ended;
-    TransferLock lock(link);
-    if (!lock)
-        return false;
-    observer.allHalfStarted(TransferObserver::AllHalf::Settings);
-    ended.settings = guarded(observer, [&] { return settingsRead(image, link, observer) && confirmed(link, observer); });
-    if (halves)
-        *halves = ended;
-    if (link.isCancelled())
-        return false;
-    ended.memory = guarded(observer, [&] {
-        observer.allHalfStarted(TransferObserver::AllHalf::Memory);
-        selectAllView(observer);
-        return memoryRead(image, ViewAll, link, observer) && confirmed(link, observer);
-    });
-    if (halves)
-        *halves = ended;
-    return ended.settings && ended.memory;
-}
-
-bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves)
-{
-    AllHalves ended;
-    if (halves)
-        *halves = ended;
-    TransferLock lock(link);
-    if (!lock)
-        return false;
-    const bool taken = guarded(observer, [&] {
-        const CloneImage source = image; // both halves send the image as it is now
-        observer.allHalfStarted(TransferObserver::AllHalf::Settings);
-        ended.settings = guarded(observer, [&] { return settingsWrite(image, source, link, observer) && confirmed(link, observer); });
+    const TransferOutcome outcome = OutcomeOf(link, observer, [&](TransferObserver &heard) {
+        TransferLock lock(link);
+        if (!lock)
+            return false;
+        heard.allHalfStarted(TransferObserver::AllHalf::Settings);
+        ended.settings = guarded(heard, [&] { return settingsRead(image, link, heard) && confirmed(link, heard); });
         if (link.isCancelled())
             return false;
-        ended.memory = guarded(observer, [&] {
-            observer.allHalfStarted(TransferObserver::AllHalf::Memory);
-            selectAllView(observer);
-            return memoryWrite(image, source, ViewAll, link, observer) && confirmed(link, observer);
+        ended.memory = guarded(heard, [&] {
+            heard.allHalfStarted(TransferObserver::AllHalf::Memory);
+            selectAllView(heard);
+            return memoryRead(image, ViewAll, link, heard) && confirmed(link, heard);
         });
-        return true;
+        return ended.settings && ended.memory;
     });
     if (halves)
         *halves = ended;
-    return taken && ended.settings && ended.memory;
+    return outcome;
+}
+
+TransferOutcome WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves)
+{
+    AllHalves ended;
+    if (halves)
+        *halves = ended;
+    const TransferOutcome outcome = OutcomeOf(link, observer, [&](TransferObserver &heard) {
+        TransferLock lock(link);
+        if (!lock)
+            return false;
+        const bool taken = guarded(heard, [&] {
+            const CloneImage source = image; // both halves send the image as it is now
+            heard.allHalfStarted(TransferObserver::AllHalf::Settings);
+            ended.settings = guarded(heard, [&] { return settingsWrite(image, source, link, heard) && confirmed(link, heard); });
+            if (link.isCancelled())
+                return false;
+            ended.memory = guarded(heard, [&] {
+                heard.allHalfStarted(TransferObserver::AllHalf::Memory);
+                selectAllView(heard);
+                return memoryWrite(image, source, ViewAll, link, heard) && confirmed(link, heard);
+            });
+            return true;
+        });
+        return taken && ended.settings && ended.memory;
+    });
+    if (halves)
+        *halves = ended;
+    return outcome;
 }
 
 } // namespace tqm4

@@ -2,13 +2,16 @@
 #pragma once
 // The transfers between the clone image and the receiver. They run on the caller's
 // thread to completion (the exchanges block on the port; the link may run on a worker
-// thread), report through an observer and return true when every step succeeded. Only one transfer may run at a time
-// (SerialLink::isBusy()).
+// thread), report through an observer and return one TransferOutcome: Ok when every step
+// succeeded, Busy when another transfer holds the link, Cancelled when stopped on request,
+// else the failure with its detail and the blocks a failed write sent. Only one transfer may
+// run at a time (SerialLink::isBusy()).
 //
 // CONTRACT between the link and the programs; the link owns this file. Adding
 // observer methods with empty default bodies is fine; changing names is not.
 
 #include "link/linkresult.h"
+#include "link/outcome.h"
 #include "model/cloneimage.h"
 #include <QList>
 #include <QString>
@@ -21,15 +24,10 @@ class SerialLink;
 class TransferObserver {
 public:
     virtual ~TransferObserver() = default;
-    // A failed step: "COM Port Error" or "Communication Error"; detail may say more
-    // (a permission problem, a busy port). Shown once per failed transfer.
-    virtual void transferError(const QString &message, const QString &detail) = 0;
-    // The same in meanings: the link and the transfers report here; by default it is said
-    // as the system's own message through transferError(). Shown once per failed transfer.
-    virtual void transferFailed(LinkResult result, const QString &detail)
-    {
-        transferError(LinkResultMessage(result), detail);
-    }
+    // A failed step, in meanings (the texts are the programs': LinkResultMessage gives the
+    // system's own); detail may say more (a permission problem, a busy port). Said once per
+    // failed transfer; never for a stopped one.
+    virtual void transferFailed(LinkResult result, const QString &detail) = 0;
     // Progress of the channel loop: value 0..maximum (maximum may be 0). A memory
     // transfer shows the bar at 0 when it starts (progressStarted(0)) and calls
     // progressStarted again with the loop's maximum once the slot range is known.
@@ -56,7 +54,7 @@ public:
     // A write that failed or was stopped: the blocks whose write command went out in this
     // transfer (in order; the last one may or may not have been carried out). They may
     // differ from what the receiver held before; a new write, or Write changes, mends it.
-    // Comes just before transferError() (and, for a stopped write, instead of it).
+    // Comes just before transferFailed() (and, for a stopped write, instead of it).
     virtual void blocksMayHaveBeenWritten(const QList<int> &addresses) { Q_UNUSED(addresses); }
 };
 
@@ -77,27 +75,34 @@ QString BlockListText(const QList<int> &addresses);
 // Runs the body of a transfer of another kind (write changes, say) as the transfers run
 // theirs: an exception ends it with "Internal Error" and its text, and false.
 bool RunGuarded(TransferObserver &observer, const std::function<bool()> &body);
+// Runs `body` (true when every step succeeded) with an observer that keeps what a failure
+// said and passes everything on to `observer`, and makes its outcome: Busy without running
+// it when the link is held, Ok, the failure heard first, or Cancelled for a step that
+// failed without a word (stopped on request). The blocks a failed or stopped write sent go
+// with it.
+TransferOutcome OutcomeOf(SerialLink &link, TransferObserver &observer,
+                          const std::function<bool(TransferObserver &heard)> &body);
 
 // Memory read of a view (flags, bank table, links, then the slots of the view by the
 // bank sizes just read).
-bool MemoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver &observer);
+TransferOutcome MemoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver &observer);
 // Read Bank: bank table and link block only.
-bool ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer);
+TransferOutcome ReadBank(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Memory write of a view.
-bool MemoryWrite(CloneImage &image, int view, SerialLink &link, TransferObserver &observer);
+TransferOutcome MemoryWrite(CloneImage &image, int view, SerialLink &link, TransferObserver &observer);
 // Write Bank: bank table and link block only.
-bool WriteBankTransfer(CloneImage &image, SerialLink &link, TransferObserver &observer);
+TransferOutcome WriteBankTransfer(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Settings read: both settings blocks and the 14 VFO records.
-bool SettingsRead(CloneImage &image, SerialLink &link, TransferObserver &observer);
+TransferOutcome SettingsRead(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // Settings write: both blocks, the VFO records and the preset commands of the model.
-bool SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observer);
+TransferOutcome SettingsWrite(CloneImage &image, SerialLink &link, TransferObserver &observer);
 // The "ALL" entries: settings half then the memory half of the view "All" (the memory
 // grid switches to it: rowsChanged, channelsChanged). A failed
 // settings half (an exception in it included) does not stop the memory half; Write ALL
 // sends both halves from the image as it was at its start.
 // `halves`, when given, says how each half ended.
-bool ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves = nullptr);
-bool WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves = nullptr);
+TransferOutcome ReadAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves = nullptr);
+TransferOutcome WriteAll(CloneImage &image, SerialLink &link, TransferObserver &observer, AllHalves *halves = nullptr);
 
 // One step of a transfer (see SerialLink::step), a failure reported through the observer
 // ("COM Port Error" with the port's detail, "Communication Error", ...; nothing for a

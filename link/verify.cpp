@@ -217,44 +217,31 @@ private:
 VerifyResult VerifyView(const CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
 {
     VerifyResult result;
-    TransferLock lock(link);
-    if (!lock)
-        return result;
-    observer.buttonsBusy(TransferObserver::Buttons::Memory, true);
-    observer.progressStarted(0);
-    bool ok = false;
-    try {
-        Verifier verifier(image, view, link, observer);
-        ok = verifier.run(result) && ConfirmRecentSteps(link, observer);
-    } catch (const std::bad_alloc &) {
-        // No exception is expected here (port failures and failed steps are results):
-        // one that comes is a fault of the program, reported with its text.
-        observer.transferFailed(LinkResult::InternalError, QStringLiteral("Out of memory."));
-        ok = false;
-    } catch (const std::exception &e) {
-        const QString what = QString::fromLocal8Bit(e.what());
-        observer.transferFailed(LinkResult::InternalError, what.isEmpty() ? QStringLiteral("An exception.") : what);
-        ok = false;
-    } catch (...) {
-        observer.transferFailed(LinkResult::InternalError, QStringLiteral("An unknown exception."));
-        ok = false;
-    }
-    observer.progressFinished();
-    observer.buttonsBusy(TransferObserver::Buttons::Memory, false);
-    if (!ok)
-        result.status = VerifyResult::Status::TransferFailed;
-    else
-        result.status = result.differences.isEmpty() ? VerifyResult::Status::Match : VerifyResult::Status::Differ;
+    result.outcome = OutcomeOf(link, observer, [&](TransferObserver &heard) {
+        TransferLock lock(link);
+        if (!lock)
+            return false;
+        heard.buttonsBusy(TransferObserver::Buttons::Memory, true);
+        heard.progressStarted(0);
+        // An exception ends it as an internal error with its text (the outcome says so).
+        const bool ok = RunGuarded(heard, [&] {
+            Verifier verifier(image, view, link, heard);
+            return verifier.run(result) && ConfirmRecentSteps(link, heard);
+        });
+        heard.progressFinished();
+        heard.buttonsBusy(TransferObserver::Buttons::Memory, false);
+        return ok;
+    });
     return result;
 }
 
 QStringList VerifyResultLines(const VerifyResult &result)
 {
     QStringList lines;
-    if (result.status == VerifyResult::Status::TransferFailed)
+    if (!result.outcome.ok())
         lines << QCoreApplication::translate("Verify", "Verify stopped: the transfer failed.");
     if (result.differences.isEmpty()) {
-        if (result.status == VerifyResult::Status::Match)
+        if (result.matches())
             lines << QCoreApplication::translate("Verify", "All blocks match.");
         return lines;
     }

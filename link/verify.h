@@ -9,6 +9,7 @@
 // compared, i.e. those of the view's slots (a write keeps the receiver's own flags for
 // every other slot). Settings block 2: only its search-pass count byte.
 
+#include "link/outcome.h"
 #include "model/compare.h"
 #include "model/cloneimage.h"
 
@@ -20,17 +21,21 @@ class SerialLink;
 class TransferObserver;
 
 struct VerifyResult {
-    enum class Status { Match, Differ, TransferFailed };
-    Status status = Status::TransferFailed;
+    // How the reads ended (Ok, the failure, Busy, Cancelled).
+    TransferOutcome outcome{LinkResult::Busy};
     // Banks and links, enable flags, channels (field names as the grid names them) and
     // receiver blocks (order table, search-pass count, raw block contents that decode
     // alike but differ); value A is the image's, value B the receiver's. On a failed
     // transfer the differences found before the failure.
     QList<ImageDifference> differences;
     int blocksRead = 0;
+    // Every block read and alike.
+    bool matches() const { return outcome.ok() && differences.isEmpty(); }
+    // Every block read, and some differ.
+    bool differs() const { return outcome.ok() && !differences.isEmpty(); }
 };
 
-// Runs under the link's transfer lock (a second transfer meanwhile fails at once, without
+// Runs under the link's transfer lock (a second transfer meanwhile ends as Busy, without
 // a message); the memory buttons are busy while it runs, progress follows the channel
 // loop, a failed step is reported once through the observer ("COM Port Error" /
 // "Communication Error") as the transfers do.

@@ -306,47 +306,42 @@ WriteChangesResult WriteChanges(const CloneImage &imageNow, const CloneImage &ba
                                 TransferObserver &observer)
 {
     WriteChangesResult result;
-    TransferLock lock(link);
-    if (!lock) {
-        result.status = WriteChangesResult::Status::Busy;
-        return result;
-    }
     // Everything it sends is taken now: edits while it waits change nothing.
     const CloneImage image = imageNow;
     const CloneImage baseline = baselineNow;
-    const ChangePlan plan = PlanChanges(image, baseline);
-    if (plan.isEmpty()) {
-        result.status = WriteChangesResult::Status::NothingToWrite;
-        return result;
-    }
-    const Encoded mine = encode(image);
-
-    observer.buttonsBusy(Buttons::Memory, true);
-    observer.progressStarted(0);
-    Run run(link, observer, plan.estimatedExchanges());
-    const bool ok = RunGuarded(observer, [&] {
-        std::array<bool, 100> searchFlags{};
-        for (int i = 0; i < 100; ++i)
-            searchFlags[i] = image.MemEnable[FirstSearchPassSlot + i];
-        bool done = writeBankTable(run, plan, mine) && writeLinks(run, plan, mine)
-                    && writeFlags(run, plan, mine, &searchFlags);
-        for (int i = 0; done && i < plan.channels.size(); ++i) {
-            const int s = plan.channels[i];
-            done = run.write(ChannelAddress(s), EncodeChannelRecord(image, s));
+    result.outcome = OutcomeOf(link, observer, [&](TransferObserver &heard) {
+        TransferLock lock(link);
+        if (!lock)
+            return false;
+        const ChangePlan plan = PlanChanges(image, baseline);
+        if (plan.isEmpty()) {
+            result.nothingToWrite = true;
+            return true;
         }
-        done = done && writeSearchPass(run, plan, image, searchFlags);
+        const Encoded mine = encode(image);
+
+        heard.buttonsBusy(Buttons::Memory, true);
+        heard.progressStarted(0);
+        Run run(link, heard, plan.estimatedExchanges());
+        const bool ok = RunGuarded(heard, [&] {
+            std::array<bool, 100> searchFlags{};
+            for (int i = 0; i < 100; ++i)
+                searchFlags[i] = image.MemEnable[FirstSearchPassSlot + i];
+            bool done = writeBankTable(run, plan, mine) && writeLinks(run, plan, mine)
+                        && writeFlags(run, plan, mine, &searchFlags);
+            for (int i = 0; done && i < plan.channels.size(); ++i) {
+                const int s = plan.channels[i];
+                done = run.write(ChannelAddress(s), EncodeChannelRecord(image, s));
+            }
+            done = done && writeSearchPass(run, plan, image, searchFlags);
+            result.blocksWritten = run.written();
+            return done && run.verify(result) && ConfirmRecentSteps(link, heard);
+        });
         result.blocksWritten = run.written();
-        return done && run.verify(result) && ConfirmRecentSteps(link, observer);
+        heard.progressFinished();
+        heard.buttonsBusy(Buttons::Memory, false);
+        return ok;
     });
-    result.blocksWritten = run.written();
-    observer.progressFinished();
-    observer.buttonsBusy(Buttons::Memory, false);
-    if (!ok)
-        result.status = WriteChangesResult::Status::TransferFailed;
-    else if (!result.mismatches.isEmpty())
-        result.status = WriteChangesResult::Status::VerifyFailed;
-    else
-        result.status = WriteChangesResult::Status::Written;
     return result;
 }
 

@@ -10,6 +10,7 @@
 // them, so nothing the user did not change is altered on the receiver. Every block
 // written is then read back and compared.
 
+#include "link/outcome.h"
 #include "model/cloneimage.h"
 
 #include <QList>
@@ -48,17 +49,16 @@ ChangePlan PlanChanges(const CloneImage &image, const CloneImage &baseline);
 QStringList ChangePlanLines(const ChangePlan &plan);
 
 struct WriteChangesResult {
-    enum class Status {
-        Written,          // everything written and read back alike
-        NothingToWrite,   // the image equals the baseline as the receiver sees it
-        TransferFailed,   // a step failed ("COM Port Error" / "Communication Error" shown)
-        Busy,             // another transfer is running; nothing was sent
-        VerifyFailed      // written, but a block read back differs (see mismatches)
-    };
-    Status status = Status::TransferFailed;
+    // How the transfer ended (Ok, the failure shown, Busy: nothing was sent, Cancelled).
+    TransferOutcome outcome;
+    bool nothingToWrite = false; // the image equals the baseline as the receiver sees it
     int blocksWritten = 0;
     int blocksVerified = 0;
     QList<int> mismatches; // addresses of blocks whose read-back differs
+    // Everything written and read back alike.
+    bool written() const { return outcome.ok() && !nothingToWrite && mismatches.isEmpty(); }
+    // Written, but a block read back differs (see mismatches).
+    bool readBackDiffers() const { return outcome.ok() && !mismatches.isEmpty(); }
 };
 
 // Runs the write under the link's transfer lock; the memory buttons are busy and the

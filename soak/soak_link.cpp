@@ -74,12 +74,12 @@ const char *opName(Op op)
 bool runOp(Op op, CloneImage &image, int view, SerialLink &link, TransferObserver &observer)
 {
     switch (op) {
-    case Op::MemoryRead: return MemoryRead(image, view, link, observer);
-    case Op::MemoryWrite: return MemoryWrite(image, view, link, observer);
-    case Op::SettingsRead: return SettingsRead(image, link, observer);
-    case Op::SettingsWrite: return SettingsWrite(image, link, observer);
-    case Op::ReadBank: return ReadBank(image, link, observer);
-    case Op::WriteBank: return WriteBankTransfer(image, link, observer);
+    case Op::MemoryRead: return MemoryRead(image, view, link, observer).ok();
+    case Op::MemoryWrite: return MemoryWrite(image, view, link, observer).ok();
+    case Op::SettingsRead: return SettingsRead(image, link, observer).ok();
+    case Op::SettingsWrite: return SettingsWrite(image, link, observer).ok();
+    case Op::ReadBank: return ReadBank(image, link, observer).ok();
+    case Op::WriteBank: return WriteBankTransfer(image, link, observer).ok();
     }
     return false;
 }
@@ -91,7 +91,7 @@ bool isWriteOp(Op op)
 
 class Observer : public TransferObserver {
 public:
-    void transferError(const QString &message, const QString &) override { errors << message; }
+    void transferFailed(LinkResult result, const QString &) override { errors << LinkResultMessage(result); }
     QStringList errors;
 };
 

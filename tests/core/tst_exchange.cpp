@@ -384,7 +384,7 @@ void TestExchange::aLinkOnAWorkerThread()
     RecordingObserver observer;
     std::atomic<int> ended = -1;
     QMetaObject::invokeMethod(&link, [&] {
-        const bool ok = MemoryRead(image, ViewPriority, link, observer);
+        const bool ok = MemoryRead(image, ViewPriority, link, observer).ok();
         link.close(); // on the thread that opened it
         ended = ok ? 1 : 0;
     });

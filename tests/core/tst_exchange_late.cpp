@@ -49,12 +49,12 @@ bool isRead(Kind kind)
 bool runKind(Kind kind, CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
     switch (kind) {
-    case Kind::MemoryRead: return MemoryRead(image, ViewPriority, link, observer);
-    case Kind::SettingsRead: return SettingsRead(image, link, observer);
+    case Kind::MemoryRead: return MemoryRead(image, ViewPriority, link, observer).ok();
+    case Kind::SettingsRead: return SettingsRead(image, link, observer).ok();
     case Kind::MemoryWriteFlagRead:
-    case Kind::MemoryWriteAck: return MemoryWrite(image, ViewPriority, link, observer);
+    case Kind::MemoryWriteAck: return MemoryWrite(image, ViewPriority, link, observer).ok();
     case Kind::SettingsWriteAck:
-    case Kind::PresetAck: return SettingsWrite(image, link, observer);
+    case Kind::PresetAck: return SettingsWrite(image, link, observer).ok();
     }
     return false;
 }

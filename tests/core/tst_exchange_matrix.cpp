@@ -48,13 +48,13 @@ bool isRead(Kind kind)
 bool run(Kind kind, CloneImage &image, SerialLink &link, TransferObserver &observer)
 {
     switch (kind) {
-    case Kind::MemoryRead: return MemoryRead(image, ViewPriority, link, observer);
-    case Kind::ReadBank: return ReadBank(image, link, observer);
-    case Kind::MemoryWrite: return MemoryWrite(image, ViewPriority, link, observer);
-    case Kind::WriteBank: return WriteBankTransfer(image, link, observer);
-    case Kind::SettingsRead: return SettingsRead(image, link, observer);
-    case Kind::SettingsWrite: return SettingsWrite(image, link, observer);
-    case Kind::WriteSearchPass: return MemoryWrite(image, ViewSearchPass, link, observer);
+    case Kind::MemoryRead: return MemoryRead(image, ViewPriority, link, observer).ok();
+    case Kind::ReadBank: return ReadBank(image, link, observer).ok();
+    case Kind::MemoryWrite: return MemoryWrite(image, ViewPriority, link, observer).ok();
+    case Kind::WriteBank: return WriteBankTransfer(image, link, observer).ok();
+    case Kind::SettingsRead: return SettingsRead(image, link, observer).ok();
+    case Kind::SettingsWrite: return SettingsWrite(image, link, observer).ok();
+    case Kind::WriteSearchPass: return MemoryWrite(image, ViewSearchPass, link, observer).ok();
     }
     return false;
 }

@@ -202,7 +202,7 @@ void TestExchangePolicy::anAnswerPushedAsideIsWatchedForBeforeReadDataAreUsed()
         rig.receiver.injectFault(Fault::Custom, address, 1, echo(address) + "\r" + answer(otherDigits(real)));
         followWith(rig.receiver, answer(otherDigits(real)), 1, answer(real));
         CloneImage image = ExchangeImageToWrite();
-        ok = MemoryWrite(image, ViewPriority, rig.link, observer);
+        ok = MemoryWrite(image, ViewPriority, rig.link, observer).ok();
         expected = real.left(1); // slots 1152..1155, outside the range written
     } else {
         const CloneImage baseline = SampleImage();
@@ -231,7 +231,7 @@ void TestExchangePolicy::anAnswerPushedAsideIsWatchedForBeforeReadDataAreUsed()
             };
             expected = written;
         }
-        ok = WriteChanges(image, baseline, rig.link, observer).status == WriteChangesResult::Status::Written;
+        ok = WriteChanges(image, baseline, rig.link, observer).written();
     }
     WaitUntilIdle(rig.receiver);
     if (ok)

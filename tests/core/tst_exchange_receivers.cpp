@@ -135,23 +135,23 @@ ExchangeTransfer transfer(Kind kind, bool readTwice)
         CloneImage image = isRead(kind) ? StartupImage() : ExchangeImageToWriteWithFlags();
         bool ok = false;
         switch (kind) {
-        case Kind::MemoryReadBank: ok = MemoryRead(image, BankView, link, observer); break;
-        case Kind::MemoryReadPriority: ok = MemoryRead(image, ViewPriority, link, observer); break;
-        case Kind::ReadBank: ok = ReadBank(image, link, observer); break;
-        case Kind::MemoryWrite: ok = MemoryWrite(image, ViewPriority, link, observer); break;
-        case Kind::WriteBank: ok = WriteBankTransfer(image, link, observer); break;
-        case Kind::SettingsRead: ok = SettingsRead(image, link, observer); break;
-        case Kind::SettingsWrite: ok = SettingsWrite(image, link, observer); break;
+        case Kind::MemoryReadBank: ok = MemoryRead(image, BankView, link, observer).ok(); break;
+        case Kind::MemoryReadPriority: ok = MemoryRead(image, ViewPriority, link, observer).ok(); break;
+        case Kind::ReadBank: ok = ReadBank(image, link, observer).ok(); break;
+        case Kind::MemoryWrite: ok = MemoryWrite(image, ViewPriority, link, observer).ok(); break;
+        case Kind::WriteBank: ok = WriteBankTransfer(image, link, observer).ok(); break;
+        case Kind::SettingsRead: ok = SettingsRead(image, link, observer).ok(); break;
+        case Kind::SettingsWrite: ok = SettingsWrite(image, link, observer).ok(); break;
         case Kind::WriteChanges: {
             const WriteChangesResult result = WriteChanges(changedImage(), ExchangeReceiverContent(), link, observer);
-            if (result.status == WriteChangesResult::Status::VerifyFailed)
+            if (result.readBackDiffers())
                 observer.errors << VerifyErrorMessage;
-            return result.status == WriteChangesResult::Status::Written;
+            return result.written();
         }
         case Kind::Verify: {
             const VerifyResult result = VerifyView(verifiedImage(), ViewPriority, link, observer);
             *read = VerifyResultLines(result);
-            return result.status != VerifyResult::Status::TransferFailed;
+            return result.outcome.ok();
         }
         case Kind::Detect:
             return ProbeDevice(QString(), DetectBudgetMs, &rig.device).status == ProbeResult::Status::Answered;

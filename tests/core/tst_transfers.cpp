@@ -114,8 +114,8 @@ public:
         RecordingObserver::progressChanged(value);
         if (value == 1) {
             ++attempts;
-            anySucceeded |= SettingsRead(*image, *link, *this);
-            anySucceeded |= WriteBankTransfer(*image, *link, *this);
+            anySucceeded |= SettingsRead(*image, *link, *this).ok();
+            anySucceeded |= WriteBankTransfer(*image, *link, *this).ok();
         }
     }
 };
@@ -724,13 +724,13 @@ void TestTransfers::unexpectedExceptionIsAnInternalError()
     observer.throwAt = throwAt;
     bool ok = true;
     if (transfer == QLatin1String("memory read"))
-        ok = MemoryRead(image, ViewPriority, rig.link, observer);
+        ok = MemoryRead(image, ViewPriority, rig.link, observer).ok();
     else if (transfer == QLatin1String("settings read"))
-        ok = SettingsRead(image, rig.link, observer);
+        ok = SettingsRead(image, rig.link, observer).ok();
     else if (transfer == QLatin1String("settings write"))
-        ok = SettingsWrite(image, rig.link, observer);
+        ok = SettingsWrite(image, rig.link, observer).ok();
     else
-        ok = VerifyView(image, ViewPriority, rig.link, observer).status != VerifyResult::Status::TransferFailed;
+        ok = VerifyView(image, ViewPriority, rig.link, observer).outcome.ok();
     QVERIFY(!ok);
     // Not a cable fault: the program's own, with what happened.
     QCOMPARE(observer.errors, QStringList{InternalErrorMessage});

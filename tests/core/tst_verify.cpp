@@ -17,9 +17,15 @@
 
 using namespace tqm4;
 using namespace tqm4::test;
-using Status = VerifyResult::Status;
 
 namespace {
+
+// What a verify came to, in one word.
+enum class Status { Match, Differ, TransferFailed };
+Status statusOf(const VerifyResult &result)
+{
+    return result.matches() ? Status::Match : result.differs() ? Status::Differ : Status::TransferFailed;
+}
 
 QString describe(const VerifyResult &result)
 {
@@ -82,7 +88,7 @@ void TestVerify::afterAWriteTheViewMatches()
     // Verified with the image as it was before the write (the write merges the
     // receiver's flags into the image; verify must not depend on that).
     const VerifyResult result = VerifyView(original, view, rig.link, rig.observer);
-    QVERIFY2(result.status == Status::Match, qPrintable(describe(result)));
+    QVERIFY2(statusOf(result) == Status::Match, qPrintable(describe(result)));
     QCOMPARE(VerifyResultLines(result), QStringList{QStringLiteral("All blocks match.")});
     QCOMPARE(shape(rig.receiver.commands()), expectedReads(original, view)); // reads only, in write order
     QVERIFY(rig.observer.errors.isEmpty());
@@ -90,7 +96,7 @@ void TestVerify::afterAWriteTheViewMatches()
 
     if (view != ViewAll) { // the rest of the receiver is still factory-fresh
         const VerifyResult all = VerifyView(original, ViewAll, rig.link, rig.observer);
-        QCOMPARE(all.status, Status::Differ);
+        QCOMPARE(statusOf(all), Status::Differ);
     }
 }
 
@@ -105,7 +111,7 @@ void TestVerify::findsOneChangedChannel()
     rig.receiver.setBlock(channelAddress(slot), EncodeChannelRecord(withFrequency(image, slot, 433.0), slot));
 
     const VerifyResult result = VerifyView(image, ViewAll, rig.link, rig.observer);
-    QCOMPARE(result.status, Status::Differ);
+    QCOMPARE(statusOf(result), Status::Differ);
     const QList<ImageDifference> expected = {ImageDifference{DiffGroup::Channels, "Bank 1 row 3", "Frequency",
                                                              image.MemText[slot][FieldFrequency], "433.000000", slot, -1}};
     QVERIFY2(result.differences == expected, qPrintable(describe(result)));
@@ -123,7 +129,7 @@ void TestVerify::findsOneChangedChannel()
     QCOMPARE(bank0.differences.first().where, QStringLiteral("Bank 0 row 1"));
 
     // Bank 2 holds neither slot.
-    QCOMPARE(VerifyView(image, 2, rig.link, rig.observer).status, Status::Match);
+    QCOMPARE(statusOf(VerifyView(image, 2, rig.link, rig.observer)), Status::Match);
 }
 
 void TestVerify::comparesOnlyTheFlagsAWriteWouldLeave()
@@ -145,7 +151,7 @@ void TestVerify::comparesOnlyTheFlagsAWriteWouldLeave()
     QCOMPARE(bank2.differences.first().where, QStringLiteral("Bank 2 row 10"));
     QCOMPARE(bank2.differences.first().slot, 360);
     QCOMPARE(VerifyView(image, ViewAll, rig.link, rig.observer).differences.size(), 2);
-    QCOMPARE(VerifyView(image, ViewPriority, rig.link, rig.observer).status, Status::Match);
+    QCOMPARE(statusOf(VerifyView(image, ViewPriority, rig.link, rig.observer)), Status::Match);
 }
 
 void TestVerify::searchPassOrderAndCount()
@@ -171,7 +177,7 @@ void TestVerify::searchPassOrderAndCount()
     QCOMPARE(result.differences[1].valueA, QString::number(count.toInt(nullptr, 16)));
     QCOMPARE(result.differences[1].valueB, QStringLiteral("0"));
     // A bank write sends neither block.
-    QCOMPARE(VerifyView(image, 0, rig.link, rig.observer).status, Status::Match);
+    QCOMPARE(statusOf(VerifyView(image, 0, rig.link, rig.observer)), Status::Match);
 }
 
 void TestVerify::failedTransfer()
@@ -181,7 +187,7 @@ void TestVerify::failedTransfer()
     rig.receiver.loadImage(image);
     rig.receiver.injectFault(VirtualReceiver::Fault::Silent, channelAddress(5), SerialLink::MaxAttempts);
     const VerifyResult result = VerifyView(image, 0, rig.link, rig.observer);
-    QCOMPARE(result.status, Status::TransferFailed);
+    QCOMPARE(statusOf(result), Status::TransferFailed);
     QCOMPARE(rig.observer.errors, QStringList{CommunicationErrorMessage});
     QVERIFY(rig.observer.buttonsBalanced());
     QCOMPARE(VerifyResultLines(result).first(), QStringLiteral("Verify stopped: the transfer failed."));

@@ -18,6 +18,19 @@ using namespace tqm4::test;
 using Fault = VirtualReceiver::Fault;
 
 namespace {
+
+// What a write of the changes came to, in one word.
+enum class Status { Written, NothingToWrite, TransferFailed, Busy, VerifyFailed };
+Status statusOf(const WriteChangesResult &r)
+{
+    if (r.outcome.result == LinkResult::Busy)
+        return Status::Busy;
+    if (!r.outcome.ok())
+        return Status::TransferFailed;
+    if (r.nothingToWrite)
+        return Status::NothingToWrite;
+    return r.mismatches.isEmpty() ? Status::Written : Status::VerifyFailed;
+}
 constexpr int FlagBase = 0x01C0;
 
 bool receiverFlag(const VirtualReceiver &receiver, int slot)
@@ -129,7 +142,7 @@ void TestWriteChanges::writesOnlyTheChangesAndKeepsTheReceiversOwn()
     SetChannel(f.image, 700, 439.0, 0, 5, 0);
 
     const WriteChangesResult r = WriteChanges(f.image, f.baseline, f.rig.link, f.rig.observer);
-    QCOMPARE(r.status, WriteChangesResult::Status::Written);
+    QCOMPARE(statusOf(r), Status::Written);
     QVERIFY(f.rig.observer.errors.isEmpty());
     QVERIFY(f.rig.observer.buttonsBalanced());
 
@@ -170,7 +183,7 @@ void TestWriteChanges::sharedBlocksMergeBanksLinksAndFlags()
     f.image.MemEnable[900] = !f.image.MemEnable[900];
 
     const WriteChangesResult r = WriteChanges(f.image, f.baseline, f.rig.link, f.rig.observer);
-    QCOMPARE(r.status, WriteChangesResult::Status::Written);
+    QCOMPARE(statusOf(r), Status::Written);
     const auto banks = receiverBanks(f.rig.receiver);
     QCOMPARE(banks[0], f.image.BankSizes[0]);
     QCOMPARE(banks[1], f.image.BankSizes[1]);
@@ -200,7 +213,7 @@ void TestWriteChanges::searchPassChangeRebuildsOrderFromTheReceiversChannels()
     SetChannel(f.image, 1101, 25.0, 0, 5, 0);
 
     const WriteChangesResult r = WriteChanges(f.image, f.baseline, f.rig.link, f.rig.observer);
-    QCOMPARE(r.status, WriteChangesResult::Status::Written);
+    QCOMPARE(statusOf(r), Status::Written);
     // What a full write of the merged search-pass channels would leave.
     SetChannel(theirs, 1101, 25.0, 0, 5, 0);
     BuildSearchOrder(theirs);
@@ -217,7 +230,7 @@ void TestWriteChanges::nothingToWriteSendsNothing()
     Fixture f;
     f.image.MemText[2][FieldNote] = QStringLiteral("only a note");
     const WriteChangesResult r = WriteChanges(f.image, f.baseline, f.rig.link, f.rig.observer);
-    QCOMPARE(r.status, WriteChangesResult::Status::NothingToWrite);
+    QCOMPARE(statusOf(r), Status::NothingToWrite);
     QVERIFY(f.rig.receiver.commands().isEmpty());
 }
 
@@ -227,7 +240,7 @@ void TestWriteChanges::silentReceiverEndsWithCommunicationError()
     SetChannel(f.image, 3, 145.5, 0, 5, 0);
     f.rig.receiver.injectFault(Fault::Silent, VirtualReceiver::AnyAddress, 1000);
     const WriteChangesResult r = WriteChanges(f.image, f.baseline, f.rig.link, f.rig.observer);
-    QCOMPARE(r.status, WriteChangesResult::Status::TransferFailed);
+    QCOMPARE(statusOf(r), Status::TransferFailed);
     QCOMPARE(f.rig.observer.errors, QStringList{CommunicationErrorMessage});
     QCOMPARE(f.rig.receiver.memory(), f.before);
     QVERIFY(f.rig.observer.buttonsBalanced());
@@ -258,7 +271,7 @@ void TestWriteChanges::readBackMismatchIsReported()
     observer.written = EncodeChannelRecord(f.image, 3);
     const WriteChangesResult r = WriteChanges(f.image, f.baseline, f.rig.link, observer);
     QVERIFY(observer.lost);
-    QCOMPARE(r.status, WriteChangesResult::Status::VerifyFailed);
+    QCOMPARE(statusOf(r), Status::VerifyFailed);
     QCOMPARE(r.mismatches, QList<int>{channelAddress(3)});
     QVERIFY(WriteChangesMismatchText(r).contains(QLatin1String("1030")));
 }
@@ -269,7 +282,7 @@ void TestWriteChanges::busyLinkSendsNothing()
     SetChannel(f.image, 3, 145.5, 0, 5, 0);
     TransferLock held(f.rig.link);
     const WriteChangesResult r = WriteChanges(f.image, f.baseline, f.rig.link, f.rig.observer);
-    QCOMPARE(r.status, WriteChangesResult::Status::Busy);
+    QCOMPARE(statusOf(r), Status::Busy);
     QVERIFY(f.rig.receiver.commands().isEmpty());
 }
 
@@ -288,7 +301,7 @@ void TestWriteChanges::unexpectedErrorIsAnInternalError()
     SetChannel(f.image, 4, 145.6, 0, 5, 0);
     ThrowingObserver observer;
     const WriteChangesResult r = WriteChanges(f.image, f.baseline, f.rig.link, observer);
-    QCOMPARE(r.status, WriteChangesResult::Status::TransferFailed);
+    QCOMPARE(statusOf(r), Status::TransferFailed);
     QCOMPARE(observer.errors, QStringList{InternalErrorMessage});
     QCOMPARE(observer.details, QStringList{QStringLiteral("observer fault")});
     QVERIFY(observer.buttonsBalanced());

@@ -29,8 +29,9 @@ QString hex4(int address)
 }
 } // namespace
 
-void RecordingObserver::transferError(const QString &message, const QString &detail)
+void RecordingObserver::transferFailed(LinkResult result, const QString &detail)
 {
+    const QString message = LinkResultMessage(result);
     errors << message;
     details << detail;
     events << QStringLiteral("error ") + message;

@@ -18,7 +18,7 @@ namespace tqm4::test {
 
 class RecordingObserver : public TransferObserver {
 public:
-    void transferError(const QString &message, const QString &detail) override;
+    void transferFailed(LinkResult result, const QString &detail) override;
     void progressStarted(int maximum) override;
     void progressChanged(int value) override;
     void progressFinished() override;
