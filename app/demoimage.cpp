@@ -96,7 +96,6 @@ CloneImage DemoImage()
         putChannel(image, {1102 + i, 150.0 + 2.5 * i, 0, 8, 0, 8, 0, 0.0, i % 3 != 2, u""});
     image.LinkFlags[0] = image.LinkFlags[1] = true;
     image.LinkFlags[0] = image.LinkFlags[1] = true;
-    image.Modified = false;
     return image;
 }
 

@@ -208,7 +208,6 @@ bool memoryRead(CloneImage &image, int view, SerialLink &link, TransferObserver 
         }
     }
     observer.channelsChanged();
-    image.Modified = true;
     return ok;
 }
 
@@ -319,7 +318,6 @@ bool settingsRead(CloneImage &image, SerialLink &link, TransferObserver &observe
         DecodeVfoRecord(image, reply, b);
     }
     observer.vfoChanged();
-    image.Modified = true;
     return ok;
 }
 

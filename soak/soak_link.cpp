@@ -313,7 +313,6 @@ CloneImage expectedAfterRead(Op op, const CloneImage &before, int view, const QB
         DecodeLinkBlock(e);
         LinksToChecks(e);
         readChannels(18, ViewRange(e, view));
-        e.Modified = true;
         return e;
     }
     case Op::ReadBank:
@@ -337,7 +336,6 @@ CloneImage expectedAfterRead(Op op, const CloneImage &before, int view, const QB
         DecodeSettings(e);
         for (int b = 0; b < BandCount && 2 + b < done; ++b)
             DecodeVfoRecord(e, replyOf(rx, BlockAddress(VfoBandsAddress, b)), b);
-        e.Modified = true;
         return e;
     default:
         break;
@@ -396,8 +394,6 @@ QStringList differences(const CloneImage &a, const CloneImage &b, bool blocks)
         d << QStringLiteral("link flags");
     if (!(a.Settings == b.Settings))
         d << QStringLiteral("settings");
-    if (a.Modified != b.Modified)
-        d << QStringLiteral("Modified");
     if (blocks) {
         if (a.FlagBlocks != b.FlagBlocks)
             d << QStringLiteral("flag blocks");

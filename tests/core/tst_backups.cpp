@@ -84,13 +84,11 @@ void TestBackups::backupKeepsTheImageAndLeavesTheCallerAlone()
     QTemporaryDir dir;
     const QString folder = dir.filePath("data/backups"); // made on demand
     CloneImage image = testing::FullImage();
-    image.Modified = true;
     const CloneImage before = image;
 
     const BackupResult result = KeepBackup(image, folder, BackupLabel(BackupKind::ReadAll), Now);
     QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(result.path, QDir(folder).filePath("2026-12-18_13-05-22_read_all.QM4"));
-    QVERIFY(image.Modified);
     QVERIFY(CompareImages(before, image).isEmpty());
 
     CloneImage loaded = StartupImage();

@@ -111,7 +111,6 @@ void TestSaveFault::saveStopsMidway()
 {
     QFETCH(qint64, limit);
     CloneImage image = testing::FullImage();
-    image.Modified = true;
     FileResult result;
     {
         FileSizeLimit guard{rlim_t(limit)};
@@ -121,8 +120,7 @@ void TestSaveFault::saveStopsMidway()
     QCOMPARE(result, FileResult::FileOpenError);
     QCOMPARE(FileResultMessage(result), QStringLiteral("File Open Error"));
     QCOMPARE(readAll(m_previous), m_previousBytes);
-    // A failed save does not make the file the image's, nor clear Modified.
-    QVERIFY(image.Modified);
+    // A failed save leaves the previous file as it was.
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({QStringLiteral("previous.QM4"), QStringLiteral("source.QM4")}));
     // The previous file still opens whole.
@@ -177,7 +175,6 @@ void TestSaveFault::csvExportStopsMidway()
     QCOMPARE(ExportCsv(small, path), FileResult::Ok);
     const QByteArray previous = readAll(path);
     CloneImage full = testing::FullImage();
-    full.Modified = true;
     FileResult result;
     {
         FileSizeLimit guard{rlim_t(4096)};
@@ -186,7 +183,6 @@ void TestSaveFault::csvExportStopsMidway()
     }
     QCOMPARE(FileResultMessage(result), QStringLiteral("File Open Error"));
     QCOMPARE(readAll(path), previous);
-    QVERIFY(full.Modified);
     QVERIFY(!QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).contains(QLatin1String("list.csv.")));
 }
 

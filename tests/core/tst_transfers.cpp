@@ -199,7 +199,6 @@ void TestTransfers::memoryRead()
         QCOMPARE(EncodeChannelRecord(image, s), rig.receiver.block(channelAddress(s)));
     for (int f = 0; f < FieldNote; ++f)
         QCOMPARE(image.MemText[outside][f], before.MemText[outside][f]);
-    QVERIFY(image.Modified);
     QVERIFY(rig.observer.errors.isEmpty());
     QVERIFY(rig.observer.events.contains(QStringLiteral("channels")));
     QCOMPARE(rig.observer.progressMaximum, std::max(0, count - 1));
@@ -238,7 +237,6 @@ void TestTransfers::memoryReadFailsOnLinkBlock()
     QCOMPARE(shape(rig.receiver.commands()), readShape(0x01C0, 10) + readShape(0x00C0, 7) + QStringList(10, QStringLiteral("R0260")));
     QCOMPARE(image.MemEnable, receiverFlags(rig.receiver)); // read before the failure
     QCOMPARE(image.BankSizes[0], qint16(120));
-    QVERIFY(!image.Modified);
     QVERIFY(!rig.observer.events.contains(QStringLiteral("channels")));
     QVERIFY(rig.observer.buttonsBalanced());
 }
@@ -257,7 +255,6 @@ void TestTransfers::memoryReadFailsInChannelLoop()
     QCOMPARE(rig.receiver.commandCount(), qint64(18 + 14 + 10));
     QCOMPARE(EncodeChannelRecord(image, 7), rig.receiver.block(channelAddress(7)));
     QVERIFY(sameFields(image, before, 21)); // not read: kept
-    QVERIFY(image.Modified);
     QVERIFY(rig.observer.events.contains(QStringLiteral("channels")));
 }
 
@@ -420,7 +417,6 @@ void TestTransfers::settingsWritePresets()
     CloneImage image = StartupImage();
     image.Settings.model = model;
     image.Settings.volume = 12;
-    const bool modified = image.Modified;
 
     QVERIFY(SettingsWrite(image, rig.link, rig.observer));
     const QStringList sent = rig.receiver.commands();
@@ -430,7 +426,6 @@ void TestTransfers::settingsWritePresets()
     QCOMPARE(rig.receiver.block(0x0040), image.SettingsBlock1);
     QCOMPARE(image.SettingsBlock1.mid(28, 2), QStringLiteral("0C"));
     QCOMPARE(rig.receiver.block(0x0C40), EncodeVfoRecord(image, 4));
-    QCOMPARE(image.Modified, modified);
     QCOMPARE(rig.observer.events, (QStringList{QStringLiteral("busy Settings"), QStringLiteral("idle Settings")}));
 }
 
@@ -476,7 +471,6 @@ void TestTransfers::settingsRead()
     QVERIFY(!image.Settings.beep);
     for (int b = 0; b < BandCount; ++b)
         QCOMPARE(EncodeVfoRecord(image, b), rig.receiver.block(0x0C00 + 16 * b));
-    QVERIFY(image.Modified);
     QCOMPARE(rig.observer.events, (QStringList{QStringLiteral("busy Settings"), QStringLiteral("settings"), QStringLiteral("vfo"), QStringLiteral("idle Settings")}));
 }
 
@@ -499,7 +493,6 @@ void TestTransfers::settingsReadFailures()
         QCOMPARE(rig.observer.errors, QStringList{QStringLiteral("Communication Error")});
         QCOMPARE(image.VfoValue[4][FieldFrequency], 4.5);
         QCOMPARE(image.VfoValue[5][FieldFrequency], before.VfoValue[5][FieldFrequency]);
-        QVERIFY(image.Modified);
         QVERIFY(rig.observer.events.contains(QStringLiteral("vfo")));
     }
     // A failure on settings block 2: block 1 new, block 2 old, nothing decoded.
@@ -514,7 +507,6 @@ void TestTransfers::settingsReadFailures()
         QCOMPARE(image.SettingsBlock1, QStringLiteral("A503FF8100060000FFFFFFFF00011E03"));
         QCOMPARE(image.SettingsBlock2, before.SettingsBlock2);
         QVERIFY(image.Settings == before.Settings);
-        QVERIFY(!image.Modified);
         QCOMPARE(rig.receiver.commandCount(), qint64(11));
     }
 }
