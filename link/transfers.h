@@ -7,8 +7,8 @@
 // else the failure with its detail and the blocks a failed write sent. Only one transfer may
 // run at a time (SerialLink::isBusy()).
 //
-// CONTRACT between the link and the programs; the link owns this file. Adding
-// observer methods with empty default bodies is fine; changing names is not.
+// The transfers are the runs of the job table (jobs/transferjobs.h); the programs start
+// them as jobs. Adding observer methods with empty default bodies is fine.
 
 #include "link/linkresult.h"
 #include "link/outcome.h"
