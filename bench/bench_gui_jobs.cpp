@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     options.configFolder = dir.path();
     options.backupFolder = dir.filePath(QStringLiteral("backups"));
     QString error;
-    VirtualReceiverPty *demo = StartDemoReceiver(&app, 9600, &error);
+    auto *demo = StartDemoReceiver(&app, 9600, &error);
     if (!demo) {
         std::printf("gui.jobs no pseudo-terminal: %s\n", qPrintable(error));
         return 1;
