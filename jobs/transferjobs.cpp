@@ -15,56 +15,78 @@ namespace {
 using Parts = Document::BaselineParts;
 constexpr Parts NoParts = {};
 
+// The runs of the jobs: each runs its transfer on the request's image and says which halves
+// moved; the outcome is the transfer's.
+void readMemory(JobRequest &q, JobResult &r, SerialLink &link, TransferObserver &o)
+{
+    r.outcome = MemoryRead(q.image, q.view, link, o);
+    r.memoryMoved = r.outcome.ok();
+}
+void writeMemory(JobRequest &q, JobResult &r, SerialLink &link, TransferObserver &o)
+{
+    r.outcome = MemoryWrite(q.image, q.view, link, o);
+    r.memoryMoved = r.outcome.ok();
+}
+void readBank(JobRequest &q, JobResult &r, SerialLink &link, TransferObserver &o)
+{
+    r.outcome = ReadBank(q.image, link, o);
+    r.memoryMoved = r.outcome.ok();
+}
+void writeBank(JobRequest &q, JobResult &r, SerialLink &link, TransferObserver &o)
+{
+    r.outcome = WriteBankTransfer(q.image, link, o);
+    r.memoryMoved = r.outcome.ok();
+}
+void readSettings(JobRequest &q, JobResult &r, SerialLink &link, TransferObserver &o)
+{
+    r.outcome = SettingsRead(q.image, link, o);
+    r.settingsMoved = r.outcome.ok();
+}
+void writeSettings(JobRequest &q, JobResult &r, SerialLink &link, TransferObserver &o)
+{
+    r.outcome = SettingsWrite(q.image, link, o);
+    r.settingsMoved = r.outcome.ok();
+}
+void readAll(JobRequest &q, JobResult &r, SerialLink &link, TransferObserver &o)
+{
+    AllHalves halves;
+    r.outcome = ReadAll(q.image, link, o, &halves);
+    r.settingsMoved = halves.settings;
+    r.memoryMoved = halves.memory;
+}
+void writeAll(JobRequest &q, JobResult &r, SerialLink &link, TransferObserver &o)
+{
+    AllHalves halves;
+    r.outcome = WriteAll(q.image, link, o, &halves);
+    r.settingsMoved = halves.settings;
+    r.memoryMoved = halves.memory;
+}
+void writeChanges(JobRequest &q, JobResult &r, SerialLink &link, TransferObserver &o)
+{
+    r.changes = WriteChanges(q.image, q.baseline, link, o);
+    r.outcome = r.changes.outcome;
+    r.memoryMoved = r.changes.written();
+}
+void verify(JobRequest &q, JobResult &r, SerialLink &link, TransferObserver &o)
+{
+    r.verify = VerifyView(q.image, q.view, link, o);
+    r.outcome = r.verify.outcome;
+}
+
 // clang-format off
 const std::array<JobEntry, 10> Jobs = {{
-    {JobKind::ReadMemory,    QT_TRANSLATE_NOOP("tqm4::Jobs", "Read Memory"),    false, true,  JobPage::Memory,   BackupKind::ReadMemory,    Document::BaselineFlags | Document::BaselineBanks},
-    {JobKind::WriteMemory,   QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Memory"),   true,  true,  JobPage::Memory,   BackupKind::WriteMemory,   Document::BaselineMemory},
-    {JobKind::ReadBank,      QT_TRANSLATE_NOOP("tqm4::Jobs", "Read Bank"),      false, true,  JobPage::None,     BackupKind::ReadBank,      Document::BaselineBanks},
-    {JobKind::WriteBank,     QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Bank"),     true,  true,  JobPage::None,     BackupKind::WriteBank,     Document::BaselineBanks},
-    {JobKind::ReadSettings,  QT_TRANSLATE_NOOP("tqm4::Jobs", "Read Settings"),  false, true,  JobPage::Settings, BackupKind::ReadSettings,  Document::BaselineSettings},
-    {JobKind::WriteSettings, QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Settings"), true,  true,  JobPage::Settings, BackupKind::WriteSettings, Document::BaselineSettings},
-    {JobKind::ReadAll,       QT_TRANSLATE_NOOP("tqm4::Jobs", "Read ALL"),       false, true,  JobPage::None,     BackupKind::ReadAll,       Document::BaselineMemory | Document::BaselineSettings},
-    {JobKind::WriteAll,      QT_TRANSLATE_NOOP("tqm4::Jobs", "Write ALL"),      true,  true,  JobPage::None,     BackupKind::WriteAll,      Document::BaselineMemory | Document::BaselineSettings},
-    {JobKind::WriteChanges,  QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Changes"),  true,  false, JobPage::Memory,   BackupKind::WriteChanges,  Document::BaselineMemory},
-    {JobKind::Verify,        QT_TRANSLATE_NOOP("tqm4::Jobs", "Verify"),         false, false, JobPage::Memory,   BackupKind::ReadMemory,    NoParts},
+    {JobKind::ReadMemory,    QT_TRANSLATE_NOOP("tqm4::Jobs", "Read Memory"),    readMemory,    false, true,  JobPage::Memory,   BackupKind::ReadMemory,    Document::BaselineFlags | Document::BaselineBanks},
+    {JobKind::WriteMemory,   QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Memory"),   writeMemory,   true,  true,  JobPage::Memory,   BackupKind::WriteMemory,   Document::BaselineMemory},
+    {JobKind::ReadBank,      QT_TRANSLATE_NOOP("tqm4::Jobs", "Read Bank"),      readBank,      false, true,  JobPage::None,     BackupKind::ReadBank,      Document::BaselineBanks},
+    {JobKind::WriteBank,     QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Bank"),     writeBank,     true,  true,  JobPage::None,     BackupKind::WriteBank,     Document::BaselineBanks},
+    {JobKind::ReadSettings,  QT_TRANSLATE_NOOP("tqm4::Jobs", "Read Settings"),  readSettings,  false, true,  JobPage::Settings, BackupKind::ReadSettings,  Document::BaselineSettings},
+    {JobKind::WriteSettings, QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Settings"), writeSettings, true,  true,  JobPage::Settings, BackupKind::WriteSettings, Document::BaselineSettings},
+    {JobKind::ReadAll,       QT_TRANSLATE_NOOP("tqm4::Jobs", "Read ALL"),       readAll,       false, true,  JobPage::None,     BackupKind::ReadAll,       Document::BaselineMemory | Document::BaselineSettings},
+    {JobKind::WriteAll,      QT_TRANSLATE_NOOP("tqm4::Jobs", "Write ALL"),      writeAll,      true,  true,  JobPage::None,     BackupKind::WriteAll,      Document::BaselineMemory | Document::BaselineSettings},
+    {JobKind::WriteChanges,  QT_TRANSLATE_NOOP("tqm4::Jobs", "Write Changes"),  writeChanges,  true,  false, JobPage::Memory,   BackupKind::WriteChanges,  Document::BaselineMemory},
+    {JobKind::Verify,        QT_TRANSLATE_NOOP("tqm4::Jobs", "Verify"),         verify,        false, false, JobPage::Memory,   BackupKind::ReadMemory,    NoParts},
 }};
 // clang-format on
-
-// Runs the transfer of the request's kind; its outcome, and which halves moved.
-void runTransfer(JobRequest &request, JobResult &result, SerialLink &link, TransferObserver &observer)
-{
-    CloneImage &image = request.image;
-    const int view = request.view;
-    TransferOutcome &outcome = result.outcome;
-    switch (request.kind) {
-    case JobKind::ReadMemory: outcome = MemoryRead(image, view, link, observer); break;
-    case JobKind::WriteMemory: outcome = MemoryWrite(image, view, link, observer); break;
-    case JobKind::ReadBank: outcome = ReadBank(image, link, observer); break;
-    case JobKind::WriteBank: outcome = WriteBankTransfer(image, link, observer); break;
-    case JobKind::ReadSettings: outcome = SettingsRead(image, link, observer); break;
-    case JobKind::WriteSettings: outcome = SettingsWrite(image, link, observer); break;
-    case JobKind::ReadAll:
-    case JobKind::WriteAll: {
-        AllHalves halves;
-        outcome = request.kind == JobKind::ReadAll ? ReadAll(image, link, observer, &halves)
-                                                   : WriteAll(image, link, observer, &halves);
-        result.settingsMoved = halves.settings;
-        result.memoryMoved = halves.memory;
-        return;
-    }
-    case JobKind::WriteChanges:
-        result.changes = WriteChanges(image, request.baseline, link, observer);
-        outcome = result.changes.outcome;
-        result.memoryMoved = result.changes.written();
-        return;
-    case JobKind::Verify:
-        result.verify = VerifyView(image, view, link, observer);
-        outcome = result.verify.outcome;
-        return;
-    }
-    const bool settings = request.kind == JobKind::ReadSettings || request.kind == JobKind::WriteSettings;
-    (settings ? result.settingsMoved : result.memoryMoved) = outcome.ok();
-}
 
 // Notes that the VFO bands were read, and passes everything on.
 class VfoHeard : public TransferObserver {
@@ -111,7 +133,7 @@ JobResult RunJob(JobRequest request, SerialLink &link, TransferObserver &observe
     result.view = request.view;
     result.range = ViewRange(request.image, request.view);
     VfoHeard heard(observer);
-    runTransfer(request, result, link, heard);
+    JobFor(request.kind).run(request, result, link, heard);
     result.vfoRead = heard.read;
     if (JobFor(request.kind).handsBackImage)
         result.image = std::move(request.image);

@@ -76,8 +76,10 @@ struct JobResult {
 };
 
 struct JobEntry {
+    using Run = void (*)(JobRequest &request, JobResult &result, SerialLink &link, TransferObserver &observer);
     JobKind kind;
     const char *name;           // the job's name and its step in the edit history
+    Run run;                    // runs the transfer: the outcome, the halves moved
     bool writes;                // sends data to the receiver
     bool handsBackImage;        // the image it worked on becomes the document's (one step)
     JobPage page;               // the page its menu entry shows

@@ -22,7 +22,7 @@ class TransferObserver;
 
 struct VerifyResult {
     // How the reads ended (Ok, the failure, Busy, Cancelled).
-    TransferOutcome outcome{LinkResult::Busy};
+    TransferOutcome outcome = {LinkResult::Busy, {}, {}};
     // Banks and links, enable flags, channels (field names as the grid names them) and
     // receiver blocks (order table, search-pass count, raw block contents that decode
     // alike but differ); value A is the image's, value B the receiver's. On a failed
