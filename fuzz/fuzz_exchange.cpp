@@ -92,7 +92,8 @@ void checkTransfer(bool ok, const Observer &observer)
         if (observer.errors.size() != 1)
             fail("failed transfer must report once", observer.errors.join(QLatin1Char(',')));
         const QString &m = observer.errors.first();
-        if (m != ComPortErrorMessage && m != CommunicationErrorMessage) // never "Internal Error"
+        // Never "Internal Error"; a write on a line that shows no echo stops with its own.
+        if (m != ComPortErrorMessage && m != CommunicationErrorMessage && m != NoEchoMessage)
             fail("unknown message", m);
     }
 }
