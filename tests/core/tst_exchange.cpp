@@ -55,6 +55,7 @@ private slots:
     void aCancelFromAnotherThreadEndsABlockingWait();
     void aStopAskedBeforeTheTransferIsKept();
     void theWakeThresholdHoldsABlockingWait();
+    void aHangUpReachesALinkOnAnotherThread();
 };
 
 static const QString Block40 = QStringLiteral("A500FF8100060000FFFFFFFF00011E03");
@@ -491,6 +492,45 @@ void TestExchange::theWakeThresholdHoldsABlockingWait()
     ::close(master);
     ::close(slave);
 #endif
+}
+
+void TestExchange::aHangUpReachesALinkOnAnotherThread()
+{
+    // The in-process receiver here hangs up while the link waits on a worker: the wait
+    // ends at once as a port failure, and the device cannot be opened again.
+    VirtualReceiver receiver;
+    receiver.setHangUpAfter(2);
+    VirtualReceiverDevice device(&receiver);
+    SerialLink link;
+    link.setDevice(&device);
+    link.setReplyTimeout(60000);
+    QThread worker;
+    link.moveToThread(&worker);
+    worker.start();
+    QList<LinkResult> results;
+    QString detail;
+    qint64 lastMs = -1;
+    std::atomic<bool> ended = false;
+    QMetaObject::invokeMethod(&link, [&] {
+        TransferLock lock(link);
+        for (int address : {0x0040, 0x0050, 0x0C00}) {
+            QElapsedTimer clock;
+            clock.start();
+            results << link.readStep(address, nullptr);
+            lastMs = clock.elapsed();
+        }
+        detail = link.lastErrorDetail();
+        results << link.readStep(0x0040, nullptr); // cannot open the device again
+        ended = true;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return ended.load(); }, 20000));
+    worker.quit();
+    worker.wait();
+    QCOMPARE(results, (QList<LinkResult>{LinkResult::Ok, LinkResult::Ok, LinkResult::PortFailure, LinkResult::PortFailure}));
+    QVERIFY2(lastMs < 5000, qPrintable(QString::number(lastMs))); // not the minute's time-out
+    QVERIFY2(!detail.isEmpty(), qPrintable(detail));
+    QCOMPARE(receiver.commandCount(), qint64(3));
+    QVERIFY(!device.isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestExchange)
