@@ -59,8 +59,19 @@ void checkExchange(const ExchangeResult &got, bool write, const ScriptedLine &li
         return;
     }
     const QByteArray read = line.readSinceCommand();
+    // The grammar looks at the characters as they come: a reply is taken at the character
+    // that completes it, and what follows it in the same piece is no part of it.
+    QByteArray judged = read;
     auto expected = [&](const QByteArray &received) {
-        return write ? ExpectedWriteResult(received) : ExpectedReadResult(received);
+        auto judge = [write](const QByteArray &r) { return write ? ExpectedWriteResult(r) : ExpectedReadResult(r); };
+        for (qsizetype n = 1; n <= received.size(); ++n) {
+            if (received.at(n - 1) == '\n' && judge(received.left(n)) == ReplyJudgement::Taken) {
+                judged = received.left(n);
+                return ReplyJudgement::Taken;
+            }
+        }
+        judged = received;
+        return judge(received);
     };
     auto agrees = [&](ReplyJudgement judgement) {
         if (got.judgement != judgement)
@@ -68,7 +79,7 @@ void checkExchange(const ExchangeResult &got, bool write, const ScriptedLine &li
         if (judgement != ReplyJudgement::Taken)
             return got.result == LinkResult::CommunicationFailure && got.reply.isEmpty();
         return got.result == LinkResult::Ok
-            && got.reply == (write ? QString() : QString::fromLatin1(read.right(SerialLink::ReadReplyLength)));
+            && got.reply == (write ? QString() : QString::fromLatin1(judged.right(SerialLink::ReadReplyLength)));
     };
     if (line.vanishedSinceCommand()) {
         if (got.result == LinkResult::PortFailure)
@@ -92,7 +103,8 @@ void checkTransfer(bool ok, const Observer &observer)
         if (observer.errors.size() != 1)
             fail("failed transfer must report once", observer.errors.join(QLatin1Char(',')));
         const QString &m = observer.errors.first();
-        if (m != ComPortErrorMessage && m != CommunicationErrorMessage) // never "Internal Error"
+        // Never "Internal Error"; a write on a line that shows no echo stops with its own.
+        if (m != ComPortErrorMessage && m != CommunicationErrorMessage && m != NoEchoMessage)
             fail("unknown message", m);
     }
 }

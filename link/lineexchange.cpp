@@ -231,10 +231,7 @@ bool SerialLink::exchange(const QByteArray &line, Expect expect, Attempt &result
         result.elapsedMs = took.elapsed();
     }
     m_waiting = false;
-    const bool cancelled = m_cancelled;
-    if (!m_busy)
-        m_cancelled = false; // a cancelled lone exchange (no transfer running)
-    if (m_port.failed() || cancelled) {
+    if (m_port.failed() || m_cancelled) {
         const QString detail = m_port.errorDetail();
         close();
         m_port.setErrorDetail(detail);

@@ -12,6 +12,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -238,7 +239,23 @@ void LinkPort::wait(qint64 ms, int sliceMs)
     const int slice = int(std::clamp<qint64>(ms, 1, sliceMs));
     QElapsedTimer took;
     took.start();
-    if (!on->waitForReadyRead(slice) && took.elapsed() < slice / 2 && !m_failed)
+    bool came = false;
+#ifdef Q_OS_UNIX
+    if (isSerialPort() && m_port->handle() >= 0) {
+        // The slice waits on the port's own handle: a slice that ends without characters
+        // costs one poll, not the serial port's time-out report. The line's minimum read
+        // count holds this poll as it holds the serial port's. Once the line is readable
+        // (or has failed) the serial port reads it, or sees the failure, at once.
+        pollfd line{int(m_port->handle()), POLLIN, 0};
+        if (::poll(&line, 1, slice) > 0)
+            came = m_port->waitForReadyRead(0);
+        if (!came && took.elapsed() < slice / 2 && !m_failed)
+            QThread::msleep(1); // a line that reports itself readable with nothing to read
+        return;
+    }
+#endif
+    came = on->waitForReadyRead(slice);
+    if (!came && took.elapsed() < slice / 2 && !m_failed)
         QThread::msleep(1); // a device that does not wait: no busy loop
 }
 

@@ -201,8 +201,8 @@ public:
     bool isBusy() const { return m_busy; }
     // Ends every wait of the running transfer at once (within a wait slice); its current
     // step ends as Cancelled, without a message, and the transfer stops (the main window
-    // closing, Ctrl+C). Any thread may call it; it holds until clearStop(). True once a
-    // cancel or a stop has taken effect.
+    // closing, Ctrl+C). Any thread may call it; it holds until clearStop(). isCancelled():
+    // cancel() was called, or a stop has taken effect, since the last clearStop().
     void cancel();
     bool isCancelled() const { return m_cancelled; }
 

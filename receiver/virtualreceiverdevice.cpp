@@ -62,9 +62,9 @@ void VirtualReceiverDevice::receiverHungUp()
         m_hungUp = true;
         m_arrived.wakeAll();
     }
-    // On the thread that uses the device it closes at once; elsewhere the next wait,
-    // read or write finds the receiver gone and closes it there.
-    if (thread() == QThread::currentThread() && onReceiverThread())
+    // On the thread that uses the device it closes at once; elsewhere the next wait or
+    // write finds the receiver gone and closes it there.
+    if (m_user.load() == QThread::currentThread())
         closeIfHungUp();
     else
         emit inputArrived();
@@ -96,6 +96,7 @@ bool VirtualReceiverDevice::open(OpenMode mode)
     }
     if (!QIODevice::open(mode | QIODevice::Unbuffered))
         return false;
+    m_user = QThread::currentThread(); // the link opens it on its own thread
     m_accepting = true;
     return true;
 }
@@ -170,8 +171,10 @@ qint64 VirtualReceiverDevice::writeData(const char *data, qint64 size)
 {
     {
         QMutexLocker lock(&m_mutex);
-        if (m_hungUp)
+        if (m_hungUp) {
+            setErrorString(tr("The receiver hung up."));
             return -1;
+        }
     }
     const QByteArray bytes(data, size);
     if (onReceiverThread())

@@ -66,6 +66,7 @@ private:
     QByteArray m_in;
     bool m_hungUp = false;
     std::atomic<bool> m_accepting{false}; // open: the receiver's output is kept
+    std::atomic<QThread *> m_user{nullptr}; // the thread that opened it (the link's)
 };
 
 // A pseudo-terminal: Linux only (elsewhere open() fails with a message, and the in-process

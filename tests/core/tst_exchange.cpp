@@ -3,11 +3,14 @@
 
 #include "link_support.h"
 
+#include "link/linewake.h"
+
 #include "model/codecs.h"
 #include "settings/defaults.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSerialPort>
 #include <QTest>
 
 #include <QThread>
@@ -15,6 +18,11 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#ifdef Q_OS_LINUX
+#include <pty.h>
+#include <unistd.h>
+#endif
 
 using namespace tqm4;
 using namespace tqm4::test;
@@ -46,6 +54,8 @@ private slots:
     void aLinkOnAWorkerThread();
     void aCancelFromAnotherThreadEndsABlockingWait();
     void aStopAskedBeforeTheTransferIsKept();
+    void theWakeThresholdHoldsABlockingWait();
+    void aHangUpReachesALinkOnAnotherThread();
 };
 
 static const QString Block40 = QStringLiteral("A500FF8100060000FFFFFFFF00011E03");
@@ -450,6 +460,77 @@ void TestExchange::aStopAskedBeforeTheTransferIsKept()
     rig.link.clearStop();
     QVERIFY(MemoryRead(image, ViewPriority, rig.link, rig.observer));
     QVERIFY(rig.observer.errors.isEmpty());
+}
+
+void TestExchange::theWakeThresholdHoldsABlockingWait()
+{
+    // The line's minimum read count holds a blocking wait on the port until that many
+    // characters are in, as it held the event loop's: the terminal's poll honours it.
+#ifndef Q_OS_LINUX
+    QSKIP("the wake threshold is set on Linux only");
+#else
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
+        QSKIP("no pseudo-terminal");
+    QSerialPort port(QString::fromLocal8Bit(name));
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    QVERIFY(SetLineWakeThreshold(port, 5));
+    QCOMPARE(::write(master, "abc", 3), ssize_t(3));
+    QVERIFY(!port.waitForReadyRead(100)); // 3 of 5
+    QCOMPARE(port.bytesAvailable(), qint64(0));
+    QCOMPARE(::write(master, "de", 2), ssize_t(2));
+    QVERIFY(port.waitForReadyRead(1000));
+    QCOMPARE(port.readAll(), QByteArray("abcde"));
+    // Set back to 0: every character wakes it.
+    QVERIFY(SetLineWakeThreshold(port, 0));
+    QCOMPARE(::write(master, "f", 1), ssize_t(1));
+    QVERIFY(port.waitForReadyRead(1000));
+    QCOMPARE(port.readAll(), QByteArray("f"));
+    port.close();
+    ::close(master);
+    ::close(slave);
+#endif
+}
+
+void TestExchange::aHangUpReachesALinkOnAnotherThread()
+{
+    // The in-process receiver here hangs up while the link waits on a worker: the wait
+    // ends at once as a port failure, and the device cannot be opened again.
+    VirtualReceiver receiver;
+    receiver.setHangUpAfter(2);
+    VirtualReceiverDevice device(&receiver);
+    SerialLink link;
+    link.setDevice(&device);
+    link.setReplyTimeout(60000);
+    QThread worker;
+    link.moveToThread(&worker);
+    worker.start();
+    QList<LinkResult> results;
+    QString detail;
+    qint64 lastMs = -1;
+    std::atomic<bool> ended = false;
+    QMetaObject::invokeMethod(&link, [&] {
+        TransferLock lock(link);
+        for (int address : {0x0040, 0x0050, 0x0C00}) {
+            QElapsedTimer clock;
+            clock.start();
+            results << link.readStep(address, nullptr);
+            lastMs = clock.elapsed();
+        }
+        detail = link.lastErrorDetail();
+        results << link.readStep(0x0040, nullptr); // cannot open the device again
+        ended = true;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return ended.load(); }, 20000));
+    worker.quit();
+    worker.wait();
+    QCOMPARE(results, (QList<LinkResult>{LinkResult::Ok, LinkResult::Ok, LinkResult::PortFailure, LinkResult::PortFailure}));
+    QVERIFY2(lastMs < 5000, qPrintable(QString::number(lastMs))); // not the minute's time-out
+    QVERIFY2(!detail.isEmpty(), qPrintable(detail));
+    QCOMPARE(receiver.commandCount(), qint64(3));
+    QVERIFY(!device.isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestExchange)
