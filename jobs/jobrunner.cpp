@@ -102,14 +102,7 @@ JobRunner::~JobRunner()
 
 void JobRunner::onWorker(std::function<void()> work)
 {
-    ++m_queued;
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, work = std::move(work)] {
-            work();
-            --m_queued;
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
 }
 
 void JobRunner::setPortName(const QString &devicePath)
@@ -208,8 +201,8 @@ void FollowJob(JobRunner &runner, TransferObserver &observer)
 
 void JobRunner::waitForIdle()
 {
-    while (m_queued > 0)
-        QThread::msleep(5);
+    // Runs after everything queued before it.
+    QMetaObject::invokeMethod(m_context, [] {}, Qt::BlockingQueuedConnection);
 }
 
 } // namespace tqm4

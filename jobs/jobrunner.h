@@ -87,7 +87,6 @@ private:
     bool m_running = false;
     JobKind m_kind = JobKind::ReadMemory;
     std::atomic<bool> m_stopAsked{false};
-    std::atomic<int> m_queued{0};
     std::atomic<int> m_progressIntervalMs{100};
 };
 
