@@ -93,14 +93,14 @@ bool FileCommands::askToSave()
 
 void FileCommands::reportResult(int result)
 {
-    const QString message = FileResultMessage(FileResult(result));
+    const QString message = FileResultMessage(FileResult(FileResult::Code(result)));
     if (!message.isEmpty())
         m_messages.error(m_window, ErrorTitle, message);
 }
 
 void FileCommands::reportOnWindow(int result)
 {
-    if (FileResultMessage(FileResult(result)).isEmpty())
+    if (FileResultMessage(FileResult(FileResult::Code(result))).isEmpty())
         return;
     if (m_window->isVisible()) {
         reportResult(result);

@@ -92,7 +92,8 @@ void FreqListCommands::importPath(const QString &path)
     QByteArray data;
     ChannelListError error = ChannelListError::None;
     FreqListRead read;
-    if (ReadFreqListBytes(path, data, error))
+    QString reason;
+    if (ReadFreqListBytes(path, data, error, &reason))
         read = ReadFreqListRows(data, FreqListFormat::Auto);
     else
         read.error = error;
@@ -100,7 +101,7 @@ void FreqListCommands::importPath(const QString &path)
         ChannelListReport report;
         report.error = read.error;
         report.errorLine = read.errorLine;
-        report.errorDetail = read.errorDetail.isEmpty() ? FileErrorReason() : read.errorDetail;
+        report.errorDetail = read.errorDetail.isEmpty() ? reason : read.errorDetail;
         m_messages.error(m_window, title, tr("The list could not be read: nothing was imported."),
                          ChannelListSummaryText(report));
         return;
@@ -127,7 +128,7 @@ void FreqListCommands::exportList()
     const FileResult result = WriteWholeFile(path, exported.data);
     const QString title = tr("Export Frequency List");
     if (result != FileResult::Ok) {
-        m_messages.error(m_window, title, FileResultMessage(result), FileErrorReason());
+        m_messages.error(m_window, title, FileResultMessage(result), result.reason());
         return;
     }
     if (!exported.notes.isEmpty())

@@ -41,8 +41,9 @@ QString knownFormats()
 bool readInput(const QString &path, QByteArray &data)
 {
     ChannelListError error = ChannelListError::None;
+    QString reason;
     if (!isStandardInput(path)) {
-        if (ReadFreqListBytes(path, data, error))
+        if (ReadFreqListBytes(path, data, error, &reason))
             return true;
     } else {
         QFile in;
@@ -53,7 +54,6 @@ bool readInput(const QString &path, QByteArray &data)
         }
         error = ChannelListError::ReadFailed;
     }
-    QString reason = FileErrorReason();
     if (reason.isEmpty())
         reason = ChannelListErrorText(error);
     printError(QStringLiteral("tqm4: %1: File Open Error (%2)")

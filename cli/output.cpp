@@ -71,21 +71,21 @@ bool isStandardInput(const QString &path)
 }
 
 namespace {
-// Standard input as a file device (left open when the device goes).
-bool openStandardInput(QFile &file)
+// Standard input as a file device (left open when the device goes); the failure with its
+// reason.
+FileResult openStandardInput(QFile &file)
 {
 #ifdef Q_OS_WIN
     _setmode(_fileno(stdin), _O_BINARY);
 #endif
     if (file.open(fileno(stdin), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return true;
-    SetFileErrorReason(file.errorString());
-    return false;
+        return FileResult::Ok;
+    return FileResult(FileResult::FileOpenError, file.errorString());
 }
 
 QString messageOf(FileResult result)
 {
-    const QString reason = result == FileResult::FileOpenError ? FileErrorReason() : QString();
+    const QString reason = result == FileResult::FileOpenError ? result.reason() : QString();
     return reason.isEmpty() ? FileResultMessage(result) : QStringLiteral("%1 (%2)").arg(FileResultMessage(result), reason);
 }
 } // namespace
@@ -95,7 +95,8 @@ FileResult openCloneInput(CloneImage &image, const QString &path)
     if (!isStandardInput(path))
         return OpenCloneFile(image, path);
     QFile in;
-    return openStandardInput(in) ? OpenCloneFile(image, in) : FileResult::FileOpenError;
+    const FileResult opened = openStandardInput(in);
+    return opened == FileResult::Ok ? OpenCloneFile(image, in) : opened;
 }
 
 FileResult importCsvInput(CloneImage &image, const QString &path, CsvImportReport *report)
@@ -103,12 +104,13 @@ FileResult importCsvInput(CloneImage &image, const QString &path, CsvImportRepor
     if (!isStandardInput(path))
         return ImportCsv(image, path, report);
     QFile in;
-    if (!openStandardInput(in)) {
+    const FileResult opened = openStandardInput(in);
+    if (opened != FileResult::Ok) {
         if (report) {
             *report = CsvImportReport{};
             report->error = CsvError::OpenFailed;
         }
-        return FileResult::FileOpenError;
+        return opened;
     }
     return ImportCsv(image, in, report);
 }
@@ -118,8 +120,9 @@ FileResult importChannelListInput(CloneImage &image, const QString &path, int fi
     if (!isStandardInput(path))
         return ImportChannelList(image, path, firstSlot, report);
     QFile in;
-    if (!openStandardInput(in))
-        return FileResult::FileOpenError;
+    const FileResult opened = openStandardInput(in);
+    if (opened != FileResult::Ok)
+        return opened;
     return ImportChannelList(image, in, firstSlot, report);
 }
 

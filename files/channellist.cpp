@@ -334,15 +334,16 @@ ChannelListImport ReadChannelList(QIODevice &device, int modelIndex, int firstSl
 
 ChannelListImport ReadChannelList(const QString &path, int modelIndex, int firstSlot)
 {
-    SetFileErrorReason(QString());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        SetFileErrorReason(file.errorString());
-        return failed(ChannelListError::OpenFailed, modelIndex);
+        ChannelListImport import = failed(ChannelListError::OpenFailed, modelIndex);
+        import.report.errorDetail = file.errorString();
+        return import;
     }
     if (file.size() > CsvFieldReader::MaxBytes) {
-        SetFileErrorReason(QString::fromLocal8Bit(std::strerror(EFBIG)));
-        return failed(ChannelListError::ReadFailed, modelIndex);
+        ChannelListImport import = failed(ChannelListError::ReadFailed, modelIndex);
+        import.report.errorDetail = QString::fromLocal8Bit(std::strerror(EFBIG));
+        return import;
     }
     return ReadChannelList(file, modelIndex, firstSlot);
 }
@@ -376,7 +377,6 @@ FileResult ImportChannelList(CloneImage &image, const QString &path, int firstSl
 
 FileResult ImportChannelList(CloneImage &image, QIODevice &device, int firstSlot, ChannelListReport *report)
 {
-    SetFileErrorReason(QString());
     return ImportChannelList(image, ReadChannelList(device, image.ModelIndex, firstSlot), report);
 }
 

@@ -54,13 +54,10 @@ QString noteFromBytes(QByteArrayView bytes)
 } // namespace
 
 namespace {
-thread_local QString g_fileErrorReason;
-
 // The failure with the system's reason for it; FileOpenError.
 FileResult failedWith(const QString &reason)
 {
-    g_fileErrorReason = reason;
-    return FileResult::FileOpenError;
+    return FileResult(FileResult::FileOpenError, reason);
 }
 FileResult failedWith(int error)
 {
@@ -75,16 +72,6 @@ FileResult failedOn(const QIODevice &device)
     return failedWith(device.errorString());
 }
 } // namespace
-
-QString FileErrorReason()
-{
-    return g_fileErrorReason;
-}
-
-void SetFileErrorReason(const QString &reason)
-{
-    g_fileErrorReason = reason;
-}
 
 QString FileResultMessage(FileResult result)
 {
@@ -150,7 +137,6 @@ FileResult WriteStandardOutput(const QByteArray &data)
 
 FileResult WriteWholeFile(const QString &path, const QByteArray &data)
 {
-    g_fileErrorReason.clear();
     if (path.isEmpty())
         return FileResult::FileOpenError;
     // QFileInfo follows symbolic links: this is what the bytes would go to.
@@ -168,7 +154,7 @@ FileResult WriteWholeFile(const QString &path, const QByteArray &data)
         node.close();
         if (writeFailed)
             return failedWith(reason);
-        return node.error() == QFileDevice::NoError ? FileResult::Ok : failedOn(node);
+        return node.error() == QFileDevice::NoError ? FileResult(FileResult::Ok) : failedOn(node);
     }
     // QSaveFile writes a temporary file beside the target (the link's target for a
     // link) and renames it over the target only when everything was written.
@@ -181,7 +167,7 @@ FileResult WriteWholeFile(const QString &path, const QByteArray &data)
         file.cancelWriting();
         return failedWith(reason);
     }
-    return file.commit() ? FileResult::Ok : failedOn(file);
+    return file.commit() ? FileResult(FileResult::Ok) : failedOn(file);
 }
 
 QStringList CloneFileLines(CloneImage &image)
@@ -272,7 +258,6 @@ FileResult SaveCloneFile(CloneImage &image, const QString &path)
 
 FileResult OpenCloneFile(CloneImage &image, const QString &path)
 {
-    g_fileErrorReason.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failedOn(file);
@@ -281,7 +266,6 @@ FileResult OpenCloneFile(CloneImage &image, const QString &path)
 
 FileResult OpenCloneFile(CloneImage &image, QIODevice &file)
 {
-    g_fileErrorReason.clear();
     if (!file.isSequential() && file.size() > MaxFileSize)
         return failedWith(EFBIG);
     // Read in pieces up to the cap, so a device without a size (a pipe, /dev/zero) cannot

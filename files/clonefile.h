@@ -9,15 +9,27 @@ class QIODevice;
 
 namespace tqm4 {
 
-enum class FileResult { Ok, DataError, FileOpenError };
+// How reading or writing a file ended: Ok, "Data Error" or "File Open Error", with the
+// system's reason for a FileOpenError where there is one ("No space left on device",
+// "Permission denied"; for a clone file that ends early, where it ends: "the file is
+// empty"). It compares and switches as its code does; the reason goes with it.
+class FileResult {
+public:
+    enum Code { Ok, DataError, FileOpenError };
+    constexpr FileResult(Code code = Ok) : m_code(code) {}
+    FileResult(Code code, const QString &reason) : m_code(code), m_reason(reason) {}
+    constexpr operator Code() const { return m_code; }
+    Code code() const { return m_code; }
+    QString reason() const { return m_reason; }
+    friend bool operator==(const FileResult &a, const FileResult &b) { return a.m_code == b.m_code; }
+    friend bool operator==(const FileResult &a, Code b) { return a.m_code == b; }
+
+private:
+    Code m_code;
+    QString m_reason;
+};
 // "Data Error", "File Open Error", or "" for Ok.
 QString FileResultMessage(FileResult result);
-// The system's reason for the last FileOpenError of WriteWholeFile, OpenCloneFile and the
-// CSV export and import in this thread ("No space left on device", "Permission denied");
-// for a clone file that ends early, where it ends ("the file is empty"). SetFileErrorReason is for
-// the writers and readers of other files.
-QString FileErrorReason();
-void SetFileErrorReason(const QString &reason);
 
 // Writes a whole file so that it arrives whole or is reported failed:
 // - a regular file (or a new one) is replaced atomically through QSaveFile, and the

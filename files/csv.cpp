@@ -447,7 +447,6 @@ int CsvImportReport::droppedCount() const
 
 FileResult ImportCsv(CloneImage &image, QIODevice &device, CsvImportReport *report)
 {
-    SetFileErrorReason(QString());
     CsvFieldReader reader(device, CsvFieldReader::ToNextQuote);
     RawField field;
     CsvImportReport local;
@@ -544,12 +543,12 @@ FileResult ImportCsv(CloneImage &image, const QString &path, CsvImportReport *re
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > CsvFieldReader::MaxBytes) {
-        SetFileErrorReason(file.isOpen() ? QString::fromLocal8Bit(std::strerror(EFBIG)) : file.errorString());
+        const QString reason = file.isOpen() ? QString::fromLocal8Bit(std::strerror(EFBIG)) : file.errorString();
         if (report) {
             *report = CsvImportReport{};
             report->error = file.isOpen() ? CsvError::ReadFailed : CsvError::OpenFailed;
         }
-        return FileResult::FileOpenError;
+        return FileResult(FileResult::FileOpenError, reason);
     }
     return ImportCsv(image, file, report);
 }

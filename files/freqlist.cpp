@@ -637,24 +637,28 @@ ChannelListImport MapFrequencyList(const FreqListRead &read, const FreqListOptio
     return result;
 }
 
-bool ReadFreqListBytes(const QString &path, QByteArray &data, ChannelListError &error)
+bool ReadFreqListBytes(const QString &path, QByteArray &data, ChannelListError &error, QString *reason)
 {
-    SetFileErrorReason(QString());
+    const auto because = [reason](const QString &text) {
+        if (reason)
+            *reason = text;
+    };
+    because(QString());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        SetFileErrorReason(file.errorString());
+        because(file.errorString());
         error = ChannelListError::OpenFailed;
         return false;
     }
     data = file.read(MaxFreqListBytes + 1);
     if (data.size() > MaxFreqListBytes) {
-        SetFileErrorReason(QString::fromLocal8Bit(std::strerror(EFBIG)));
+        because(QString::fromLocal8Bit(std::strerror(EFBIG)));
         error = ChannelListError::ReadFailed;
         data.clear();
         return false;
     }
     if (file.error() != QFileDevice::NoError) {
-        SetFileErrorReason(file.errorString());
+        because(file.errorString());
         error = ChannelListError::ReadFailed;
         return false;
     }

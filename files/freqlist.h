@@ -132,7 +132,7 @@ ChannelListImport MapFrequencyList(const FreqListRead &read, const FreqListOptio
 // report.formatTitle says which format was read.
 ChannelListImport ImportFreqListData(const QByteArray &data, FreqListFormat format, const FreqListOptions &options);
 // Reads a whole file of at most MaxFreqListBytes (false and the reason set when it cannot).
-bool ReadFreqListBytes(const QString &path, QByteArray &data, ChannelListError &error);
+bool ReadFreqListBytes(const QString &path, QByteArray &data, ChannelListError &error, QString *reason = nullptr);
 
 // ---- Export ----------------------------------------------------------------------------
 

@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -124,18 +123,8 @@ ComDialog::ComDialog(PortMapping &mapping, QWidget *parent)
     findLayout->addLayout(detectRow);
     findLayout->addWidget(m_detectStatus);
     m_lister = [] { return ListSerialDevices(); };
-    m_prober = [](const QString &path, int budgetMs) {
-        // The probe blocks on the port: it runs on a thread of its own while the window's
-        // events run here.
-        ProbeResult result;
-        std::unique_ptr<QThread> probe(QThread::create([&] { result = ProbeDevice(path, budgetMs); }));
-        QEventLoop loop;
-        connect(probe.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        probe->start();
-        loop.exec();
-        probe->wait();
-        return result;
-    };
+    // Each probe blocks on its port; it runs on a thread of its own (see detect()).
+    m_prober = [](const QString &path, int budgetMs) { return ProbeDevice(path, budgetMs); };
     // The list follows cables plugged in or out, re-listed each second while shown.
     m_refresh = new QTimer(this);
     m_refresh->setInterval(1000);
