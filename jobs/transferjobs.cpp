@@ -89,30 +89,15 @@ const std::array<JobEntry, 10> Jobs = {{
 // clang-format on
 
 // Notes that the VFO bands were read, and passes everything on.
-class VfoHeard : public TransferObserver {
+class VfoHeard : public ForwardingObserver {
 public:
-    explicit VfoHeard(TransferObserver &next) : m_next(next) {}
-    void transferFailed(LinkResult result, const QString &detail) override { m_next.transferFailed(result, detail); }
-    void progressStarted(int maximum) override { m_next.progressStarted(maximum); }
-    void progressChanged(int value) override { m_next.progressChanged(value); }
-    void progressFinished() override { m_next.progressFinished(); }
-    void buttonsBusy(Buttons which, bool busy) override { m_next.buttonsBusy(which, busy); }
-    void bankSizesChanged() override { m_next.bankSizesChanged(); }
-    void linksChanged() override { m_next.linksChanged(); }
-    void rowsChanged() override { m_next.rowsChanged(); }
-    void channelsChanged() override { m_next.channelsChanged(); }
-    void settingsChanged() override { m_next.settingsChanged(); }
+    using ForwardingObserver::ForwardingObserver;
     void vfoChanged() override
     {
         read = true;
-        m_next.vfoChanged();
+        ForwardingObserver::vfoChanged();
     }
-    void allHalfStarted(AllHalf half) override { m_next.allHalfStarted(half); }
-    void blocksMayHaveBeenWritten(const QList<int> &addresses) override { m_next.blocksMayHaveBeenWritten(addresses); }
     bool read = false;
-
-private:
-    TransferObserver &m_next;
 };
 } // namespace
 

@@ -432,9 +432,9 @@ bool RunGuarded(TransferObserver &observer, const std::function<bool()> &body)
 namespace {
 // Hears what a transfer reports, keeps the first failure and the blocks that may have been
 // written, and passes everything on.
-class Heard : public TransferObserver {
+class Heard : public ForwardingObserver {
 public:
-    explicit Heard(TransferObserver &next) : m_next(next) {}
+    using ForwardingObserver::ForwardingObserver;
     void transferFailed(LinkResult result, const QString &detail) override
     {
         if (!failed) {
@@ -442,32 +442,18 @@ public:
             this->result = result;
             this->detail = detail;
         }
-        m_next.transferFailed(result, detail);
+        ForwardingObserver::transferFailed(result, detail);
     }
-    void progressStarted(int maximum) override { m_next.progressStarted(maximum); }
-    void progressChanged(int value) override { m_next.progressChanged(value); }
-    void progressFinished() override { m_next.progressFinished(); }
-    void buttonsBusy(Buttons which, bool busy) override { m_next.buttonsBusy(which, busy); }
-    void bankSizesChanged() override { m_next.bankSizesChanged(); }
-    void linksChanged() override { m_next.linksChanged(); }
-    void rowsChanged() override { m_next.rowsChanged(); }
-    void channelsChanged() override { m_next.channelsChanged(); }
-    void settingsChanged() override { m_next.settingsChanged(); }
-    void vfoChanged() override { m_next.vfoChanged(); }
-    void allHalfStarted(AllHalf half) override { m_next.allHalfStarted(half); }
     void blocksMayHaveBeenWritten(const QList<int> &addresses) override
     {
         written = addresses;
-        m_next.blocksMayHaveBeenWritten(addresses);
+        ForwardingObserver::blocksMayHaveBeenWritten(addresses);
     }
 
     bool failed = false;
     LinkResult result = LinkResult::Ok;
     QString detail;
     QList<int> written;
-
-private:
-    TransferObserver &m_next;
 };
 } // namespace
 

@@ -58,6 +58,29 @@ public:
     virtual void blocksMayHaveBeenWritten(const QList<int> &addresses) { Q_UNUSED(addresses); }
 };
 
+// Passes everything it hears on to another observer; a base for observers that note
+// something on the way.
+class ForwardingObserver : public TransferObserver {
+public:
+    explicit ForwardingObserver(TransferObserver &next) : m_next(next) {}
+    void transferFailed(LinkResult result, const QString &detail) override { m_next.transferFailed(result, detail); }
+    void progressStarted(int maximum) override { m_next.progressStarted(maximum); }
+    void progressChanged(int value) override { m_next.progressChanged(value); }
+    void progressFinished() override { m_next.progressFinished(); }
+    void buttonsBusy(Buttons which, bool busy) override { m_next.buttonsBusy(which, busy); }
+    void bankSizesChanged() override { m_next.bankSizesChanged(); }
+    void linksChanged() override { m_next.linksChanged(); }
+    void rowsChanged() override { m_next.rowsChanged(); }
+    void channelsChanged() override { m_next.channelsChanged(); }
+    void settingsChanged() override { m_next.settingsChanged(); }
+    void vfoChanged() override { m_next.vfoChanged(); }
+    void allHalfStarted(AllHalf half) override { m_next.allHalfStarted(half); }
+    void blocksMayHaveBeenWritten(const QList<int> &addresses) override { m_next.blocksMayHaveBeenWritten(addresses); }
+
+private:
+    TransferObserver &m_next;
+};
+
 // How each half of Read ALL or Write ALL ended.
 struct AllHalves {
     bool settings = false;
