@@ -146,22 +146,22 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
         }
         break;
     case ExchangeOperation::ReadBank:
-        checkTransfer(ReadBank(image, link, observer), observer);
+        checkTransfer(ReadBank(image, link, observer).ok(), observer);
         break;
     case ExchangeOperation::SettingsRead:
-        checkTransfer(SettingsRead(image, link, observer), observer);
+        checkTransfer(SettingsRead(image, link, observer).ok(), observer);
         break;
     case ExchangeOperation::MemoryRead:
-        checkTransfer(MemoryRead(image, view, link, observer), observer);
+        checkTransfer(MemoryRead(image, view, link, observer).ok(), observer);
         break;
     case ExchangeOperation::MemoryWrite:
-        checkTransfer(MemoryWrite(image, view, link, observer), observer);
+        checkTransfer(MemoryWrite(image, view, link, observer).ok(), observer);
         break;
     case ExchangeOperation::SettingsWrite:
-        checkTransfer(SettingsWrite(image, link, observer), observer);
+        checkTransfer(SettingsWrite(image, link, observer).ok(), observer);
         break;
     case ExchangeOperation::WriteBank:
-        checkTransfer(WriteBankTransfer(image, link, observer), observer);
+        checkTransfer(WriteBankTransfer(image, link, observer).ok(), observer);
         break;
     case ExchangeOperation::Verify: {
         const CloneImage before = image;

@@ -69,11 +69,19 @@ QByteArray answer(VirtualReceiver &receiver, const QByteArray &line)
 // The commands a transfer sends to a factory-fresh receiver that answers everything.
 using TransferRun = std::function<bool(CloneImage &, int view, SerialLink &, TransferObserver &)>;
 
+// A transfer that takes a view.
+TransferRun withView(TransferOutcome (*transfer)(CloneImage &, int, SerialLink &, TransferObserver &))
+{
+    return [transfer](CloneImage &image, int view, SerialLink &link, TransferObserver &observer) {
+        return transfer(image, view, link, observer).ok();
+    };
+}
+
 // A transfer that takes no view.
-TransferRun viewless(bool (*transfer)(CloneImage &, SerialLink &, TransferObserver &))
+TransferRun viewless(TransferOutcome (*transfer)(CloneImage &, SerialLink &, TransferObserver &))
 {
     return [transfer](CloneImage &image, int, SerialLink &link, TransferObserver &observer) {
-        return transfer(image, link, observer);
+        return transfer(image, link, observer).ok();
     };
 }
 
@@ -222,8 +230,8 @@ void exchangeSeeds()
         int view;
         TransferRun run;
     };
-    const TransferRun memoryRead = MemoryRead;
-    const TransferRun memoryWrite = MemoryWrite;
+    const TransferRun memoryRead = withView(MemoryRead);
+    const TransferRun memoryWrite = withView(MemoryWrite);
     const QList<Transfer> transfers = {
         {Op::ReadBank, 0, viewless(ReadBank)},
         {Op::SettingsRead, 0, viewless(SettingsRead)},
@@ -249,8 +257,8 @@ void exchangeSeeds()
 
 void receiverSeeds()
 {
-    const QStringList write = commandsOf(MemoryWrite, ViewPriority);
-    const QStringList read = commandsOf(MemoryRead, ViewPriority);
+    const QStringList write = commandsOf(withView(MemoryWrite), ViewPriority);
+    const QStringList read = commandsOf(withView(MemoryRead), ViewPriority);
     const QStringList settings = commandsOf(viewless(SettingsWrite), 0);
     const QByteArray lines = (write + read).join(QLatin1Char('\r')).toLatin1() + '\r';
     put(QStringLiteral("receiver"), QStringLiteral("memory.bin"), QByteArray("\x00\x00", 2) + lines);
