@@ -28,8 +28,6 @@ public:
     ~JobRunner() override;
 
     bool isRunning() const { return m_running; }
-    // The kind of the running job (or of the last one).
-    JobKind runningKind() const { return m_kind; }
     bool runningJobWrites() const { return m_running && JobFor(m_kind).writes; }
 
     // The link's settings, taken by the worker before the next job.
@@ -52,14 +50,8 @@ public:
     void stop();
     // Every wait of the job ends at once (Ctrl+C): the exchange in progress too.
     void cancel();
-    // Whether stop() or cancel() was asked of the running job.
-    bool stopAsked() const { return m_stopAsked; }
     // Waits (blocking this thread) until the worker has no job; for the end of a program.
     void waitForIdle();
-
-    // The link itself, for tests and benchmarks that look at its figures between jobs.
-    // Use it only while no job runs, and only for reading.
-    const SerialLink &link() const { return *m_link; }
 
 signals:
     void started(tqm4::JobKind kind);

@@ -150,7 +150,6 @@ bool ReadBackupKind(const JobResult &result, BackupKind *kind)
 void TakeIntoBaseline(Document &document, const JobResult &result)
 {
     const JobEntry &entry = JobFor(result.kind);
-    const QString viewName = ViewName(result.view);
     const bool whole = result.kind == JobKind::ReadAll || result.kind == JobKind::WriteAll;
     const int memoryView = whole ? ViewAll : result.view;
     auto takeMemory = [&](bool reading) {
@@ -161,10 +160,9 @@ void TakeIntoBaseline(Document &document, const JobResult &result)
         if (memoryView == ViewAll && !document.hasBaseline())
             document.takeBaseline(source);
         else
-            document.takeIntoBaseline(reading ? (Document::BaselineFlags | Document::BaselineBanks) : Document::BaselineMemory,
-                                      range.first, range.count, source);
+            document.takeIntoBaseline(JobFor(reading ? JobKind::ReadMemory : JobKind::WriteMemory).parts, range.first,
+                                      range.count, source);
     };
-    Q_UNUSED(viewName);
     switch (result.kind) {
     case JobKind::ReadMemory:
     case JobKind::WriteMemory:
